@@ -1,0 +1,163 @@
+// The console layer: where keys and reply lines come from, and the terminal
+// mode that a key wait needs.
+#include "app/console.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <streambuf>
+
+#ifdef _WIN32
+#include <conio.h>
+#include <io.h>
+#else
+#include <errno.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The script that replaces standard input, when one is in use.
+bool scripted = false;
+std::string script;
+size_t scriptPosition = 0;
+
+// Whether standard input is a console or terminal (keys come unbuffered).
+bool interactive = false;
+
+void endProgram() {
+  std::cout.flush();
+  std::exit(0);
+}
+void (*endOfInputHandler)() = endProgram;
+
+// Reads one byte of standard input (or of the script): 0-255, or -1 at the
+// end of input or on a read error.
+int readInputByte() {
+  if (scripted) {
+    if (scriptPosition >= script.size()) return -1;
+    return static_cast<unsigned char>(script[scriptPosition++]);
+  }
+  unsigned char byte = 0;
+#ifdef _WIN32
+  int count = _read(0, &byte, 1);
+#else
+  ssize_t count;
+  do {
+    count = read(0, &byte, 1);
+  } while (count < 0 && errno == EINTR);
+#endif
+  return count == 1 ? byte : -1;
+}
+
+// The buffer behind std::cin: it holds at most the current line, as a
+// console delivers it, so the bytes after that line stay for readKey.
+class LineBuffer : public std::streambuf {
+ public:
+  // Drops whatever is left of the current line.
+  void discard() {
+    line_.clear();
+    setg(nullptr, nullptr, nullptr);
+  }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    std::string line;
+    int byte;
+    while ((byte = readInputByte()) >= 0) {
+      line += static_cast<char>(byte);
+      if (byte == '\n') break;
+    }
+    // At the end of input the last line stays readable for putback.
+    if (line.empty()) return traits_type::eof();
+    line_ = line;
+    setg(&line_[0], &line_[0], &line_[0] + line_.size());
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string line_;
+};
+
+LineBuffer lineBuffer;
+
+#ifdef _WIN32
+
+int readInteractiveKey() { return _getch(); }
+
+void installTerminalGuards() {}
+
+#else
+
+// The terminal's mode while no key wait runs, and whether a key wait has
+// changed it; read by the signal handler.
+termios savedMode;
+volatile sig_atomic_t keyModeActive = 0;
+
+// Restores the terminal, then dies of the signal as the default action would.
+void restoreAndDie(int signalNumber) {
+  if (keyModeActive) tcsetattr(0, TCSANOW, &savedMode);
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+void installTerminalGuards() {
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  for (int signalNumber : signals) {
+    struct sigaction action = {};
+    action.sa_handler = restoreAndDie;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+  }
+}
+
+// One byte from the terminal in non-canonical mode without echo (signals
+// stay on); the terminal's mode is restored exactly before returning.
+int readInteractiveKey() {
+  if (tcgetattr(0, &savedMode) != 0) return readInputByte();
+  termios keyMode = savedMode;
+  keyMode.c_lflag &= ~(ICANON | ECHO);
+  keyMode.c_cc[VMIN] = 1;
+  keyMode.c_cc[VTIME] = 0;
+  keyModeActive = 1;
+  tcsetattr(0, TCSANOW, &keyMode);
+  int code = readInputByte();
+  tcsetattr(0, TCSANOW, &savedMode);
+  keyModeActive = 0;
+  return code;
+}
+
+#endif
+
+}  // namespace
+
+void initConsole() {
+#ifdef _WIN32
+  interactive = _isatty(0) != 0;
+#else
+  interactive = isatty(0) != 0;
+#endif
+  std::cin.rdbuf(&lineBuffer);
+  if (interactive) installTerminalGuards();
+}
+
+int readKey() {
+  std::cout.flush();
+  int code = (interactive && !scripted) ? readInteractiveKey() : readInputByte();
+  if (code < 0) endOfInputHandler();
+  return code;
+}
+
+void useScriptedInput(const std::string& newScript) {
+  scripted = true;
+  script = newScript;
+  scriptPosition = 0;
+  lineBuffer.discard();
+  std::cin.rdbuf(&lineBuffer);
+  std::cin.clear();
+}
+
+void setEndOfInputHandler(void (*handler)()) { endOfInputHandler = handler; }

@@ -1,0 +1,26 @@
+// The console layer: single keys without Enter, replies a line at a time,
+// and the same behaviour on a terminal, a pipe or a file.
+#ifndef TYPOSIM_APP_CONSOLE_H_
+#define TYPOSIM_APP_CONSOLE_H_
+
+#include <string>
+
+// Installs the line-at-a-time buffer behind std::cin and, on a terminal, the
+// signal handlers that put the terminal back as it was. Call once, first.
+void initConsole();
+
+// Flushes std::cout, then waits for one key and returns its code (0-255),
+// unechoed and without waiting for Enter. On a pipe or file it returns the
+// next byte that no reply has taken. At the end of input, or on a read error,
+// it calls the end-of-input handler, which does not return.
+int readKey();
+
+// Replaces standard input, for both keys and replies, with `script`, read as
+// a pipe would deliver it. Used by tests and fuzzers.
+void useScriptedInput(const std::string& script);
+
+// What readKey does at the end of input; the default ends the program with
+// status 0 as Q does, printing nothing more. `handler` must not return.
+void setEndOfInputHandler(void (*handler)());
+
+#endif  // TYPOSIM_APP_CONSOLE_H_

@@ -1,0 +1,14 @@
+// The probability models of the typist: parameters, the keyboard and
+// spelling models, the sampler and its generator.
+#ifndef TYPOSIM_MODELS_MODELS_H_
+#define TYPOSIM_MODELS_MODELS_H_
+
+#include "models/integer_power.h"
+#include "models/keyboard_model.h"
+#include "models/parameters.h"
+#include "models/probability_table.h"
+#include "models/random_generator.h"
+#include "models/sampler.h"
+#include "models/spelling_model.h"
+
+#endif  // TYPOSIM_MODELS_MODELS_H_

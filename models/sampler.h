@@ -1,0 +1,14 @@
+// Draws one index of a probability table with one draw of the generator.
+#ifndef TYPOSIM_MODELS_SAMPLER_H_
+#define TYPOSIM_MODELS_SAMPLER_H_
+
+// Draws an index from 0 to size - 1 (size >= 1) with the table's
+// probabilities, on a grid of 1001 points: r = (nextRandom() % 1001) / 1001.0
+// selects the first index whose running sum reaches r and whose own entry is
+// not zero or negative. When none does, it selects the last such index, and
+// when every entry is zero or negative, the last index. A table whose sum is
+// out of bounds is reported in two lines and used as it is. Consumes exactly
+// one generator value.
+int sampleFromPrTable(const double* table, int size);
+
+#endif  // TYPOSIM_MODELS_SAMPLER_H_

@@ -1,0 +1,61 @@
+// Typing every word of an article into a corrupted message file.
+#include "simulation/article_corruption.h"
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include "simulation/vocabulary_reader.h"
+#include "simulation/word_typing.h"
+
+namespace {
+
+const int vocabularyCapacity = 20000;
+const int typedWordCapacity = 100;
+
+// Pointers to the `wordCount` NUL-ended words that lie one after another in
+// `vocabularyBuffer`.
+std::vector<const char*> makeWordList(const char* vocabularyBuffer, int wordCount) {
+  std::vector<const char*> wordList;
+  const char* word = vocabularyBuffer;
+  for (int i = 0; i < wordCount; ++i) {
+    wordList.push_back(word);
+    word += std::strlen(word) + 1;
+  }
+  return wordList;
+}
+
+void printWordList(const char* sourceFile, const std::vector<const char*>& wordList) {
+  std::cout << "List of words in the source article:" << sourceFile << std::endl;
+  for (const char* word : wordList) std::cout << word << std::endl;
+}
+
+// Types one article word, showing its typing on the console, and writes the
+// typed word (and with `traceOn` the comparison line) to `file`.
+void typeArticleWord(const char* word, bool traceOn, std::ofstream& file) {
+  char wordBuffer[typedWordCapacity];
+  std::cout << std::endl << "Simulate the typing of this word:" << word << std::endl;
+  typeOneWord(word, wordBuffer, true, typedWordCapacity);
+  std::cout << std::endl;
+  file << wordBuffer << std::endl;
+  if (traceOn) {
+    file << "Try to type the word:" << word << "\t\t and/but we get the word\t" << wordBuffer
+         << std::endl;
+  }
+}
+
+}  // namespace
+
+void typeArticle(const char* corruptedMessageFile, const char* sourceFile, bool traceOn) {
+  char vocabularyBuffer[vocabularyCapacity];
+  int wordCount = readVocabulary(vocabularyBuffer, vocabularyCapacity - 1, sourceFile);
+  std::vector<const char*> wordList = makeWordList(vocabularyBuffer, wordCount);
+  if (traceOn) printWordList(sourceFile, wordList);
+  std::ofstream corruptedMessageFileHandle(corruptedMessageFile);
+  if (!corruptedMessageFileHandle) {
+    std::cout << "cannot open the corruptedMessageFile file:" << corruptedMessageFile << std::endl;
+    return;
+  }
+  for (const char* word : wordList) typeArticleWord(word, traceOn, corruptedMessageFileHandle);
+}

@@ -1,0 +1,13 @@
+// Typing one word through both models, as a hidden Markov chain.
+#ifndef TYPOSIM_SIMULATION_WORD_TYPING_H_
+#define TYPOSIM_SIMULATION_WORD_TYPING_H_
+
+// Types `word` into `output` (at most sizeOfOutput - 1 characters and a NUL;
+// sizeOfOutput >= 2): draws the first state, then per step types the state's
+// letter through the keyboard model and draws the next state, until the final
+// state or a full buffer. Prints "'c' pressed, " per step and, with
+// `traceOn`, the states of the step. An empty word types nothing and prints
+// nothing.
+void typeOneWord(const char* word, char* output, bool traceOn, int sizeOfOutput);
+
+#endif  // TYPOSIM_SIMULATION_WORD_TYPING_H_

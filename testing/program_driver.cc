@@ -1,0 +1,431 @@
+// Runs a program under pipes or a pseudo-terminal with bounded waits.
+#include "testing/program_driver.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace program_driver {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The moment after which a bounded wait gives up.
+class Deadline {
+ public:
+  explicit Deadline(int timeoutMs)
+      : end_(Clock::now() + std::chrono::milliseconds(timeoutMs)) {}
+
+  bool passed() const { return Clock::now() >= end_; }
+  // Milliseconds left, rounded up and never negative: a poll timeout.
+  int remainingMs() const {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(end_ - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+  }
+
+ private:
+  Clock::time_point end_;
+};
+
+// A program path and its arguments in the form execv takes. Built before
+// fork so the child does not allocate.
+class Command {
+ public:
+  Command(const std::string& program, const std::vector<std::string>& args)
+      : words_(1, program) {
+    words_.insert(words_.end(), args.begin(), args.end());
+    for (std::string& word : words_) argv_.push_back(word.data());
+    argv_.push_back(nullptr);
+  }
+  const std::string& program() const { return words_[0]; }
+  char* const* argv() const { return argv_.data(); }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> argv_;
+};
+
+// What went wrong in a child before its program started.
+struct StartFailure {
+  int stage = 0;  // 0 none, 1 preparing streams, 2 entering workDir, 3 exec
+  int error = 0;  // errno
+};
+
+std::string describe(const StartFailure& failure, const Command& command,
+                     const std::string& workDir) {
+  std::string what = "cannot run ";
+  if (failure.stage == 1) what = "cannot prepare the streams of ";
+  if (failure.stage == 2) what = "cannot enter " + workDir + " to run ";
+  return what + command.program() + ": " + std::strerror(failure.error);
+}
+
+// Gives the child default handling of every signal and an empty signal mask,
+// since ignored signals (SIGPIPE here, SIGINT under some shells) survive exec.
+void resetSignalsInChild() {
+  struct sigaction fallback;
+  std::memset(&fallback, 0, sizeof fallback);
+  fallback.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    sigaction(signal, &fallback, nullptr);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// Forks a child that runs `prepareStreams` (returns 0 or an errno; it must
+// start a new session), enters `workDir` and executes `command`. Returns the
+// child's pid once exec succeeded, or -1 with `error` set.
+pid_t spawn(const Command& command, const std::string& workDir,
+            const std::function<int()>& prepareStreams, std::string* error) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    *error = std::string("pipe: ") + std::strerror(errno);
+    return -1;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    StartFailure failure;
+    resetSignalsInChild();
+    if ((failure.error = prepareStreams()) != 0) {
+      failure.stage = 1;
+    } else if (chdir(workDir.c_str()) != 0) {
+      failure = {2, errno};
+    } else {
+      execv(command.program().c_str(), command.argv());
+      failure = {3, errno};
+    }
+    if (write(report[1], &failure, sizeof failure) < 0) _exit(126);
+    _exit(127);
+  }
+  if (pid < 0) *error = std::string("fork: ") + std::strerror(errno);
+  close(report[1]);
+  StartFailure failure;
+  ssize_t got;
+  do {
+    got = read(report[0], &failure, sizeof failure);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  if (pid > 0 && got == static_cast<ssize_t>(sizeof failure)) {
+    waitpid(pid, nullptr, 0);
+    *error = describe(failure, command, workDir);
+    return -1;
+  }
+  return pid;
+}
+
+// Kills the child and anything it started in its own process group.
+void killGroup(pid_t pid) {
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+}
+
+// Reaps `pid` if it ends before `deadline` (tries at least once).
+bool reapWithin(pid_t pid, const Deadline& deadline, int* status) {
+  for (;;) {
+    pid_t got = waitpid(pid, status, WNOHANG);
+    if (got == pid || (got < 0 && errno != EINTR)) return true;
+    if (deadline.passed()) return false;
+    poll(nullptr, 0, std::min(deadline.remainingMs(), 10));
+  }
+}
+
+void recordEnd(int status, RunResult* result) {
+  result->exited = WIFEXITED(status);
+  result->exitStatus = result->exited ? WEXITSTATUS(status) : -1;
+  result->termSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+void closeFd(int* fd) {
+  if (*fd >= 0) close(*fd);
+  *fd = -1;
+}
+
+// The parent's side of a program started by runWithPipes.
+struct PipeRun {
+  pid_t pid = -1;
+  int inFd = -1;   // non-blocking; -1 once all input is written
+  int outFd = -1;  // non-blocking
+  const std::string* input = nullptr;
+  size_t written = 0;
+  bool outEof = false;
+  std::string output;
+};
+
+// Writes as much input as the pipe takes now; closes it when done or when
+// the program has closed its end.
+void writeSomeInput(PipeRun* run) {
+  while (run->inFd >= 0 && run->written < run->input->size()) {
+    ssize_t n = write(run->inFd, run->input->data() + run->written,
+                      run->input->size() - run->written);
+    if (n > 0) {
+      run->written += static_cast<size_t>(n);
+    } else if (errno == EAGAIN) {
+      return;
+    } else if (errno != EINTR) {
+      break;
+    }
+  }
+  closeFd(&run->inFd);
+}
+
+// Reads everything available now from a non-blocking descriptor. Returns
+// false at end of file (or EIO, a pty's end).
+bool readAvailable(int fd, std::string* output) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      output->append(buffer, static_cast<size_t>(n));
+    } else if (n < 0 && errno == EAGAIN) {
+      return true;
+    } else if (n == 0 || errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+// Feeds input and collects output until the output ends and the program has
+// been reaped, or the deadline passes. Returns whether it was reaped.
+bool pumpPipes(PipeRun* run, const Deadline& deadline, int* status) {
+  bool reaped = false;
+  for (;;) {
+    if (!reaped) reaped = reapWithin(run->pid, Deadline(0), status);
+    if ((reaped && run->outEof) || deadline.passed()) return reaped;
+    pollfd fds[2];
+    nfds_t count = 0;
+    if (!run->outEof) fds[count++] = {run->outFd, POLLIN, 0};
+    if (run->inFd >= 0) fds[count++] = {run->inFd, POLLOUT, 0};
+    int waitMs = deadline.remainingMs();
+    if (run->outEof) waitMs = std::min(waitMs, 10);  // only the exit is left
+    poll(count > 0 ? fds : nullptr, count, waitMs);
+    if (!run->outEof) run->outEof = !readAvailable(run->outFd, &run->output);
+    writeSomeInput(run);
+  }
+}
+
+// Opens a pipe whose both ends close on exec; `parentEnd` (0 or 1) is made
+// non-blocking.
+bool openPipe(int fds[2], int parentEnd) {
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  fcntl(fds[parentEnd], F_SETFL, O_NONBLOCK);
+  return true;
+}
+
+// Turns on canonical input, echo, signal keys and output newline translation.
+void setCanonicalEcho(int fd) {
+  termios settings;
+  if (tcgetattr(fd, &settings) != 0) return;
+  settings.c_iflag |= ICRNL;
+  settings.c_oflag |= OPOST | ONLCR;
+  settings.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
+  tcsetattr(fd, TCSANOW, &settings);
+}
+
+}  // namespace
+
+RunResult runWithPipes(const std::string& program, const std::string& workDir,
+                       const std::string& input, int timeoutMs,
+                       const std::vector<std::string>& args) {
+  signal(SIGPIPE, SIG_IGN);  // a program that exits early closes our input
+  Deadline deadline(timeoutMs);
+  RunResult result;
+  int in[2], out[2];
+  if (!openPipe(in, 1) || !openPipe(out, 0)) {
+    result.output = std::string("pipe: ") + std::strerror(errno);
+    return result;
+  }
+  auto streams = [&in, &out] {
+    if (setsid() < 0 || dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 ||
+        dup2(out[1], 2) < 0) {
+      return errno;
+    }
+    return 0;
+  };
+  PipeRun run;
+  run.pid = spawn(Command(program, args), workDir, streams, &run.output);
+  close(in[0]);
+  close(out[1]);
+  run.inFd = in[1];
+  run.outFd = out[0];
+  run.input = &input;
+  if (run.pid > 0) {
+    int status = 0;
+    if (!pumpPipes(&run, deadline, &status)) {
+      killGroup(run.pid);
+      waitpid(run.pid, &status, 0);
+      result.timedOut = true;
+    }
+    readAvailable(run.outFd, &run.output);
+    recordEnd(status, &result);
+  }
+  closeFd(&run.inFd);
+  closeFd(&run.outFd);
+  result.output = std::move(run.output);
+  return result;
+}
+
+std::string makeTempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") +
+                        "/typosim-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return "";
+  return pattern;
+}
+
+void removeTree(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return;
+  if (!S_ISDIR(info.st_mode)) {
+    unlink(path.c_str());
+    return;
+  }
+  chmod(path.c_str(), 0700);  // to list it and remove its entries
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(path.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  for (const std::string& name : names) removeTree(path + "/" + name);
+  rmdir(path.c_str());
+}
+
+bool writeFile(const std::string& path, const std::string& content) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(content.data(), static_cast<std::streamsize>(content.size()));
+  file.close();
+  return !file.fail();
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "<missing>";
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+PtySession::PtySession(const std::string& program, const std::string& workDir,
+                       const std::vector<std::string>& args) {
+  int slave = -1;
+  winsize size = {24, 80, 0, 0};
+  if (openpty(&masterFd_, &slave, nullptr, nullptr, &size) != 0) {
+    output_ = std::string("openpty: ") + std::strerror(errno);
+    eof_ = true;
+    return;
+  }
+  fcntl(masterFd_, F_SETFD, FD_CLOEXEC);
+  fcntl(masterFd_, F_SETFL, O_NONBLOCK);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  setCanonicalEcho(slave);
+  auto streams = [slave] { return login_tty(slave) == 0 ? 0 : errno; };
+  pid_ = spawn(Command(program, args), workDir, streams, &output_);
+  close(slave);
+  eof_ = pid_ < 0;
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && !reaped_) {
+    killGroup(pid_);
+    waitpid(pid_, nullptr, 0);
+  }
+  closeFd(&masterFd_);
+}
+
+bool PtySession::started() const { return pid_ > 0; }
+
+void PtySession::readOutput(int waitMs) {
+  if (eof_) return;
+  pollfd ready = {masterFd_, POLLIN, 0};
+  if (poll(&ready, 1, waitMs) > 0) eof_ = !readAvailable(masterFd_, &output_);
+}
+
+bool PtySession::waitFor(const std::string& text, int timeoutMs) {
+  Deadline deadline(timeoutMs);
+  for (;;) {
+    size_t at = output_.find(text, matchEnd_);
+    if (at != std::string::npos) {
+      matchEnd_ = at + text.size();
+      return true;
+    }
+    if (eof_ || deadline.passed()) return false;
+    readOutput(deadline.remainingMs());
+  }
+}
+
+bool PtySession::send(const std::string& bytes, int timeoutMs) {
+  Deadline deadline(timeoutMs);
+  size_t sent = 0;
+  while (sent < bytes.size() && !eof_) {
+    ssize_t n = write(masterFd_, bytes.data() + sent, bytes.size() - sent);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+    if (deadline.passed()) return false;
+    // The program may be stuck writing output we have not read yet.
+    pollfd ready = {masterFd_, POLLIN | POLLOUT, 0};
+    poll(&ready, 1, deadline.remainingMs());
+    readOutput(0);
+  }
+  return sent == bytes.size();
+}
+
+void PtySession::sendSignal(int signal) {
+  if (pid_ > 0 && !reaped_) kill(pid_, signal);
+}
+
+RunResult PtySession::waitExit(int timeoutMs) {
+  if (pid_ > 0 && !reaped_) {
+    Deadline deadline(timeoutMs);
+    while (!eof_ && !deadline.passed()) readOutput(deadline.remainingMs());
+    int status = 0;
+    if (!reapWithin(pid_, deadline, &status)) {
+      killGroup(pid_);
+      waitpid(pid_, &status, 0);
+      result_.timedOut = true;
+    }
+    reaped_ = true;
+    Deadline drain(1000);  // what it wrote before it was killed
+    while (!eof_ && !drain.passed()) readOutput(drain.remainingMs());
+    recordEnd(status, &result_);
+  }
+  result_.output = output_;
+  return result_;
+}
+
+const std::string& PtySession::output() const { return output_; }
+
+termios PtySession::currentSettings() const {
+  termios settings;
+  std::memset(&settings, 0, sizeof settings);
+  if (masterFd_ >= 0) tcgetattr(masterFd_, &settings);
+  return settings;
+}
+
+bool sameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
+         a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
+}  // namespace program_driver

@@ -1,0 +1,94 @@
+// Drives a built console program as a person would: through pipes or a
+// pseudo-terminal, with a bounded wait at every step.
+#ifndef TYPOSIM_TESTING_PROGRAM_DRIVER_H_
+#define TYPOSIM_TESTING_PROGRAM_DRIVER_H_
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+namespace program_driver {
+
+// How a finished run ended.
+struct RunResult {
+  std::string output;     // everything the program wrote to stdout and stderr
+  bool timedOut = false;  // the program was killed after the time limit
+  bool exited = false;    // ended through exit(); exitStatus is valid
+  int exitStatus = -1;
+  int termSignal = 0;  // signal that ended it, 0 if none
+};
+
+// Runs `program` with `args` in `workDir` with `input` written to its
+// standard input (a pipe, closed after the input), stdout and stderr captured
+// through one pipe. The program runs in a session of its own, without a
+// controlling terminal. Kills it (and its process group) after `timeoutMs`
+// milliseconds. When it cannot be started, the result has exited == false,
+// termSignal == 0 and the reason in `output`.
+RunResult runWithPipes(const std::string& program, const std::string& workDir,
+                       const std::string& input, int timeoutMs = 20000,
+                       const std::vector<std::string>& args = {});
+
+// Makes a fresh empty folder under $TMPDIR (or /tmp); the caller removes it
+// with removeTree. Returns "" when it cannot be made.
+std::string makeTempDir();
+// Removes a file or a folder with everything inside, read-only parts too.
+void removeTree(const std::string& path);
+// Replaces the file's content. Returns whether all of it was written.
+bool writeFile(const std::string& path, const std::string& content);
+// The whole file, or "<missing>" when it cannot be opened.
+std::string readFile(const std::string& path);
+
+// A program running on the slave side of a pseudo-terminal.
+class PtySession {
+ public:
+  // Starts `program` with `args` in `workDir` in a new session, with the pty
+  // (80 columns, 24 rows) as its controlling terminal and as stdin, stdout
+  // and stderr. The terminal starts in the usual canonical mode with echo.
+  PtySession(const std::string& program, const std::string& workDir,
+             const std::vector<std::string>& args = {});
+  ~PtySession();  // kills the program's process group if it still runs
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Whether the program was started; if not, output() holds the reason.
+  bool started() const;
+  // Reads output until `text` appears after the previous waitFor's match (or
+  // after the start), or the time runs out. Returns whether it appeared.
+  bool waitFor(const std::string& text, int timeoutMs = 10000);
+  // Writes bytes as keystrokes. Returns whether all were accepted within
+  // the time limit (output is read meanwhile so the program never stalls).
+  bool send(const std::string& bytes, int timeoutMs = 10000);
+  // Sends a signal to the program's process, if it has not been reaped.
+  void sendSignal(int signal);
+  // Waits for the program to end, reading its output meanwhile, and reaps
+  // it. After `timeoutMs` kills its process group and sets timedOut. Later
+  // calls return the same result.
+  RunResult waitExit(int timeoutMs = 10000);
+  // All output read so far, with the newline translation of the terminal.
+  const std::string& output() const;
+  // The terminal's settings as the master side sees them now; also valid
+  // after the program has ended. All zero if they cannot be read.
+  termios currentSettings() const;
+
+ private:
+  // Reads what the program has written, waiting at most `waitMs` for the
+  // first bytes. Sets eof_ once the terminal's slave side is closed.
+  void readOutput(int waitMs);
+
+  int masterFd_ = -1;
+  pid_t pid_ = -1;
+  std::string output_;
+  size_t matchEnd_ = 0;
+  bool eof_ = false;
+  bool reaped_ = false;
+  RunResult result_;
+};
+
+// Whether two terminal settings agree in every flag and control character.
+bool sameSettings(const termios& a, const termios& b);
+
+}  // namespace program_driver
+
+#endif  // TYPOSIM_TESTING_PROGRAM_DRIVER_H_
