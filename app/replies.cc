@@ -16,9 +16,10 @@ bool isReplySpace(int c) {
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
-// Skips white space; returns the next character without taking it, or EOF
-// (and marks std::cin at its end).
+// Flushes the prompt, skips white space, and returns the next character
+// without taking it, or EOF (and marks std::cin at its end).
 int skipReplySpace() {
+  std::cout.flush();
   std::streambuf* input = std::cin.rdbuf();
   int c = input->sgetc();
   while (isReplySpace(c)) c = input->snextc();
