@@ -336,6 +336,7 @@ PtySession::PtySession(const std::string& program, const std::string& workDir,
   fcntl(masterFd_, F_SETFL, O_NONBLOCK);
   fcntl(slave, F_SETFD, FD_CLOEXEC);
   setCanonicalEcho(slave);
+  tcgetattr(slave, &initialSettings_);
   auto streams = [slave] { return login_tty(slave) == 0 ? 0 : errno; };
   pid_ = spawn(Command(program, args), workDir, streams, &output_);
   close(slave);

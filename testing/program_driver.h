@@ -71,6 +71,8 @@ class PtySession {
   // The terminal's settings as the master side sees them now; also valid
   // after the program has ended. All zero if they cannot be read.
   termios currentSettings() const;
+  // The terminal's settings as they were when the program started.
+  const termios& initialSettings() const { return initialSettings_; }
 
  private:
   // Reads what the program has written, waiting at most `waitMs` for the
@@ -84,6 +86,7 @@ class PtySession {
   bool eof_ = false;
   bool reaped_ = false;
   RunResult result_;
+  termios initialSettings_ = {};
 };
 
 // Whether two terminal settings agree in every flag and control character.
