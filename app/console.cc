@@ -86,7 +86,10 @@ LineBuffer lineBuffer;
 
 #ifdef _WIN32
 
-int readInteractiveKey() { return _getch(); }
+int readInteractiveKey() {
+  std::cout.flush();
+  return _getch();
+}
 
 void installTerminalGuards() {}
 
@@ -117,13 +120,19 @@ void installTerminalGuards() {
 // One byte from the terminal in non-canonical mode without echo (signals
 // stay on); the terminal's mode is restored exactly before returning.
 int readInteractiveKey() {
-  if (tcgetattr(0, &savedMode) != 0) return readInputByte();
+  if (tcgetattr(0, &savedMode) != 0) {
+    std::cout.flush();
+    return readInputByte();
+  }
   termios keyMode = savedMode;
   keyMode.c_lflag &= ~(ICANON | ECHO);
   keyMode.c_cc[VMIN] = 1;
   keyMode.c_cc[VTIME] = 0;
   keyModeActive = 1;
   tcsetattr(0, TCSANOW, &keyMode);
+  // The prompt shows only once keys are read unechoed, so a key pressed as
+  // soon as it shows is never echoed by the terminal.
+  std::cout.flush();
   int code = readInputByte();
   tcsetattr(0, TCSANOW, &savedMode);
   keyModeActive = 0;
@@ -145,8 +154,13 @@ void initConsole() {
 }
 
 int readKey() {
-  std::cout.flush();
-  int code = (interactive && !scripted) ? readInteractiveKey() : readInputByte();
+  int code;
+  if (interactive && !scripted) {
+    code = readInteractiveKey();
+  } else {
+    std::cout.flush();
+    code = readInputByte();
+  }
   if (code < 0) endOfInputHandler();
   return code;
 }
@@ -160,4 +174,6 @@ void useScriptedInput(const std::string& newScript) {
   std::cin.clear();
 }
 
-void setEndOfInputHandler(void (*handler)()) { endOfInputHandler = handler; }
+void setEndOfInputHandler(void (*handler)()) {
+  endOfInputHandler = handler ? handler : endProgram;
+}

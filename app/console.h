@@ -20,7 +20,8 @@ int readKey();
 void useScriptedInput(const std::string& script);
 
 // What readKey does at the end of input; the default ends the program with
-// status 0 as Q does, printing nothing more. `handler` must not return.
+// status 0 as Q does, printing nothing more; nullptr brings it back.
+// `handler` must not return.
 void setEndOfInputHandler(void (*handler)());
 
 #endif  // TYPOSIM_APP_CONSOLE_H_

@@ -1,0 +1,172 @@
+// Tests of the replies read at a prompt and of the keys that follow them,
+// both taken from one script as from a pipe.
+#include "app/replies.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/console.h"
+#include "gtest/gtest.h"
+#include "testing/capture.h"
+
+namespace {
+
+const char kNotANumber[] = "That is not a number; the value stays as it was.\n";
+
+struct EndOfInput {};
+
+[[noreturn]] void throwEndOfInput() { throw EndOfInput(); }
+
+// As the program does at the end of input: end with status 0.
+[[noreturn]] void exitAtEndOfInput() {
+  std::cout.flush();
+  std::exit(0);
+}
+
+// Every test reads its own script; the end of input throws EndOfInput.
+class RepliesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setEndOfInputHandler(throwEndOfInput); }
+  void TearDown() override {
+    useScriptedInput("");
+    setEndOfInputHandler(exitAtEndOfInput);
+  }
+};
+
+std::string readWord() {
+  char word[32];
+  readWordReply(word, sizeof word);
+  return word;
+}
+
+struct NumberCase {
+  const char* script;
+  double expected;       // the value after the read, which starts at 9
+  const char* nextWord;  // what the next word read takes
+  const char* output;
+};
+
+TEST_F(RepliesTest, NumberTakesTheLongestNumericPrefix) {
+  const NumberCase cases[] = {
+      {"0.7abc\n", 0.7, "abc", ""},
+      {"\n\n  \t 2.5\n", 2.5, "", ""},
+      {"1e+\n", 1.0, "e+", ""},
+      {"1e\n", 1.0, "e", ""},
+      {"1e-x\n", 1.0, "e-x", ""},
+      {"1E3 z\n", 1000.0, "z", ""},
+      {"-.5\n", -0.5, "", ""},
+      {"+7\n", 7.0, "", ""},
+      {"5.\n", 5.0, "", ""},
+      {"-0x1p3\n", -0.0, "x1p3", ""},
+      {"abc def\nnext\n", 9.0, "next", kNotANumber},
+      {".\nnext\n", 9.0, "next", kNotANumber},
+      {"-\nnext\n", 9.0, "next", kNotANumber},
+      {"1e999 x\nnext\n", 9.0, "next", kNotANumber},
+      {"-1e999\nnext\n", 9.0, "next", kNotANumber},
+      {"", 9.0, "", ""},
+      {"  \n\n", 9.0, "", ""},
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    useScriptedInput(c.script);
+    CapturedOutput output;
+    double value = 9.0;
+    readNumberReply(value);
+    EXPECT_EQ(value, c.expected);
+    EXPECT_EQ(output.text(), c.output);
+    EXPECT_EQ(readWord(), c.nextWord);
+  }
+}
+
+TEST_F(RepliesTest, ReadAfterANonNumberWaitsForTheNextLine) {
+  useScriptedInput("abc\n0.5\n");
+  CapturedOutput output;
+  double value = 9.0;
+  readNumberReply(value);
+  EXPECT_EQ(value, 9.0);
+  readNumberReply(value);
+  EXPECT_EQ(value, 0.5);
+  EXPECT_EQ(output.text(), kNotANumber);
+}
+
+TEST_F(RepliesTest, EndOfInputChangesNothingSilently) {
+  useScriptedInput("");
+  CapturedOutput output;
+  double number = 9.0;
+  char letter = 'q';
+  readNumberReply(number);
+  readCharReply(letter);
+  readNumberReply(number);
+  EXPECT_EQ(number, 9.0);
+  EXPECT_EQ(letter, 'q');
+  EXPECT_EQ(readWord(), "");
+  EXPECT_EQ(output.text(), "");
+}
+
+TEST_F(RepliesTest, CharTakesOneCharacterAfterWhiteSpace) {
+  useScriptedInput(" \n\t xy\n");
+  char letter = 'q';
+  readCharReply(letter);
+  EXPECT_EQ(letter, 'x');
+  readCharReply(letter);
+  EXPECT_EQ(letter, 'y');
+  readCharReply(letter);
+  EXPECT_EQ(letter, 'y');
+}
+
+TEST_F(RepliesTest, WordKeepsCapacityLessOneAndDropsTheRestOfIt) {
+  useScriptedInput(std::string(30, 'w') + " next\n" + std::string(20, 'v') + "\n");
+  char word[21];
+  readWordReply(word, sizeof word);
+  EXPECT_EQ(std::string(word), std::string(20, 'w'));
+  EXPECT_EQ(readWord(), "next");
+  readWordReply(word, sizeof word);
+  EXPECT_EQ(std::string(word), std::string(20, 'v'));
+}
+
+struct KeyCase {
+  const char* script;
+  double expected;
+  int key;
+  const char* nextWord;  // what the line of the reply still holds
+  const char* output;
+};
+
+TEST_F(RepliesTest, KeyAfterAReplyIsTheByteAfterItsLine) {
+  const KeyCase cases[] = {
+      {"0.7\nn", 0.7, 'n', "", ""},
+      {"0.7abc\nn", 0.7, 'n', "abc", ""},
+      {"abc def\nn", 9.0, 'n', "", kNotANumber},
+      {"  \n\n3\ny", 3.0, 'y', "", ""},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    useScriptedInput(c.script);
+    CapturedOutput output;
+    double value = 9.0;
+    readNumberReply(value);
+    EXPECT_EQ(value, c.expected);
+    EXPECT_EQ(readKey(), c.key);
+    EXPECT_EQ(readWord(), c.nextWord);
+    EXPECT_EQ(output.text(), c.output);
+  }
+}
+
+TEST_F(RepliesTest, KeysReturnEveryByteThenEndOfInputCallsTheHandler) {
+  useScriptedInput("a\xC8\n");
+  EXPECT_EQ(readKey(), 'a');
+  EXPECT_EQ(readKey(), 0xC8);
+  EXPECT_EQ(readKey(), '\n');
+  EXPECT_THROW(readKey(), EndOfInput);
+}
+
+TEST_F(RepliesTest, KeyAfterTheLastReplyLineCallsTheHandler) {
+  useScriptedInput("0.7\n");
+  double value = 9.0;
+  readNumberReply(value);
+  EXPECT_EQ(value, 0.7);
+  EXPECT_THROW(readKey(), EndOfInput);
+}
+
+}  // namespace

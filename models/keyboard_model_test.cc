@@ -1,0 +1,233 @@
+// Tests of the keyboard model: its probabilities by circular distance, its
+// tables for letters and for other characters, and the key it draws.
+#include "models/keyboard_model.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "app/number_format.h"
+#include "gtest/gtest.h"
+#include "models/parameters.h"
+#include "models/random_generator.h"
+#include "testing/capture.h"
+
+namespace {
+
+const char kNotALetter[] = "The simulated 1D keyboard only supports the English alphbet\n";
+
+bool sameBits(double a, double b) {
+  std::uint64_t x;
+  std::uint64_t y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
+int ringDistance(int s, int c) {
+  int d = s > c ? s - c : c - s;
+  return d > 13 ? 26 - d : d;
+}
+
+char letter(int p) { return static_cast<char>('a' + p); }
+
+// A seed whose first draw is k (0 <= k <= 32767): the state k << 16 taken one
+// generator step back, the multiplier being odd and so invertible mod 2^32.
+std::uint32_t seedForFirstDraw(int k) {
+  const std::uint32_t multiplier = 214013u;
+  std::uint32_t inverse = multiplier;
+  for (int i = 0; i < 5; ++i) inverse *= 2u - multiplier * inverse;
+  return ((static_cast<std::uint32_t>(k) << 16) - 2531011u) * inverse;
+}
+
+// Fills `table` for `state` and returns what that printed.
+std::string tableAndOutput(char state, double table[26]) {
+  CapturedOutput output;
+  getKeyboardPrTable(state, table);
+  return output.text();
+}
+
+class KeyboardModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { restoreDefaultParameters(); }
+  void TearDown() override { restoreDefaultParameters(); }
+};
+
+// Checks every letter pair, in both cases of the wanted letter, against the
+// printed values by circular distance; the table is silent and
+// prCharGivenState agrees with it bit for bit.
+void expectValuesByDistance(const char* const byDistance[14]) {
+  for (int s = 0; s < 26; ++s) {
+    SCOPED_TRACE(letter(s));
+    double lower[26];
+    double upper[26];
+    EXPECT_EQ(tableAndOutput(letter(s), lower), "");
+    EXPECT_EQ(tableAndOutput(static_cast<char>('A' + s), upper), "");
+    for (int c = 0; c < 26; ++c) {
+      SCOPED_TRACE(letter(c));
+      EXPECT_EQ(formatNumber(lower[c]), byDistance[ringDistance(s, c)]);
+      EXPECT_TRUE(sameBits(prCharGivenState(letter(c), letter(s)), lower[c]));
+      EXPECT_TRUE(sameBits(upper[c], lower[c]));
+    }
+  }
+}
+
+TEST_F(KeyboardModelTest, DefaultValuesByDistance) {
+  const char* const byDistance[14] = {
+      "0.6",          "0.100018",     "0.0500092",    "0.0250046",    "0.0125023",
+      "0.00625114",   "0.00312557",   "0.00156279",   "0.000781393",  "0.000390697",
+      "0.000195348",  "9.76741e-005", "4.88371e-005", "2.44185e-005"};
+  expectValuesByDistance(byDistance);
+  const double normaliser = 2 - 3.0 / 8192;  // 16381 / 8192
+  for (int d = 1; d <= 13; ++d) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(prCharGivenState(letter(d), 'a'), (std::ldexp(1.0, -d) / normaliser) * 0.4);
+  }
+}
+
+struct KeyboardVariant {
+  double P_hit;
+  double P_miss;
+  double deg_kb;
+  const char* byDistance[14];
+};
+
+TEST_F(KeyboardModelTest, ValuesByDistanceFollowTheParameters) {
+  const KeyboardVariant variants[] = {
+      {1.0, 0.0, 2.0, {"1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
+      {0.0, 1.0, 2.0,
+       {"0", "0.250046", "0.125023", "0.0625114", "0.0312557", "0.0156279", "0.00781393",
+        "0.00390697", "0.00195348", "0.000976741", "0.000488371", "0.000244185",
+        "0.000122093", "6.10463e-005"}},
+      {0.6, 0.4, 1.0,
+       {"0.6", "0.016", "0.016", "0.016", "0.016", "0.016", "0.016", "0.016", "0.016",
+        "0.016", "0.016", "0.016", "0.016", "0.016"}},
+      {0.6, 0.4, 0.5,
+       {"0.6", "3.25574e-005", "6.51148e-005", "0.00013023", "0.000260459", "0.000520918",
+        "0.00104184", "0.00208367", "0.00416734", "0.00833469", "0.0166694", "0.0333388",
+        "0.0666775", "0.133355"}},
+      {0.6, 0.4, 0.0,
+       {"0.6", "nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan",
+        "nan", "nan"}},
+  };
+  for (const KeyboardVariant& v : variants) {
+    SCOPED_TRACE(::testing::Message() << "P_hit " << v.P_hit << ", deg_kb " << v.deg_kb);
+    modelParameters.P_hit = v.P_hit;
+    modelParameters.P_miss = v.P_miss;
+    modelParameters.deg_kb = v.deg_kb;
+    expectValuesByDistance(v.byDistance);
+  }
+}
+
+TEST_F(KeyboardModelTest, CertainHitGivesExactlyOneAndZeros) {
+  modelParameters.P_hit = 1.0;
+  modelParameters.P_miss = 0.0;
+  double table[26];
+  getKeyboardPrTable('q', table);
+  double sum = 0.0;
+  for (int p = 0; p < 26; ++p) {
+    EXPECT_EQ(table[p], p == 'q' - 'a' ? 1.0 : 0.0);
+    sum += table[p];
+  }
+  EXPECT_EQ(sum, 1.0);
+}
+
+struct RawCodesCase {
+  char c;
+  char state;
+  const char* value;
+};
+
+TEST_F(KeyboardModelTest, SingleProbabilityWorksOnRawCodes) {
+  const RawCodesCase cases[] = {
+      {'A', 'a', "12.8023"},       // 32 apart, folded to -6
+      {'a', 'A', "12.8023"},       // the same distance the other way
+      {'a', '{', "0.6"},           // exactly 26 apart
+      {'a', ',', "2.68485e+007"},  // 53 apart, folded to -27
+      {'z', ',', "9.00885e+014"},
+  };
+  for (const RawCodesCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.c << " given " << c.state);
+    CapturedOutput output;
+    EXPECT_EQ(formatNumber(prCharGivenState(c.c, c.state)), c.value);
+    EXPECT_EQ(output.text(), "");
+  }
+}
+
+struct NonLetterCase {
+  char state;
+  const char* sum;  // the sum the wrong-sum line shows, or nullptr for none
+};
+
+TEST_F(KeyboardModelTest, NonLettersWarnAndReportUnsoundSums) {
+  const NonLetterCase cases[] = {
+      {'`', nullptr},      {'{', nullptr},        {'_', "1.30005"},
+      {'|', "1.30005"},    {'[', "13.2085"},      {'~', "3.62548"},
+      {'\x7f', "6.81356"}, {',', "1.80177e+015"}, {'.', "4.50442e+014"},
+      {'\xC8', "2.28401e+045"},
+  };
+  for (const NonLetterCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state));
+    std::string expected = kNotALetter;
+    if (c.sum != nullptr) {
+      expected += std::string("[") + c.state + "]:Wrong:Sum of all probabilities is not 1.0, but" +
+                  c.sum + "\n";
+    }
+    double table[26];
+    EXPECT_EQ(tableAndOutput(c.state, table), expected);
+  }
+}
+
+TEST_F(KeyboardModelTest, GraveAccentAndBraceGiveTheTablesOfZAndA) {
+  const char pairs[][2] = {{'`', 'z'}, {'{', 'a'}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair[0]);
+    double odd[26];
+    double letterTable[26];
+    tableAndOutput(pair[0], odd);
+    getKeyboardPrTable(pair[1], letterTable);
+    for (int p = 0; p < 26; ++p) EXPECT_TRUE(sameBits(odd[p], letterTable[p])) << letter(p);
+  }
+}
+
+TEST_F(KeyboardModelTest, UnderscoreHitsYAndWeighsZByNegativeDistance) {
+  double table[26];
+  tableAndOutput('_', table);
+  EXPECT_EQ(table['y' - 'a'], 0.6);
+  EXPECT_EQ(formatNumber(table['z' - 'a']), "0.400073");
+}
+
+TEST_F(KeyboardModelTest, TypedCharacterIsAlwaysALowerCaseLetter) {
+  for (std::uint32_t seed = 0; seed < 300; ++seed) {
+    seedRandomGenerator(seed);
+    CapturedOutput output;
+    char typed = typeOneChar('A');
+    EXPECT_TRUE(typed >= 'a' && typed <= 'z') << static_cast<int>(typed);
+    EXPECT_EQ(output.text(), "");
+  }
+}
+
+TEST_F(KeyboardModelTest, CertainHitTypesTheWantedLetter) {
+  modelParameters.P_hit = 1.0;
+  modelParameters.P_miss = 0.0;
+  for (int k = 0; k <= 1000; ++k) {
+    seedRandomGenerator(seedForFirstDraw(k));
+    EXPECT_EQ(typeOneChar('Q'), 'q') << "draw " << k;
+  }
+}
+
+TEST_F(KeyboardModelTest, CommaIsTypedAsAWithBothReports) {
+  const std::string expected = std::string(kNotALetter) +
+                               "[,]:Wrong:Sum of all probabilities is not 1.0, but1.80177e+015\n"
+                               "Something is wrong with a random sampleing\n"
+                               "The sum of all probabilities in the table is 1.80177e+015\n";
+  for (std::uint32_t seed = 0; seed < 50; ++seed) {
+    seedRandomGenerator(seed);
+    CapturedOutput output;
+    EXPECT_EQ(typeOneChar(','), 'a') << "seed " << seed;
+    EXPECT_EQ(output.text(), expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Tests of the sampler: the index each grid point selects, the report of an
+// unsound sum, and one generator value per draw.
+#include "models/sampler.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "models/random_generator.h"
+#include "testing/capture.h"
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A seed whose first draw is k (0 <= k <= 32767): the state k << 16 taken one
+// generator step back, the multiplier being odd and so invertible mod 2^32.
+std::uint32_t seedForFirstDraw(int k) {
+  const std::uint32_t multiplier = 214013u;
+  std::uint32_t inverse = multiplier;
+  for (int i = 0; i < 5; ++i) inverse *= 2u - multiplier * inverse;
+  return ((static_cast<std::uint32_t>(k) << 16) - 2531011u) * inverse;
+}
+
+// Grid points firstK to lastK (k / 1001) select `index`.
+struct Range {
+  int firstK;
+  int lastK;
+  int index;
+};
+
+struct SamplerCase {
+  const char* name;
+  std::vector<double> table;
+  std::vector<Range> ranges;  // together they cover k = 0 to 1000 in order
+  const char* reportedSum;    // the sum of the two warning lines, or nullptr
+};
+
+std::string expectedReport(const char* sum) {
+  if (sum == nullptr) return "";
+  return std::string("Something is wrong with a random sampleing\n") +
+         "The sum of all probabilities in the table is " + sum + "\n";
+}
+
+// Draws once from `table` at grid point k and checks the index, what was
+// printed, and that exactly one generator value was taken.
+void expectDrawAt(int k, const std::vector<double>& table, int index,
+                  const std::string& report) {
+  SCOPED_TRACE(::testing::Message() << "k = " << k);
+  const std::uint32_t seed = seedForFirstDraw(k);
+  seedRandomGenerator(seed);
+  ASSERT_EQ(nextRandom(), k);
+  const int following = nextRandom();
+  seedRandomGenerator(seed);
+  CapturedOutput output;
+  EXPECT_EQ(sampleFromPrTable(table.data(), static_cast<int>(table.size())), index);
+  EXPECT_EQ(nextRandom(), following);
+  EXPECT_EQ(output.text(), report);
+}
+
+TEST(SamplerTest, EveryGridPointSelectsTheExpectedIndex) {
+  const SamplerCase cases[] = {
+      {"initial table of three letters", {4.0 / 7, 2.0 / 7, 1.0 / 7},
+       {{0, 572, 0}, {573, 858, 1}, {859, 1000, 2}}, nullptr},
+      {"transition of one letter", {0.2, 0.8}, {{0, 200, 0}, {201, 1000, 1}}, nullptr},
+      {"leading zero is never drawn", {0.0, 0.2, (2.0 / 3) * 0.8, (1.0 / 3) * 0.8},
+       {{0, 200, 1}, {201, 734, 2}, {735, 1000, 3}}, nullptr},
+      {"zero between is skipped", {0.5, 0.0, 0.5}, {{0, 500, 0}, {501, 1000, 2}}, nullptr},
+      {"one-hot", {0.0, 0.0, 1.0, 0.0}, {{0, 1000, 2}}, nullptr},
+      {"negative entry is never drawn", {-0.5, 1.5}, {{0, 1000, 1}}, nullptr},
+      {"one entry", {1.0}, {{0, 1000, 0}}, nullptr},
+      {"one entry on the upper bound", {1.001}, {{0, 1000, 0}}, nullptr},
+      {"sum on the lower bound", {0.499, 0.5, 0.0}, {{0, 499, 0}, {500, 1000, 1}}, nullptr},
+      {"sum 0.5", {0.25, 0.25, 0.0}, {{0, 250, 0}, {251, 1000, 1}}, "0.5"},
+      {"sum 1.2", {0.6, 0.6}, {{0, 600, 0}, {601, 1000, 1}}, "1.2"},
+      {"all zero", {0.0, 0.0, 0.0}, {{0, 1000, 2}}, "0"},
+      {"not a number inside", {0.3, kNaN, 0.7}, {{0, 300, 0}, {301, 1000, 2}}, nullptr},
+      {"nothing but not a number", {kNaN, kNaN, kNaN}, {{0, 1000, 2}}, nullptr},
+  };
+  for (const SamplerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string report = expectedReport(c.reportedSum);
+    int nextK = 0;
+    for (const Range& range : c.ranges) {
+      ASSERT_EQ(range.firstK, nextK);
+      for (int k = range.firstK; k <= range.lastK; ++k) {
+        expectDrawAt(k, c.table, range.index, report);
+      }
+      nextK = range.lastK + 1;
+    }
+    ASSERT_EQ(nextK, 1001);
+  }
+}
+
+TEST(SamplerTest, GridPointIsTheDrawModulo1001) {
+  const std::vector<double> table = {4.0 / 7, 2.0 / 7, 1.0 / 7};
+  const int draws[][2] = {
+      {1001 + 572, 0}, {1001 + 573, 1}, {1001 + 859, 2}, {32 * 1001, 0}, {32767, 1}};
+  for (const auto& draw : draws) {
+    SCOPED_TRACE(draw[0]);
+    seedRandomGenerator(seedForFirstDraw(draw[0]));
+    EXPECT_EQ(sampleFromPrTable(table.data(), 3), draw[1]);
+  }
+}
+
+}  // namespace
