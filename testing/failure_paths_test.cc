@@ -81,6 +81,8 @@ std::string manyWords() {
   return text;
 }
 
+void PrintTo(const ArticleCase& c, std::ostream* os) { *os << c.name; }
+
 class ArticleFailureTest : public FailurePathTest, public ::testing::WithParamInterface<ArticleCase> {};
 
 TEST_P(ArticleFailureTest, BReportsItAndWritesWhatItCould) {
@@ -170,6 +172,8 @@ struct EndOfInputCase {
   const char* name;
   const char* script;
 };
+
+void PrintTo(const EndOfInputCase& c, std::ostream* os) { *os << c.name; }
 
 class EndOfInputTest : public FailurePathTest, public ::testing::WithParamInterface<EndOfInputCase> {};
 

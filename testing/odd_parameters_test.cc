@@ -56,6 +56,8 @@ struct OddCase {
   const char* setting;  // the keys and replies that set the parameter
 };
 
+void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
+
 class OddParametersTest : public ::testing::TestWithParam<OddCase> {
  protected:
   void SetUp() override {

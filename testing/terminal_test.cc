@@ -86,6 +86,8 @@ struct SignalCase {
   int signal;
 };
 
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
 class TerminalSignalTest : public TerminalTest,
                            public ::testing::WithParamInterface<SignalCase> {};
 
