@@ -14,25 +14,8 @@ namespace {
 
 const char kNotANumber[] = "That is not a number; the value stays as it was.\n";
 
-struct EndOfInput {};
-
-[[noreturn]] void throwEndOfInput() { throw EndOfInput(); }
-
-// As the program does at the end of input: end with status 0.
-[[noreturn]] void exitAtEndOfInput() {
-  std::cout.flush();
-  std::exit(0);
-}
-
 // Every test reads its own script; the end of input throws EndOfInput.
-class RepliesTest : public ::testing::Test {
- protected:
-  void SetUp() override { setEndOfInputHandler(throwEndOfInput); }
-  void TearDown() override {
-    useScriptedInput("");
-    setEndOfInputHandler(exitAtEndOfInput);
-  }
-};
+using RepliesTest = ScriptedInputTest;
 
 std::string readWord() {
   char word[32];

@@ -32,15 +32,6 @@ int ringDistance(int s, int c) {
 
 char letter(int p) { return static_cast<char>('a' + p); }
 
-// A seed whose first draw is k (0 <= k <= 32767): the state k << 16 taken one
-// generator step back, the multiplier being odd and so invertible mod 2^32.
-std::uint32_t seedForFirstDraw(int k) {
-  const std::uint32_t multiplier = 214013u;
-  std::uint32_t inverse = multiplier;
-  for (int i = 0; i < 5; ++i) inverse *= 2u - multiplier * inverse;
-  return ((static_cast<std::uint32_t>(k) << 16) - 2531011u) * inverse;
-}
-
 // Fills `table` for `state` and returns what that printed.
 std::string tableAndOutput(char state, double table[26]) {
   CapturedOutput output;

@@ -15,28 +15,7 @@ namespace {
 const ModelParameters kDefaults = {0.2, 0.8, 2.0, 0.6, 0.4, 2.0};
 const char kNotANumber[] = "That is not a number; the value stays as it was.\n";
 
-struct EndOfInput {};
-
-[[noreturn]] void throwEndOfInput() { throw EndOfInput(); }
-
-// As the program does at the end of input: end with status 0.
-[[noreturn]] void exitAtEndOfInput() {
-  std::cout.flush();
-  std::exit(0);
-}
-
-class ParametersTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    restoreDefaultParameters();
-    setEndOfInputHandler(throwEndOfInput);
-  }
-  void TearDown() override {
-    restoreDefaultParameters();
-    useScriptedInput("");
-    setEndOfInputHandler(exitAtEndOfInput);
-  }
-};
+using ParametersTest = ScriptedInputTest;
 
 void expectParameters(const ModelParameters& expected) {
   EXPECT_EQ(modelParameters.P_repeat, expected.P_repeat);

@@ -15,15 +15,6 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A seed whose first draw is k (0 <= k <= 32767): the state k << 16 taken one
-// generator step back, the multiplier being odd and so invertible mod 2^32.
-std::uint32_t seedForFirstDraw(int k) {
-  const std::uint32_t multiplier = 214013u;
-  std::uint32_t inverse = multiplier;
-  for (int i = 0; i < 5; ++i) inverse *= 2u - multiplier * inverse;
-  return ((static_cast<std::uint32_t>(k) << 16) - 2531011u) * inverse;
-}
-
 // Grid points firstK to lastK (k / 1001) select `index`.
 struct Range {
   int firstK;

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/console.h"
 #include "models/models.h"
 
 CapturedOutput::CapturedOutput() : saved_(std::cout.rdbuf(buffer_.rdbuf())) {}
@@ -10,3 +11,23 @@ CapturedOutput::CapturedOutput() : saved_(std::cout.rdbuf(buffer_.rdbuf())) {}
 CapturedOutput::~CapturedOutput() { std::cout.rdbuf(saved_); }
 
 void restoreDefaultParameters() { modelParameters = {0.2, 0.8, 2.0, 0.6, 0.4, 2.0}; }
+
+void throwEndOfInput() { throw EndOfInput(); }
+
+void ScriptedInputTest::SetUp() {
+  restoreDefaultParameters();
+  setEndOfInputHandler(throwEndOfInput);
+}
+
+void ScriptedInputTest::TearDown() {
+  restoreDefaultParameters();
+  useScriptedInput("");
+  setEndOfInputHandler(nullptr);
+}
+
+std::uint32_t seedForFirstDraw(int k) {
+  const std::uint32_t multiplier = 214013u;
+  std::uint32_t inverse = multiplier;
+  for (int i = 0; i < 5; ++i) inverse *= 2u - multiplier * inverse;
+  return ((static_cast<std::uint32_t>(k) << 16) - 2531011u) * inverse;
+}

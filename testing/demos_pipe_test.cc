@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "testing/expected_texts.h"
-#include "testing/program_driver.h"
+#include "testing/program_fixture.h"
 
 namespace {
 
@@ -102,20 +102,7 @@ std::string spellingCommand() {
   return text + expected::banner("[Spelling model demo: initial-state probabilities]");
 }
 
-class DemosPipeTest : public ::testing::Test {
- protected:
-  void SetUp() override { workDir_ = program_driver::makeTempDir(); }
-  void TearDown() override { program_driver::removeTree(workDir_); }
-
-  std::string run(const std::string& script) {
-    program_driver::RunResult result =
-        program_driver::runWithPipes(TYPOSIM_BINARY, workDir_, script);
-    EXPECT_TRUE(result.exited && result.exitStatus == 0) << "raw output:\n" << result.output;
-    return result.output;
-  }
-
-  std::string workDir_;
-};
+using DemosPipeTest = ProgramTest;
 
 TEST_F(DemosPipeTest, KeyboardDemoPrintsEveryTableAtTheDefaults) {
   const std::vector<std::string> valueAt = {

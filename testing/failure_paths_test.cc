@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "testing/expected_texts.h"
-#include "testing/program_driver.h"
+#include "testing/program_fixture.h"
 
 namespace {
 
@@ -33,33 +33,14 @@ int countOf(const std::string& text, const std::string& piece) {
   return count;
 }
 
-class FailurePathTest : public ::testing::Test {
+class FailurePathTest : public ProgramTest {
  protected:
-  void SetUp() override { workDir_ = program_driver::makeTempDir(); }
-  void TearDown() override {
-    chmod(workDir_.c_str(), 0755);
-    program_driver::removeTree(workDir_);
-  }
-
-  std::string path(const std::string& name) const { return workDir_ + "/" + name; }
-
-  // Runs `script`; the run must end by itself with status 0.
-  std::string run(const std::string& script) {
-    program_driver::RunResult result = program_driver::runWithPipes(TYPOSIM_BINARY, workDir_, script);
-    EXPECT_FALSE(result.timedOut) << "raw output:\n" << result.output;
-    EXPECT_TRUE(result.exited && result.exitStatus == 0)
-        << "signal " << result.termSignal << ", raw output:\n" << result.output;
-    return result.output;
-  }
-
   // Checks that an output file holds `lines` typed words of 1 to 99 letters.
   void expectTypedLines(const std::string& name, int lines) {
     std::vector<std::string> typed = splitLines(program_driver::readFile(path(name)));
     ASSERT_EQ(static_cast<size_t>(lines), typed.size()) << name;
     for (const std::string& line : typed) EXPECT_TRUE(std::regex_match(line, std::regex("[a-z]{1,99}"))) << line;
   }
-
-  std::string workDir_;
 };
 
 // An article that the B command cannot read whole, or reads with odd bytes.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "testing/expected_texts.h"
-#include "testing/program_driver.h"
+#include "testing/program_fixture.h"
 
 namespace {
 
@@ -15,23 +15,12 @@ using expected::menu;
 const std::string defaultKeyboard = expected::keyboardParameters("0.6", "0.4", "2");
 const std::string defaultSpelling = expected::spellingParameters("0.2", "0.8", "2");
 
-class MenuPipeTest : public ::testing::Test {
+class MenuPipeTest : public ProgramTest {
  protected:
-  void SetUp() override { workDir_ = program_driver::makeTempDir(); }
-  void TearDown() override { program_driver::removeTree(workDir_); }
-
   // Runs the program on `script` and checks its whole output and status 0.
   void expectTranscript(const std::string& script, const std::string& transcript) {
-    program_driver::RunResult result =
-        program_driver::runWithPipes(TYPOSIM_BINARY, workDir_, script);
-    ASSERT_FALSE(result.timedOut) << "raw output:\n" << result.output;
-    EXPECT_TRUE(result.exited) << "signal " << result.termSignal << ", raw output:\n"
-                               << result.output;
-    EXPECT_EQ(0, result.exitStatus);
-    EXPECT_EQ(transcript, result.output);
+    EXPECT_EQ(transcript, run(script));
   }
-
-  std::string workDir_;
 };
 
 TEST_F(MenuPipeTest, QuitInEitherCaseEndsAfterItsLine) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/program_driver.h"
+#include "testing/program_fixture.h"
 
 namespace {
 
@@ -58,24 +58,16 @@ struct OddCase {
 
 void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
 
-class OddParametersTest : public ::testing::TestWithParam<OddCase> {
- protected:
-  void SetUp() override {
-    workDir_ = program_driver::makeTempDir();
-    program_driver::writeFile(workDir_ + "/TalvoVision.txt", "his right\nTalvo, vision.\n");
-  }
-  void TearDown() override { program_driver::removeTree(workDir_); }
-  std::string workDir_;
-};
+class OddParametersTest : public ProgramTest, public ::testing::WithParamInterface<OddCase> {};
 
 TEST_P(OddParametersTest, EveryCommandFinishesWithItsOwnLines) {
+  program_driver::writeFile(path("TalvoVision.txt"), "his right\nTalvo, vision.\n");
   std::string script = std::string(GetParam().setting) + "k" + std::string(28, ' ') + "s" +
                        std::string(14, ' ') + "aa\nhis\n?" + "b ?" + "q";
-  program_driver::RunResult result = program_driver::runWithPipes(TYPOSIM_BINARY, workDir_, script);
-  ASSERT_FALSE(result.timedOut) << "raw output:\n" << result.output;
-  EXPECT_TRUE(result.exited && result.exitStatus == 0) << "raw output:\n" << result.output;
-  EXPECT_EQ("[QUIT]:\n", result.output.substr(result.output.size() - 8));
-  std::istringstream lines(result.output);
+  std::string output = run(script);
+  ASSERT_GE(output.size(), 8u);
+  EXPECT_EQ("[QUIT]:\n", output.substr(output.size() - 8));
+  std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
     EXPECT_TRUE(std::regex_match(line, fixedLine) || std::regex_match(line, typingLine))
         << "unexpected line: " << line;

@@ -5,20 +5,19 @@
 
 #include <string>
 
-#include "testing/program_driver.h"
+#include "testing/program_fixture.h"
 
 namespace {
 
-class SeedingTest : public ::testing::Test {
+class SeedingTest : public ProgramTest {
  protected:
   void SetUp() override {
-    workDir_ = program_driver::makeTempDir();
-    program_driver::writeFile(workDir_ + "/TalvoVision.txt", "Talvo sees a town.\n");
+    ProgramTest::SetUp();
+    program_driver::writeFile(path("TalvoVision.txt"), "Talvo sees a town.\n");
   }
   void TearDown() override {
-    unsetenv("LD_PRELOAD");
     unsetenv("TYPOSIM_FIXED_TIME");
-    program_driver::removeTree(workDir_);
+    ProgramTest::TearDown();
   }
 
   // The output of A (character a, word "typist") and B, started at `second`.
@@ -29,15 +28,11 @@ class SeedingTest : public ::testing::Test {
     std::string options = sanitizerOptions ? sanitizerOptions : "";
     setenv("ASAN_OPTIONS", (options + ":verify_asan_link_order=0").c_str(), 1);
     setenv("TYPOSIM_FIXED_TIME", second.c_str(), 1);
-    program_driver::RunResult result =
-        program_driver::runWithPipes(TYPOSIM_BINARY, workDir_, "aa\ntypist\n?b ?q");
+    std::string output = run("aa\ntypist\n?b ?q");
     unsetenv("LD_PRELOAD");
     setenv("ASAN_OPTIONS", options.c_str(), 1);
-    EXPECT_TRUE(result.exited && result.exitStatus == 0) << "raw output:\n" << result.output;
-    return result.output + program_driver::readFile(workDir_ + "/1_CorruptedTalvoVision.txt");
+    return output + program_driver::readFile(path("1_CorruptedTalvoVision.txt"));
   }
-
-  std::string workDir_;
 };
 
 TEST_F(SeedingTest, TheSameSecondGivesTheSameRun) {

@@ -6,17 +6,14 @@
 #include <string>
 
 #include "testing/expected_texts.h"
-#include "testing/program_driver.h"
+#include "testing/program_fixture.h"
 
 namespace {
 
 using program_driver::PtySession;
 
-class TerminalTest : public ::testing::Test {
+class TerminalTest : public ProgramTest {
  protected:
-  void SetUp() override { workDir_ = program_driver::makeTempDir(); }
-  void TearDown() override { program_driver::removeTree(workDir_); }
-
   // Waits for `text`, failing with the raw output when it does not come.
   static void expectPrompt(PtySession& session, const std::string& text) {
     ASSERT_TRUE(session.waitFor(text)) << "waiting for \"" << text << "\"; raw output:\n"
@@ -28,8 +25,6 @@ class TerminalTest : public ::testing::Test {
     EXPECT_TRUE(program_driver::sameSettings(session.initialSettings(), session.currentSettings()))
         << "raw output:\n" << session.output();
   }
-
-  std::string workDir_;
 };
 
 TEST_F(TerminalTest, SingleKeysRunCommandsWithoutEnter) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "testing/expected_texts.h"
-#include "testing/program_driver.h"
+#include "testing/program_fixture.h"
 
 namespace {
 
@@ -37,18 +37,8 @@ std::string pressedLetters(const std::vector<std::string>& lines) {
   return letters;
 }
 
-class TypingPipeTest : public ::testing::Test {
+class TypingPipeTest : public ProgramTest {
  protected:
-  void SetUp() override { workDir_ = program_driver::makeTempDir(); }
-  void TearDown() override { program_driver::removeTree(workDir_); }
-
-  std::string run(const std::string& script) {
-    program_driver::RunResult result =
-        program_driver::runWithPipes(TYPOSIM_BINARY, workDir_, script);
-    EXPECT_TRUE(result.exited && result.exitStatus == 0) << "raw output:\n" << result.output;
-    return result.output;
-  }
-
   std::string file(const std::string& name) { return program_driver::readFile(workDir_ + "/" + name); }
 
   // Checks the ten word passes of A for `word`: each pass's trace spells the
@@ -74,8 +64,6 @@ class TypingPipeTest : public ::testing::Test {
     }
     EXPECT_EQ(10, passes) << "raw output:\n" << output;
   }
-
-  std::string workDir_;
 };
 
 TEST_F(TypingPipeTest, ACommandTypesACharacterThenAWordTenTimesEach) {

@@ -1,0 +1,36 @@
+// A fixture that runs the built program in a fresh temporary folder.
+#ifndef TYPOSIM_TESTING_PROGRAM_FIXTURE_H_
+#define TYPOSIM_TESTING_PROGRAM_FIXTURE_H_
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "testing/program_driver.h"
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { workDir_ = program_driver::makeTempDir(); }
+  void TearDown() override {
+    chmod(workDir_.c_str(), 0755);
+    program_driver::removeTree(workDir_);
+  }
+
+  std::string path(const std::string& name) const { return workDir_ + "/" + name; }
+
+  // Runs the program on `script` through pipes; it must end by itself with
+  // status 0. Returns its output.
+  std::string run(const std::string& script) {
+    program_driver::RunResult result =
+        program_driver::runWithPipes(TYPOSIM_BINARY, workDir_, script);
+    EXPECT_FALSE(result.timedOut) << "raw output:\n" << result.output;
+    EXPECT_TRUE(result.exited && result.exitStatus == 0)
+        << "signal " << result.termSignal << ", raw output:\n" << result.output;
+    return result.output;
+  }
+
+  std::string workDir_;
+};
+
+#endif  // TYPOSIM_TESTING_PROGRAM_FIXTURE_H_
