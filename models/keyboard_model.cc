@@ -22,17 +22,29 @@ int circularDistance(int x, int y) {
 
 double keyWeight(int d) { return integerPower(modelParameters.deg_kb, -d); }
 
-// The total weight of the 25 keys other than the wanted one, over the
-// distances 1, 2, ..., 13, 12, ..., 1 in that order.
-double keyboardNormaliser() {
-  double sum = 0.0;
-  for (int i = 1; i <= 25; ++i) sum = sum + keyWeight(i <= 13 ? i : 26 - i);
-  return sum;
+// The weights of the ring distances 1 to 13 under the current deg_kb, and
+// the total weight of the 25 keys other than the wanted one, summed over the
+// distances 1, 2, ..., 13, 12, ..., 1 in that order. Built afresh by every
+// call that needs them.
+struct RingWeights {
+  double weight[14];
+  double normaliser;
+};
+
+RingWeights ringWeights() {
+  RingWeights ring;
+  for (int d = 1; d <= 13; ++d) ring.weight[d] = keyWeight(d);
+  ring.normaliser = 0.0;
+  for (int i = 1; i <= 25; ++i) ring.normaliser = ring.normaliser + ring.weight[i <= 13 ? i : 26 - i];
+  return ring;
 }
 
-double keyProbability(int d, double normaliser) {
+// The probability of the key at distance d; a non-letter state can give a
+// negative distance, whose weight grows with it.
+double keyProbability(int d, const RingWeights& ring) {
   if (d == 0) return modelParameters.P_hit;
-  return (keyWeight(d) / normaliser) * modelParameters.P_miss;
+  double weight = (d > 0 && d <= 13) ? ring.weight[d] : keyWeight(d);
+  return (weight / ring.normaliser) * modelParameters.P_miss;
 }
 
 // 'A' to 'Z' become 'a' to 'z'; every other code stays as it is.
@@ -43,7 +55,7 @@ char lowerCaseLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>
 double prCharGivenState(char c, char state) {
   int d = circularDistance(state, c);
   if (d == 0) return modelParameters.P_hit;
-  return keyProbability(d, keyboardNormaliser());
+  return keyProbability(d, ringWeights());
 }
 
 void getKeyboardPrTable(char state, double prTable[26]) {
@@ -52,9 +64,9 @@ void getKeyboardPrTable(char state, double prTable[26]) {
   if (state < 'a' || state > 'z') {
     std::cout << "The simulated 1D keyboard only supports the English alphbet" << std::endl;
   }
-  double normaliser = keyboardNormaliser();
+  RingWeights ring = ringWeights();
   for (int p = 0; p < 26; ++p) {
-    prTable[p] = keyProbability(circularDistance(state, asciiTable[p]), normaliser);
+    prTable[p] = keyProbability(circularDistance(state, asciiTable[p]), ring);
   }
   double sum = sumOfPrTable(prTable, 26);
   if (isUnsoundSum(sum)) {

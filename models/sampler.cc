@@ -43,9 +43,10 @@ int selectIndex(const double* table, const std::vector<double>& cumulative, doub
 }  // namespace
 
 int sampleFromPrTable(const double* table, int size) {
-  double sum = sumOfPrTable(table, size);
-  if (isUnsoundSum(sum)) reportUnsoundSum(sum);
+  // The last running sum is the table's sum, added in index order.
   std::vector<double> cumulative = runningSums(table, size);
+  double sum = cumulative[size - 1];
+  if (isUnsoundSum(sum)) reportUnsoundSum(sum);
   int k = nextRandom() % 1001;
   double r = k / 1001.0;
   return selectIndex(table, cumulative, r);

@@ -1,0 +1,163 @@
+// Timings of the models alone: the sampler, one character, one word and a
+// whole article, with the console output thrown away.
+//
+// Usage: models_benchmark [--article=FILE] [Google Benchmark flags]
+// Without --article the article benchmark makes the largest article in a
+// temporary folder with make_article.py.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "models/models.h"
+#include "simulation/simulation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::uint32_t benchmarkSeed = 20000;
+
+// A stream buffer that accepts every byte and keeps none.
+class NullBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+// Sends std::cout to a null stream for as long as it lives.
+class ConsoleDiscarded {
+ public:
+  ConsoleDiscarded() : saved_(std::cout.rdbuf(&nullBuffer_)) {}
+  ~ConsoleDiscarded() { std::cout.rdbuf(saved_); }
+  ConsoleDiscarded(const ConsoleDiscarded&) = delete;
+  ConsoleDiscarded& operator=(const ConsoleDiscarded&) = delete;
+
+ private:
+  NullBuffer nullBuffer_;
+  std::streambuf* saved_;
+};
+
+// The article given with --article, or empty to make one.
+std::string articleOption;
+
+// A fresh folder under the system's temporary folder, removed on exit.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "typosim-bench-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data()) != nullptr) path_ = name.data();
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Makes the largest article in `folder`; returns its path, or empty on failure.
+fs::path makeArticle(const fs::path& folder) {
+  fs::path article = folder / "TalvoVision.txt";
+  std::string command = std::string("\"") + TYPOSIM_PYTHON + "\" \"" + TYPOSIM_MAKE_ARTICLE +
+                        "\" \"" + article.string() + "\" > /dev/null";
+  if (std::system(command.c_str()) != 0) return {};
+  return article;
+}
+
+void BM_SampleFromPrTable(benchmark::State& state) {
+  double prTable[26];
+  getKeyboardPrTable('m', prTable);
+  seedRandomGenerator(benchmarkSeed);
+  for (auto _ : state) benchmark::DoNotOptimize(sampleFromPrTable(prTable, 26));
+}
+BENCHMARK(BM_SampleFromPrTable);
+
+void BM_TypeOneChar(benchmark::State& state) {
+  seedRandomGenerator(benchmarkSeed);
+  for (auto _ : state) benchmark::DoNotOptimize(typeOneChar('m'));
+}
+BENCHMARK(BM_TypeOneChar);
+
+// A five-letter word with its trace on; reports the typed characters per word.
+void BM_TypeOneWord(benchmark::State& state) {
+  char output[101];
+  long typedCharacters = 0;
+  seedRandomGenerator(benchmarkSeed);
+  {
+    ConsoleDiscarded discarded;
+    for (auto _ : state) {
+      typeOneWord("right", output, true, 100);
+      typedCharacters += static_cast<long>(std::strlen(output));
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["chars_per_word"] = benchmark::Counter(static_cast<double>(typedCharacters) /
+                                                        static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_TypeOneWord);
+
+// The largest article typed into a file in a temporary folder, as the B
+// command types it; reports the time per article word.
+void BM_TypeArticle(benchmark::State& state) {
+  TempFolder folder;
+  if (folder.path().empty()) {
+    state.SkipWithError("cannot make a temporary folder");
+    return;
+  }
+  fs::path article = articleOption.empty() ? makeArticle(folder.path()) : fs::path(articleOption);
+  if (article.empty()) {
+    state.SkipWithError("cannot make the article (python3 and make_article.py needed)");
+    return;
+  }
+  char vocabulary[20000];
+  int words = readVocabulary(vocabulary, 19999, article.string().c_str());
+  std::string output = (folder.path() / "1_CorruptedTalvoVision.txt").string();
+  seedRandomGenerator(benchmarkSeed);
+  {
+    ConsoleDiscarded discarded;
+    for (auto _ : state) typeArticle(output.c_str(), article.string().c_str(), false);
+  }
+  state.SetItemsProcessed(state.iterations() * words);
+  state.counters["words"] = words;
+}
+BENCHMARK(BM_TypeArticle)->Unit(benchmark::kMillisecond);
+
+// Takes --article=FILE out of the arguments, leaving the rest for Google
+// Benchmark.
+void takeArticleOption(int& argc, char** argv) {
+  const char prefix[] = "--article=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], prefix, sizeof prefix - 1) == 0) {
+      articleOption = argv[i] + sizeof prefix - 1;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  takeArticleOption(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
