@@ -174,6 +174,4 @@ void useScriptedInput(const std::string& newScript) {
   std::cin.clear();
 }
 
-void setEndOfInputHandler(void (*handler)()) {
-  endOfInputHandler = handler ? handler : endProgram;
-}
+void setEndOfInputHandler(void (*handler)()) { endOfInputHandler = handler ? handler : endProgram; }

@@ -45,8 +45,7 @@ void printKeyboardTable(const char* asciiMap, char s) {
 // final state), its sum, and a pause.
 void printTransitionTable(const char* word, int size, int i, double* transitionPrTable) {
   std::cout << "Probability distribution over " << std::endl;
-  std::cout << "all possible next states given that the current state is " << word[i]
-            << std::endl;
+  std::cout << "all possible next states given that the current state is " << word[i] << std::endl;
   double sum = 0.0;
   getTransitionPrTable(transitionPrTable, size, i);
   for (int j = 0; j < size; ++j) {
@@ -64,8 +63,8 @@ void printTransitionTable(const char* word, int size, int i, double* transitionP
 void demonstrateTransitions(const char* firstBannerLine, const char* word,
                             double* transitionPrTable) {
   const char* const lines[] = {
-      firstBannerLine, "Show the transition probabilities when spelling the word.",
-      bannerAsterisks, "Demonstrate transition probabilities from current state to the next state.",
+      firstBannerLine, "Show the transition probabilities when spelling the word.", bannerAsterisks,
+      "Demonstrate transition probabilities from current state to the next state.",
       "We use special character '_' to represent the special final state F."};
   printBannerBox(lines, 5);
   pause();
@@ -77,10 +76,9 @@ void demonstrateTransitions(const char* firstBannerLine, const char* word,
 
 void keyboardModelDemo() {
   const char asciiMap[27] = "abcdefghijklmnopqrstuvwxyz";
-  const char* const lines[] = {
-      "Test the correctness of the keyboard model implementation, and",
-      "show the probabilities of generating (touching) various characters",
-      "when mentally you are in a state of trying to type something."};
+  const char* const lines[] = {"Test the correctness of the keyboard model implementation, and",
+                               "show the probabilities of generating (touching) various characters",
+                               "when mentally you are in a state of trying to type something."};
   printBannerBox(lines, 3);
   pause();
   for (int i = 0; i < 26; ++i) printKeyboardTable(asciiMap, asciiMap[i]);

@@ -56,6 +56,7 @@ void displayParametersCommand() {
 
 // Runs the command that `choice` selects, in either case.
 void runCommand(char choice) {
+  // clang-format off
   switch (choice) {
     case 'Q': case 'q':
       std::cout << "[QUIT]:" << std::endl;
@@ -82,6 +83,7 @@ void runCommand(char choice) {
     case 'Z': case 'z': displayParametersCommand(); break;
     default: std::cout << "[?? UNKNOWN COMMAND]:" << std::endl; break;
   }
+  // clang-format on
 }
 
 }  // namespace

@@ -16,8 +16,11 @@ char output[101] = "";
 
 // The result line of one pass, between an empty line and two empty lines.
 void printResultLine(int pass, const char* typed, const char* wanted) {
-  std::cout << std::endl << "[" << pass << "]: get \"" << typed << "\" while trying to type \""
-            << wanted << "\"" << std::endl << std::endl << std::endl;
+  std::cout << std::endl
+            << "[" << pass << "]: get \"" << typed << "\" while trying to type \"" << wanted << "\""
+            << std::endl
+            << std::endl
+            << std::endl;
 }
 
 void typeCharacterTenTimes() {

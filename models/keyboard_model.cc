@@ -35,7 +35,8 @@ RingWeights ringWeights() {
   RingWeights ring;
   for (int d = 1; d <= 13; ++d) ring.weight[d] = keyWeight(d);
   ring.normaliser = 0.0;
-  for (int i = 1; i <= 25; ++i) ring.normaliser = ring.normaliser + ring.weight[i <= 13 ? i : 26 - i];
+  for (int i = 1; i <= 25; ++i)
+    ring.normaliser = ring.normaliser + ring.weight[i <= 13 ? i : 26 - i];
   return ring;
 }
 
@@ -70,8 +71,8 @@ void getKeyboardPrTable(char state, double prTable[26]) {
   }
   double sum = sumOfPrTable(prTable, 26);
   if (isUnsoundSum(sum)) {
-    std::cout << "[" << state << "]:Wrong:" << "Sum of all probabilities is not 1.0, but"
-              << formatNumber(sum) << std::endl;
+    std::cout << "[" << state << "]:Wrong:"
+              << "Sum of all probabilities is not 1.0, but" << formatNumber(sum) << std::endl;
   }
 }
 

@@ -38,8 +38,7 @@ const ResetDialogTexts spellingDialog = {
 
 const ResetDialogTexts keyboardDialog = {
     "Reset the parameters of the keyboard model:",
-    {"Reset P_hit, the probability of hitting",
-     "   the right character wanted on the keyboard:"},
+    {"Reset P_hit, the probability of hitting", "   the right character wanted on the keyboard:"},
     "P_hit = ",
     "Automatically reset P_miss to 1-P_hit",
     "P_miss = ",
@@ -67,8 +66,7 @@ void runResetDialog(const ResetDialogTexts& texts, double& probability, double& 
 }
 
 // Prints a model's heading and three labelled values between empty lines.
-void displayParameters(const char* heading, const char* const labels[3],
-                       const double values[3]) {
+void displayParameters(const char* heading, const char* const labels[3], const double values[3]) {
   std::cout << std::endl << heading << std::endl;
   for (int i = 0; i < 3; ++i) std::cout << labels[i] << formatNumber(values[i]) << std::endl;
   std::cout << std::endl;
@@ -85,8 +83,7 @@ void displaySpellingParameters() {
 
 void displayKeyboardParameters() {
   const char* const labels[3] = {"   P_hit  = ", "   P_miss = ", "   deg_kb = "};
-  const double values[3] = {modelParameters.P_hit, modelParameters.P_miss,
-                            modelParameters.deg_kb};
+  const double values[3] = {modelParameters.P_hit, modelParameters.P_miss, modelParameters.deg_kb};
   displayParameters("Parameter values of the keyboard model:", labels, values);
 }
 

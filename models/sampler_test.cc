@@ -37,8 +37,7 @@ std::string expectedReport(const char* sum) {
 
 // Draws once from `table` at grid point k and checks the index, what was
 // printed, and that exactly one generator value was taken.
-void expectDrawAt(int k, const std::vector<double>& table, int index,
-                  const std::string& report) {
+void expectDrawAt(int k, const std::vector<double>& table, int index, const std::string& report) {
   SCOPED_TRACE(::testing::Message() << "k = " << k);
   const std::uint32_t seed = seedForFirstDraw(k);
   seedRandomGenerator(seed);
@@ -53,11 +52,15 @@ void expectDrawAt(int k, const std::vector<double>& table, int index,
 
 TEST(SamplerTest, EveryGridPointSelectsTheExpectedIndex) {
   const SamplerCase cases[] = {
-      {"initial table of three letters", {4.0 / 7, 2.0 / 7, 1.0 / 7},
-       {{0, 572, 0}, {573, 858, 1}, {859, 1000, 2}}, nullptr},
+      {"initial table of three letters",
+       {4.0 / 7, 2.0 / 7, 1.0 / 7},
+       {{0, 572, 0}, {573, 858, 1}, {859, 1000, 2}},
+       nullptr},
       {"transition of one letter", {0.2, 0.8}, {{0, 200, 0}, {201, 1000, 1}}, nullptr},
-      {"leading zero is never drawn", {0.0, 0.2, (2.0 / 3) * 0.8, (1.0 / 3) * 0.8},
-       {{0, 200, 1}, {201, 734, 2}, {735, 1000, 3}}, nullptr},
+      {"leading zero is never drawn",
+       {0.0, 0.2, (2.0 / 3) * 0.8, (1.0 / 3) * 0.8},
+       {{0, 200, 1}, {201, 734, 2}, {735, 1000, 3}},
+       nullptr},
       {"zero between is skipped", {0.5, 0.0, 0.5}, {{0, 500, 0}, {501, 1000, 2}}, nullptr},
       {"one-hot", {0.0, 0.0, 1.0, 0.0}, {{0, 1000, 2}}, nullptr},
       {"negative entry is never drawn", {-0.5, 1.5}, {{0, 1000, 1}}, nullptr},

@@ -29,40 +29,47 @@ int ringDistance(char a, char b) {
 
 // One keyboard table of K, its rows given by `valueAt` (a text per distance).
 std::string keyboardTable(char s, const std::vector<std::string>& valueAt) {
-  std::string text = "Probability distribution regarding \n"
-                     "all possible resulting characters when trying to type " +
-                     std::string(1, s) + "\n";
+  std::string text =
+      "Probability distribution regarding \n"
+      "all possible resulting characters when trying to type " +
+      std::string(1, s) + "\n";
   for (const char* c = alphabet; *c; ++c) {
     text += "\tPr[Char=" + std::string(1, *c) + "|State=" + std::string(1, s) +
             "]=" + valueAt[ringDistance(*c, s)] + "\n";
   }
-  return text + "The sum of probability distribution over \n"
-                "all possible resulting characters when trying to type '\n" +
+  return text +
+         "The sum of probability distribution over \n"
+         "all possible resulting characters when trying to type '\n" +
          std::string(1, s) + "' has been verified as 1\n\n" + pause;
 }
 
 std::string keyboardDemo(const std::vector<std::string>& valueAt) {
-  std::string text = bannerBox({"Test the correctness of the keyboard model implementation, and",
-                                "show the probabilities of generating (touching) various characters",
-                                "when mentally you are in a state of trying to type something."}) +
-                     pause;
+  std::string text =
+      bannerBox({"Test the correctness of the keyboard model implementation, and",
+                 "show the probabilities of generating (touching) various characters",
+                 "when mentally you are in a state of trying to type something."}) +
+      pause;
   for (const char* s = alphabet; *s; ++s) text += keyboardTable(*s, valueAt);
   return text + "\n\n";
 }
 
 // One transition table of S: `word` holds the letters and '_', `values` the
 // printed entries from state i.
-std::string transitionTable(const std::string& word, int i, const std::vector<std::string>& values) {
+std::string transitionTable(const std::string& word, int i,
+                            const std::vector<std::string>& values) {
   std::string from(1, word[i]);
-  std::string text = "Probability distribution over \n"
-                     "all possible next states given that the current state is " + from + "\n";
+  std::string text =
+      "Probability distribution over \n"
+      "all possible next states given that the current state is " +
+      from + "\n";
   for (size_t j = 0; j < word.size(); ++j) {
-    text += "\tPr[NextState=" + std::string(1, word[j]) + "|CurrentState=" + from + "]=" +
-            values[j] + "\n";
+    text += "\tPr[NextState=" + std::string(1, word[j]) + "|CurrentState=" + from +
+            "]=" + values[j] + "\n";
   }
-  return text + "The sum of probabilities over \n"
-                "all possible next states given that CurrentState=" + from +
-         "\nis verified as 1\n\n" + pause;
+  return text +
+         "The sum of probabilities over \n"
+         "all possible next states given that CurrentState=" +
+         from + "\nis verified as 1\n\n" + pause;
 }
 
 std::string transitionBanner(const std::string& firstLine) {
@@ -106,8 +113,8 @@ using DemosPipeTest = ProgramTest;
 
 TEST_F(DemosPipeTest, KeyboardDemoPrintsEveryTableAtTheDefaults) {
   const std::vector<std::string> valueAt = {
-      "0.6",        "0.100018",    "0.0500092",   "0.0250046",   "0.0125023",
-      "0.00625114", "0.00312557",  "0.00156279",  "0.000781393", "0.000390697",
+      "0.6",         "0.100018",     "0.0500092",    "0.0250046",   "0.0125023",
+      "0.00625114",  "0.00312557",   "0.00156279",   "0.000781393", "0.000390697",
       "0.000195348", "9.76741e-005", "4.88371e-005", "2.44185e-005"};
   std::string keys(28, ' ');
   EXPECT_EQ(expected::menu() + "k\n" + expected::keyboardParameters("0.6", "0.4", "2") +

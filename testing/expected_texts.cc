@@ -11,8 +11,8 @@ const char* const notANumber = "That is not a number; the value stays as it was.
 const char* const unknownCommand = "[?? UNKNOWN COMMAND]:\n";
 
 std::string menu() {
-  return "\n\n\n" + stars52 + "\n" +
-         "**  MENU:(press a character to select an option)  **\n" + stars52 + "\n" +
+  return "\n\n\n" + stars52 + "\n" + "**  MENU:(press a character to select an option)  **\n" +
+         stars52 + "\n" +
          "Q. [QUIT]     Quit.\n"
          "\n"
          "*************\tDemos of the Models\t*********\n"

@@ -29,7 +29,8 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 int countOf(const std::string& text, const std::string& piece) {
   int count = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++count;
   return count;
 }
 
@@ -39,7 +40,8 @@ class FailurePathTest : public ProgramTest {
   void expectTypedLines(const std::string& name, int lines) {
     std::vector<std::string> typed = splitLines(program_driver::readFile(path(name)));
     ASSERT_EQ(static_cast<size_t>(lines), typed.size()) << name;
-    for (const std::string& line : typed) EXPECT_TRUE(std::regex_match(line, std::regex("[a-z]{1,99}"))) << line;
+    for (const std::string& line : typed)
+      EXPECT_TRUE(std::regex_match(line, std::regex("[a-z]{1,99}"))) << line;
   }
 };
 
@@ -47,9 +49,9 @@ class FailurePathTest : public ProgramTest {
 struct ArticleCase {
   const char* name;
   std::function<void(const std::string& dir)> make;  // lays out the folder
-  const char* message;                                // printed once per output file, or ""
-  int typedLines;                                     // lines in each output file
-  bool needsNonRoot;                                  // permissions do not bind root
+  const char* message;                               // printed once per output file, or ""
+  int typedLines;                                    // lines in each output file
+  bool needsNonRoot;                                 // permissions do not bind root
 };
 
 void writeArticle(const std::string& dir, const std::string& text) {
@@ -64,7 +66,8 @@ std::string manyWords() {
 
 void PrintTo(const ArticleCase& c, std::ostream* os) { *os << c.name; }
 
-class ArticleFailureTest : public FailurePathTest, public ::testing::WithParamInterface<ArticleCase> {};
+class ArticleFailureTest : public FailurePathTest,
+                           public ::testing::WithParamInterface<ArticleCase> {};
 
 TEST_P(ArticleFailureTest, BReportsItAndWritesWhatItCould) {
   const ArticleCase& c = GetParam();
@@ -87,9 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         ArticleCase{"Missing", [](const std::string&) {},
                     "cannot open the vocabulary file:TalvoVision.txt\n", 0, false},
         ArticleCase{"Empty", [](const std::string& d) { writeArticle(d, ""); }, "", 0, false},
-        ArticleCase{"WhiteSpaceOnly", [](const std::string& d) { writeArticle(d, " \t\n\r\n\v\f "); },
-                    "", 0, false},
-        ArticleCase{"AFolder", [](const std::string& d) { mkdir((d + "/" + article).c_str(), 0755); },
+        ArticleCase{"WhiteSpaceOnly",
+                    [](const std::string& d) { writeArticle(d, " \t\n\r\n\v\f "); }, "", 0, false},
+        ArticleCase{"AFolder",
+                    [](const std::string& d) { mkdir((d + "/" + article).c_str(), 0755); },
                     "cannot read the vocabulary file:TalvoVision.txt\n", 0, false},
         ArticleCase{"Unreadable",
                     [](const std::string& d) {
@@ -97,15 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
                       chmod((d + "/" + article).c_str(), 0);
                     },
                     "cannot open the vocabulary file:TalvoVision.txt\n", 0, true},
-        ArticleCase{"NulBytes",
-                    [](const std::string& d) { writeArticle(d, std::string("one\0two\0\0three", 14)); },
-                    "", 3, false},
-        ArticleCase{"BytesAbove127", [](const std::string& d) { writeArticle(d, "caf\xc3\xa9 \xff\xfe ok\n"); },
-                    "", 3, false},
+        ArticleCase{
+            "NulBytes",
+            [](const std::string& d) { writeArticle(d, std::string("one\0two\0\0three", 14)); }, "",
+            3, false},
+        ArticleCase{"BytesAbove127",
+                    [](const std::string& d) { writeArticle(d, "caf\xc3\xa9 \xff\xfe ok\n"); }, "",
+                    3, false},
         ArticleCase{"ATokenOf500Characters",
-                    [](const std::string& d) { writeArticle(d, std::string(500, 'k') + " end\n"); }, "",
-                    2, false},
-        ArticleCase{"LargerThanTheBuffer", [](const std::string& d) { writeArticle(d, manyWords()); },
+                    [](const std::string& d) { writeArticle(d, std::string(500, 'k') + " end\n"); },
+                    "", 2, false},
+        ArticleCase{"LargerThanTheBuffer",
+                    [](const std::string& d) { writeArticle(d, manyWords()); },
                     "Not enough buffer space to read the entire vocabulary\n", 3999, false}),
     [](const ::testing::TestParamInfo<ArticleCase>& info) { return info.param.name; });
 
@@ -113,7 +120,8 @@ TEST_F(FailurePathTest, AnOutputNameTakenByAFolderIsReportedAndKept) {
   writeArticle(workDir_, "one two\n");
   ASSERT_EQ(0, mkdir(path(firstOutput).c_str(), 0755));
   std::string output = run("b ?q");
-  EXPECT_EQ(1, countOf(output, "cannot open the corruptedMessageFile file:1_CorruptedTalvoVision.txt\n"));
+  EXPECT_EQ(
+      1, countOf(output, "cannot open the corruptedMessageFile file:1_CorruptedTalvoVision.txt\n"));
   EXPECT_EQ(2, countOf(output, "\nSimulate the typing of this word:"));
   struct stat info;
   EXPECT_TRUE(stat(path(firstOutput).c_str(), &info) == 0 && S_ISDIR(info.st_mode));
@@ -125,8 +133,10 @@ TEST_F(FailurePathTest, AReadOnlyFolderGetsNoFiles) {
   writeArticle(workDir_, "one two\n");
   ASSERT_EQ(0, chmod(workDir_.c_str(), 0555));
   std::string output = run("b ?q");
-  EXPECT_EQ(1, countOf(output, "cannot open the corruptedMessageFile file:1_CorruptedTalvoVision.txt\n"));
-  EXPECT_EQ(1, countOf(output, "cannot open the corruptedMessageFile file:2_CorruptedTalvoVision.txt\n"));
+  EXPECT_EQ(
+      1, countOf(output, "cannot open the corruptedMessageFile file:1_CorruptedTalvoVision.txt\n"));
+  EXPECT_EQ(
+      1, countOf(output, "cannot open the corruptedMessageFile file:2_CorruptedTalvoVision.txt\n"));
   EXPECT_EQ(0, countOf(output, "Simulate the typing of this word:"));
 }
 
@@ -156,7 +166,8 @@ struct EndOfInputCase {
 
 void PrintTo(const EndOfInputCase& c, std::ostream* os) { *os << c.name; }
 
-class EndOfInputTest : public FailurePathTest, public ::testing::WithParamInterface<EndOfInputCase> {};
+class EndOfInputTest : public FailurePathTest,
+                       public ::testing::WithParamInterface<EndOfInputCase> {};
 
 TEST_P(EndOfInputTest, TheRunEndsWithoutAnotherMenu) {
   writeArticle(workDir_, "his right\n");
@@ -178,11 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EndOfInputCase{"KeyboardDemoTables", "k     "},
                       EndOfInputCase{"SpellingDemo", "s"},
                       EndOfInputCase{"SpellingDemoSecondPart", "s           "},
-                      EndOfInputCase{"CharacterReply", "a"},
-                      EndOfInputCase{"WordReply", "aa\n"},
+                      EndOfInputCase{"CharacterReply", "a"}, EndOfInputCase{"WordReply", "aa\n"},
                       EndOfInputCase{"TypingBanner", "aa\nhis\n"},
-                      EndOfInputCase{"ArticlePause", "b"},
-                      EndOfInputCase{"ArticleBanner", "b "}),
+                      EndOfInputCase{"ArticlePause", "b"}, EndOfInputCase{"ArticleBanner", "b "}),
     [](const ::testing::TestParamInfo<EndOfInputCase>& info) { return info.param.name; });
 
 }  // namespace

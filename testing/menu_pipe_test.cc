@@ -43,62 +43,62 @@ TEST_F(MenuPipeTest, DisplayShowsBothParameterSetsInEitherCase) {
 TEST_F(MenuPipeTest, UnknownKeysAreEchoedAndRejected) {
   const std::string keys = "7@[`{ \x1b\xc8";
   std::string transcript = menu();
-  for (char key : keys) transcript += std::string(1, key) + "\n" + expected::unknownCommand + menu();
+  for (char key : keys)
+    transcript += std::string(1, key) + "\n" + expected::unknownCommand + menu();
   expectTranscript(keys, transcript);
 }
 
 TEST_F(MenuPipeTest, SpellingDialogStoresTheReplyAndItsComplement) {
-  expectTranscript(
-      "x0.7\nn?z?",
-      menu() + "x\n" + expected::spellingDialog("", "0.3") +
-          banner("Reset parameters of the spelling model") + menu() + "z\n" + defaultKeyboard +
-          expected::spellingParameters("0.3", "0.7", "2") + banner("Display of parameter values") +
-          menu());
+  expectTranscript("x0.7\nn?z?", menu() + "x\n" + expected::spellingDialog("", "0.3") +
+                                     banner("Reset parameters of the spelling model") + menu() +
+                                     "z\n" + defaultKeyboard +
+                                     expected::spellingParameters("0.3", "0.7", "2") +
+                                     banner("Display of parameter values") + menu());
 }
 
 TEST_F(MenuPipeTest, KeyboardDialogTakesANewDegreeAfterY) {
-  expectTranscript(
-      "y1.5\ny3\n?z?",
-      menu() + "y\n" + expected::keyboardDialog("", "-0.5") + expected::keyboardDegreeQuestion() +
-          banner("Reset parameters of the keyboard model") + menu() + "z\n" +
-          expected::keyboardParameters("1.5", "-0.5", "3") + defaultSpelling +
-          banner("Display of parameter values") + menu());
+  expectTranscript("y1.5\ny3\n?z?", menu() + "y\n" + expected::keyboardDialog("", "-0.5") +
+                                        expected::keyboardDegreeQuestion() +
+                                        banner("Reset parameters of the keyboard model") + menu() +
+                                        "z\n" + expected::keyboardParameters("1.5", "-0.5", "3") +
+                                        defaultSpelling + banner("Display of parameter values") +
+                                        menu());
 }
 
 TEST_F(MenuPipeTest, OnlyLowerCaseYChangesTheDegree) {
-  expectTranscript("x0.5\nY?z?",
-                   menu() + "x\n" + expected::spellingDialog("", "0.5") +
-                       banner("Reset parameters of the spelling model") + menu() + "z\n" +
-                       defaultKeyboard + expected::spellingParameters("0.5", "0.5", "2") +
-                       banner("Display of parameter values") + menu());
+  expectTranscript("x0.5\nY?z?", menu() + "x\n" + expected::spellingDialog("", "0.5") +
+                                     banner("Reset parameters of the spelling model") + menu() +
+                                     "z\n" + defaultKeyboard +
+                                     expected::spellingParameters("0.5", "0.5", "2") +
+                                     banner("Display of parameter values") + menu());
 }
 
 TEST_F(MenuPipeTest, ANonNumberKeepsTheValueAndLaterRepliesStillWork) {
-  expectTranscript(
-      "xabc\nn?x0.6\nn?z?",
-      menu() + "x\n" + expected::spellingDialog(expected::notANumber, "0.2") +
-          banner("Reset parameters of the spelling model") + menu() + "x\n" +
-          expected::spellingDialog("", "0.4") + banner("Reset parameters of the spelling model") +
-          menu() + "z\n" + defaultKeyboard + expected::spellingParameters("0.4", "0.6", "2") +
-          banner("Display of parameter values") + menu());
+  expectTranscript("xabc\nn?x0.6\nn?z?",
+                   menu() + "x\n" + expected::spellingDialog(expected::notANumber, "0.2") +
+                       banner("Reset parameters of the spelling model") + menu() + "x\n" +
+                       expected::spellingDialog("", "0.4") +
+                       banner("Reset parameters of the spelling model") + menu() + "z\n" +
+                       defaultKeyboard + expected::spellingParameters("0.4", "0.6", "2") +
+                       banner("Display of parameter values") + menu());
 }
 
 TEST_F(MenuPipeTest, ANumberBeyondRangeKeepsTheValue) {
-  expectTranscript("y1e999\nn?z?",
-                   menu() + "y\n" + expected::keyboardDialog(expected::notANumber, "0.4") +
-                       banner("Reset parameters of the keyboard model") + menu() + "z\n" +
-                       defaultKeyboard + defaultSpelling + banner("Display of parameter values") +
-                       menu());
+  expectTranscript("y1e999\nn?z?", menu() + "y\n" +
+                                       expected::keyboardDialog(expected::notANumber, "0.4") +
+                                       banner("Reset parameters of the keyboard model") + menu() +
+                                       "z\n" + defaultKeyboard + defaultSpelling +
+                                       banner("Display of parameter values") + menu());
 }
 
 TEST_F(MenuPipeTest, TheRestOfAReplyStaysForTheNextRead) {
   // "0.7abc": 0.7 is taken; after "y" the degree read meets "abc".
-  expectTranscript("x0.7abc\ny?z?",
-                   menu() + "x\n" + expected::spellingDialog("", "0.3") +
-                       expected::spellingDegreeQuestion() + expected::notANumber +
-                       banner("Reset parameters of the spelling model") + menu() + "z\n" +
-                       defaultKeyboard + expected::spellingParameters("0.3", "0.7", "2") +
-                       banner("Display of parameter values") + menu());
+  expectTranscript("x0.7abc\ny?z?", menu() + "x\n" + expected::spellingDialog("", "0.3") +
+                                        expected::spellingDegreeQuestion() + expected::notANumber +
+                                        banner("Reset parameters of the spelling model") + menu() +
+                                        "z\n" + defaultKeyboard +
+                                        expected::spellingParameters("0.3", "0.7", "2") +
+                                        banner("Display of parameter values") + menu());
 }
 
 TEST_F(MenuPipeTest, EndOfInputDuringAReplyChangesNothing) {

@@ -28,8 +28,7 @@ using Clock = std::chrono::steady_clock;
 // The moment after which a bounded wait gives up.
 class Deadline {
  public:
-  explicit Deadline(int timeoutMs)
-      : end_(Clock::now() + std::chrono::milliseconds(timeoutMs)) {}
+  explicit Deadline(int timeoutMs) : end_(Clock::now() + std::chrono::milliseconds(timeoutMs)) {}
 
   bool passed() const { return Clock::now() >= end_; }
   // Milliseconds left, rounded up and never negative: a poll timeout.
@@ -46,8 +45,7 @@ class Deadline {
 // fork so the child does not allocate.
 class Command {
  public:
-  Command(const std::string& program, const std::vector<std::string>& args)
-      : words_(1, program) {
+  Command(const std::string& program, const std::vector<std::string>& args) : words_(1, program) {
     words_.insert(words_.end(), args.begin(), args.end());
     for (std::string& word : words_) argv_.push_back(word.data());
     argv_.push_back(nullptr);
@@ -171,8 +169,8 @@ struct PipeRun {
 // the program has closed its end.
 void writeSomeInput(PipeRun* run) {
   while (run->inFd >= 0 && run->written < run->input->size()) {
-    ssize_t n = write(run->inFd, run->input->data() + run->written,
-                      run->input->size() - run->written);
+    ssize_t n =
+        write(run->inFd, run->input->data() + run->written, run->input->size() - run->written);
     if (n > 0) {
       run->written += static_cast<size_t>(n);
     } else if (errno == EAGAIN) {
@@ -251,8 +249,7 @@ RunResult runWithPipes(const std::string& program, const std::string& workDir,
     return result;
   }
   auto streams = [&in, &out] {
-    if (setsid() < 0 || dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 ||
-        dup2(out[1], 2) < 0) {
+    if (setsid() < 0 || dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(out[1], 2) < 0) {
       return errno;
     }
     return 0;
@@ -282,8 +279,7 @@ RunResult runWithPipes(const std::string& program, const std::string& workDir,
 
 std::string makeTempDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") +
-                        "/typosim-XXXXXX";
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/typosim-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return "";
   return pattern;
 }
@@ -424,9 +420,8 @@ termios PtySession::currentSettings() const {
 }
 
 bool sameSettings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
-         a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
 }
 
 }  // namespace program_driver

@@ -14,16 +14,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 long long msSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
-                                                               start)
-      .count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
 // Runs `script` with /bin/sh -c in a pseudo-terminal.
 class ShellSession : public PtySession {
  public:
-  explicit ShellSession(const std::string& script)
-      : PtySession("/bin/sh", "/", {"-c", script}) {}
+  explicit ShellSession(const std::string& script) : PtySession("/bin/sh", "/", {"-c", script}) {}
 };
 
 TEST(RunWithPipes, CopiesInputLargerThanPipeBuffersThroughCat) {
@@ -35,16 +32,15 @@ TEST(RunWithPipes, CopiesInputLargerThanPipeBuffersThroughCat) {
   EXPECT_FALSE(result.timedOut);
   EXPECT_TRUE(result.exited && result.exitStatus == 0);
   EXPECT_TRUE(result.output == input)
-      << result.output.size() << " bytes, starting: "
-      << result.output.substr(0, 200);
+      << result.output.size() << " bytes, starting: " << result.output.substr(0, 200);
 }
 
 TEST(RunWithPipes, RunsInWorkDirAndMergesStderrAndReportsExitStatus) {
   std::string dir = makeTempDir();
   ASSERT_FALSE(dir.empty());
   ASSERT_TRUE(writeFile(dir + "/marker", "x"));
-  RunResult result = runWithPipes("/bin/sh", dir, "", 10000,
-                                  {"-c", "ls; echo problem >&2; exit 3"});
+  RunResult result =
+      runWithPipes("/bin/sh", dir, "", 10000, {"-c", "ls; echo problem >&2; exit 3"});
   removeTree(dir);
   EXPECT_EQ(result.output, "marker\nproblem\n");
   EXPECT_TRUE(result.exited);
@@ -58,27 +54,22 @@ TEST(RunWithPipes, SurvivesProgramsThatIgnoreTheirInput) {
   RunResult early = runWithPipes("/bin/true", "/", input, 10000);
   EXPECT_TRUE(early.exited && early.exitStatus == 0) << early.output;
 
-  RunResult talker =
-      runWithPipes("/bin/sh", "/", input, 10000, {"-c", "seq 1 100000"});
+  RunResult talker = runWithPipes("/bin/sh", "/", input, 10000, {"-c", "seq 1 100000"});
   EXPECT_FALSE(talker.timedOut);
   EXPECT_TRUE(talker.exited && talker.exitStatus == 0);
   const std::string last = "\n100000\n";
   EXPECT_TRUE(talker.output.size() > last.size() &&
-              talker.output.compare(talker.output.size() - last.size(),
-                                    last.size(), last) == 0)
-      << talker.output.size() << " bytes, starting: "
-      << talker.output.substr(0, 200);
+              talker.output.compare(talker.output.size() - last.size(), last.size(), last) == 0)
+      << talker.output.size() << " bytes, starting: " << talker.output.substr(0, 200);
 }
 
 TEST(RunWithPipes, ReportsSignalsAndKillsProgramsThatOutliveTheTimeout) {
-  RunResult terminated =
-      runWithPipes("/bin/sh", "/", "", 10000, {"-c", "kill -TERM $$"});
+  RunResult terminated = runWithPipes("/bin/sh", "/", "", 10000, {"-c", "kill -TERM $$"});
   EXPECT_FALSE(terminated.exited);
   EXPECT_EQ(terminated.termSignal, SIGTERM) << terminated.output;
 
   Clock::time_point start = Clock::now();
-  RunResult endless =
-      runWithPipes("/bin/sh", "/", "", 300, {"-c", "echo begun; sleep 30"});
+  RunResult endless = runWithPipes("/bin/sh", "/", "", 300, {"-c", "echo begun; sleep 30"});
   EXPECT_LT(msSince(start), 5000);
   EXPECT_TRUE(endless.timedOut);
   EXPECT_EQ(endless.termSignal, SIGKILL);
@@ -90,13 +81,11 @@ TEST(ProgramDriver, ReportsProgramsThatCannotStart) {
   RunResult result = runWithPipes("/nonexistent/program", "/", "");
   EXPECT_FALSE(result.exited);
   EXPECT_EQ(result.termSignal, 0);
-  EXPECT_NE(result.output.find("/nonexistent/program"), std::string::npos)
-      << result.output;
+  EXPECT_NE(result.output.find("/nonexistent/program"), std::string::npos) << result.output;
 
   PtySession session("/bin/cat", "/nonexistent/folder");
   EXPECT_FALSE(session.started());
-  EXPECT_NE(session.output().find("/nonexistent/folder"), std::string::npos)
-      << session.output();
+  EXPECT_NE(session.output().find("/nonexistent/folder"), std::string::npos) << session.output();
 }
 
 TEST(PtySession, WaitForMatchesEachOccurrenceOnceInRawOutput) {
@@ -136,13 +125,11 @@ TEST(PtySession, SettingsComparisonSeesChangesThatOutliveTheProgram) {
   EXPECT_FALSE(after.c_lflag & ECHO);
   EXPECT_FALSE(sameSettings(before, after));
 
-  ShellSession restorer(
-      "read go; saved=$(stty -g); stty raw -echo; stty \"$saved\"; echo ok");
+  ShellSession restorer("read go; saved=$(stty -g); stty raw -echo; stty \"$saved\"; echo ok");
   before = restorer.currentSettings();
   ASSERT_TRUE(restorer.send("go\n"));
   EXPECT_TRUE(restorer.waitExit().exited) << restorer.output();
-  EXPECT_TRUE(sameSettings(before, restorer.currentSettings()))
-      << restorer.output();
+  EXPECT_TRUE(sameSettings(before, restorer.currentSettings())) << restorer.output();
 }
 
 TEST(PtySession, WaitExitKillsAfterTimeoutAndSettingsStayReadable) {

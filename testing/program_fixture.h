@@ -26,7 +26,8 @@ class ProgramTest : public ::testing::Test {
         program_driver::runWithPipes(TYPOSIM_BINARY, workDir_, script);
     EXPECT_FALSE(result.timedOut) << "raw output:\n" << result.output;
     EXPECT_TRUE(result.exited && result.exitStatus == 0)
-        << "signal " << result.termSignal << ", raw output:\n" << result.output;
+        << "signal " << result.termSignal << ", raw output:\n"
+        << result.output;
     return result.output;
   }
 

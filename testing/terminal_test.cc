@@ -23,7 +23,8 @@ class TerminalTest : public ProgramTest {
   // Checks that the terminal's settings are those it had at the start.
   static void expectTerminalRestored(const PtySession& session) {
     EXPECT_TRUE(program_driver::sameSettings(session.initialSettings(), session.currentSettings()))
-        << "raw output:\n" << session.output();
+        << "raw output:\n"
+        << session.output();
   }
 };
 
@@ -43,8 +44,7 @@ TEST_F(TerminalTest, SingleKeysRunCommandsWithoutEnter) {
   // Keys are not echoed by the terminal: the echo is the program's own.
   EXPECT_EQ(expected::menu() + "z\n" + expected::keyboardParameters("0.6", "0.4", "2") +
                 expected::spellingParameters("0.2", "0.8", "2") +
-                expected::banner("Display of parameter values") + expected::menu() +
-                "q\n[QUIT]:\n",
+                expected::banner("Display of parameter values") + expected::menu() + "q\n[QUIT]:\n",
             expected::withoutCarriageReturns(session.output()));
   expectTerminalRestored(session);
 }
@@ -83,8 +83,7 @@ struct SignalCase {
 
 void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
-class TerminalSignalTest : public TerminalTest,
-                           public ::testing::WithParamInterface<SignalCase> {};
+class TerminalSignalTest : public TerminalTest, public ::testing::WithParamInterface<SignalCase> {};
 
 TEST_P(TerminalSignalTest, TheTerminalIsRestoredAndTheSignalEndsTheRun) {
   const SignalCase& c = GetParam();
@@ -112,8 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\x03", SIGINT},
                       SignalCase{"CtrlCWhileTypingAReply", "a", "10 times:", "ab\x03", SIGINT},
                       SignalCase{"TermAtTheMenu", "", "Your choice is: ", "", SIGTERM},
-                      SignalCase{"HangUpAtABanner", "z", "Press any key to continue.", "",
-                                 SIGHUP}),
+                      SignalCase{"HangUpAtABanner", "z", "Press any key to continue.", "", SIGHUP}),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
 
 }  // namespace

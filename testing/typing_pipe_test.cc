@@ -39,7 +39,9 @@ std::string pressedLetters(const std::vector<std::string>& lines) {
 
 class TypingPipeTest : public ProgramTest {
  protected:
-  std::string file(const std::string& name) { return program_driver::readFile(workDir_ + "/" + name); }
+  std::string file(const std::string& name) {
+    return program_driver::readFile(workDir_ + "/" + name);
+  }
 
   // Checks the ten word passes of A for `word`: each pass's trace spells the
   // typed word of its result line.
@@ -70,9 +72,9 @@ TEST_F(TypingPipeTest, ACommandTypesACharacterThenAWordTenTimesEach) {
   std::string output = run("aa\nhis\n?");
   std::string expectedStart = expected::menu() + "a\n" + parameters + charPrompt;
   ASSERT_EQ(expectedStart, output.substr(0, expectedStart.size())) << "raw output:\n" << output;
-  std::string charPasses = output.substr(expectedStart.size(), output.find(wordPrompt) - expectedStart.size());
-  std::regex tenPasses(
-      R"((\n\[(10|[1-9])\]: get "[a-z]" while trying to type "a"\n\n\n){10})");
+  std::string charPasses =
+      output.substr(expectedStart.size(), output.find(wordPrompt) - expectedStart.size());
+  std::regex tenPasses(R"((\n\[(10|[1-9])\]: get "[a-z]" while trying to type "a"\n\n\n){10})");
   EXPECT_TRUE(std::regex_match(charPasses, tenPasses)) << "raw output:\n" << charPasses;
   expectWordPasses(output, "his");
   std::string end = expected::banner("[Simulation of typing behavior.]") + expected::menu();
@@ -100,8 +102,9 @@ TEST_F(TypingPipeTest, BCommandTypesTheArticleIntoTwoFiles) {
                              "\n[Now typing the whole Talvo vision article twice]:\n"
                              "\nPress any key to continue\n[_1_CorruptedTalvoVision1.txt]\n";
   ASSERT_EQ(announcement, output.substr(0, announcement.size())) << "raw output:\n" << output;
-  size_t second = output.find("\n[Now typing the whole Talvo vision article into]:\n"
-                              "[_2_CorruptedTalvoVision1.txt]\n");
+  size_t second = output.find(
+      "\n[Now typing the whole Talvo vision article into]:\n"
+      "[_2_CorruptedTalvoVision1.txt]\n");
   ASSERT_NE(std::string::npos, second) << "raw output:\n" << output;
   const std::vector<std::string> words = {"his", "right", "Hello,", "World!"};
   const std::string sections[2] = {output.substr(announcement.size(), second - announcement.size()),
@@ -122,8 +125,10 @@ TEST_F(TypingPipeTest, BCommandTypesTheArticleIntoTwoFiles) {
       EXPECT_EQ(typed[w], pressedLetters(splitLines(trace))) << trace;
     }
   }
-  EXPECT_NE(std::string::npos, output.find("The simulated 1D keyboard only supports the English alphbet\n"));
-  std::string end = expected::banner("[Simulation of typing the Talvo vision statements.]") + expected::menu();
+  EXPECT_NE(std::string::npos,
+            output.find("The simulated 1D keyboard only supports the English alphbet\n"));
+  std::string end =
+      expected::banner("[Simulation of typing the Talvo vision statements.]") + expected::menu();
   EXPECT_EQ(end, output.substr(output.size() - end.size()));
 }
 
