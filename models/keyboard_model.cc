@@ -48,10 +48,9 @@ double keyProbability(int d, const RingWeights& ring) {
   return (weight / ring.normaliser) * modelParameters.P_miss;
 }
 
-// 'A' to 'Z' become 'a' to 'z'; every other code stays as it is.
-char lowerCaseLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 }  // namespace
+
+char lowerCaseLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 double prCharGivenState(char c, char state) {
   int d = circularDistance(state, c);

@@ -13,6 +13,10 @@ double prCharGivenState(char c, char state);
 // state is not a letter and when the table's sum is out of bounds.
 void getKeyboardPrTable(char state, double prTable[26]);
 
+// 'A' to 'Z' become 'a' to 'z'; every other code stays as it is. The
+// keyboard table of a state is that of its lowered code.
+char lowerCaseLetter(char c);
+
 // Draws the character actually typed when `state` is wanted: always a
 // lower-case letter.
 char typeOneChar(char state);

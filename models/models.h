@@ -1,5 +1,6 @@
 // The probability models of the typist: parameters, the keyboard and
-// spelling models, the sampler and its generator.
+// spelling models, the sampler and its generator, and the probability of a
+// typed string.
 #ifndef TYPOSIM_MODELS_MODELS_H_
 #define TYPOSIM_MODELS_MODELS_H_
 
@@ -10,5 +11,6 @@
 #include "models/random_generator.h"
 #include "models/sampler.h"
 #include "models/spelling_model.h"
+#include "models/typing_probability.h"
 
 #endif  // TYPOSIM_MODELS_MODELS_H_
