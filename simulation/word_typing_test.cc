@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -19,97 +18,32 @@
 namespace {
 
 // ---------------------------------------------------------------------------
-// A replica of the two models and of the sampler's grid, written from their
-// formulas, used to choose seeds and to compute exact probabilities.
-
-const int gridSize = 1001;
-const double generatorRange = 32768.0;
-
-// How many of the generator's 32768 values fall on grid point k: 32768 =
-// 32 * 1001 + 736, so the points 0 to 735 get one value more.
-int gridWeight(int k) { return k <= 735 ? 33 : 32; }
-
-// The index that grid point k selects: the first whose running sum reaches
-// k / 1001 and whose own entry is positive, else the last positive one, else
-// the last index.
-int selectAtGridPoint(const std::vector<double>& table, int k) {
-  double r = k / 1001.0;
-  int size = static_cast<int>(table.size());
-  double running = 0.0;
-  for (int i = 0; i < size; ++i) {
-    running = running + table[i];
-    if (running >= r && !(table[i] <= 0.0)) return i;
-  }
-  for (int i = size - 1; i >= 0; --i) {
-    if (!(table[i] <= 0.0)) return i;
-  }
-  return size - 1;
-}
-
-// One draw from `table` on the next raw generator value.
-int drawFrom(const std::vector<double>& table) {
-  return selectAtGridPoint(table, nextRandom() % gridSize);
-}
-
-double skipWeight(int k) { return integerPower(modelParameters.deg_sp, -k); }
-double keyWeight(int d) { return integerPower(modelParameters.deg_kb, -d); }
-
-std::vector<double> initialTable(int n) {
-  double sum = 0.0;
-  for (int i = 0; i < n; ++i) sum = sum + skipWeight(i + 1);
-  std::vector<double> table(n);
-  for (int j = 0; j < n; ++j) table[j] = skipWeight(j + 1) / sum;
-  return table;
-}
-
-// Deliberate faults of the transition table, to show that the frequency
-// test tells them apart from the real chain.
-enum class TransitionFault { kNone, kRepeatAndMoveOnSwapped, kNormaliserStartsAtCurrentState };
-
-std::vector<double> transitionTable(int n, int current, TransitionFault fault) {
-  bool swapped = fault == TransitionFault::kRepeatAndMoveOnSwapped;
-  double stay = swapped ? modelParameters.P_moveOn : modelParameters.P_repeat;
-  double moveOn = swapped ? modelParameters.P_repeat : modelParameters.P_moveOn;
-  int first = fault == TransitionFault::kNormaliserStartsAtCurrentState ? current : current + 1;
-  double sum = 0.0;
-  for (int i = first; i <= n; ++i) sum = sum + skipWeight(i - current);
-  std::vector<double> table(n + 1, 0.0);
-  table[current] = stay;
-  for (int j = current + 1; j <= n; ++j) table[j] = (skipWeight(j - current) / sum) * moveOn;
-  return table;
-}
-
-// The 26 key probabilities when the letter `wanted` is wanted.
-std::vector<double> keyboardTable(char wanted) {
-  double normaliser = 0.0;
-  for (int i = 1; i <= 25; ++i) normaliser = normaliser + keyWeight(i <= 13 ? i : 26 - i);
-  std::vector<double> table(26);
-  for (int p = 0; p < 26; ++p) {
-    int d = std::abs(wanted - ('a' + p));
-    if (d > 13) d = 26 - d;
-    table[p] =
-        d == 0 ? modelParameters.P_hit : (keyWeight(d) / normaliser) * modelParameters.P_miss;
-  }
-  return table;
-}
+// The tables that typing a word draws from, to choose seeds by their draws.
 
 // Every table that typing one word can draw from.
 struct WordTables {
-  int n;
   std::vector<double> initial;
   std::vector<std::vector<double>> transition;  // from each letter state
   std::vector<std::vector<double>> keyboard;    // for each letter state
 };
 
-WordTables wordTables(const std::string& word, TransitionFault fault = TransitionFault::kNone) {
+WordTables wordTables(const std::string& word) {
+  int n = static_cast<int>(word.size());
   WordTables tables;
-  tables.n = static_cast<int>(word.size());
-  tables.initial = initialTable(tables.n);
-  for (int c = 0; c < tables.n; ++c) {
-    tables.transition.push_back(transitionTable(tables.n, c, fault));
-    tables.keyboard.push_back(keyboardTable(word[c]));
+  tables.initial.resize(n);
+  getInitialPrTable(tables.initial.data(), n);
+  for (int c = 0; c < n; ++c) {
+    tables.transition.emplace_back(n + 1);
+    getTransitionPrTable(tables.transition.back().data(), n + 1, c);
+    tables.keyboard.emplace_back(26);
+    getKeyboardPrTable(word[c], tables.keyboard.back().data());
   }
   return tables;
+}
+
+// One draw from `table`, taking the next generator value.
+int drawFrom(const std::vector<double>& table) {
+  return sampleFromPrTable(table.data(), static_cast<int>(table.size()));
 }
 
 // The first seed from 1 on for which `drawsMatch` holds on a freshly seeded
@@ -184,9 +118,9 @@ class WordTypingTest : public ::testing::Test {
   }
 };
 
-// Each seed is the first one whose raw generator values, read through the
-// replica of the models, give the wanted states and keys: the typing under
-// test takes no part in choosing it.
+// Each seed is the first one whose generator values, drawn from the models'
+// tables one by one, give the wanted states and keys: the typing under test
+// takes no part in choosing it.
 TEST_F(WordTypingTest, TraceExamplesWithChosenDraws) {
   struct Case {
     const char* word;
@@ -276,8 +210,8 @@ TEST_F(WordTypingTest, ZeroDrawFromALaterStateRepeatsIt) {
     SCOPED_TRACE(current);
     std::uint32_t seed = firstSeedWhere([&] {
       if (drawFrom(tables.initial) != current) return false;
-      nextRandom();  // the key
-      return nextRandom() % gridSize == 0;
+      nextRandom();                     // the key
+      return nextRandom() % 1001 == 0;  // the draw r = 0
     });
     ASSERT_NE(seed, 0u);
     seedRandomGenerator(seed);
@@ -303,7 +237,7 @@ int expectedOneLetterLength(std::uint32_t seed, bool nextStateFirst) {
     int secondValue = nextRandom();
     int nextStateValue = nextStateFirst ? firstValue : secondValue;
     length += 1;
-    if (length == 99 || nextStateValue % gridSize > 200) return length;
+    if (length == 99 || nextStateValue % 1001 > 200) return length;
   }
 }
 
@@ -355,55 +289,29 @@ TEST_F(WordTypingTest, EmptyWordTypesAndPrintsNothingAndDrawsNothing) {
 // ---------------------------------------------------------------------------
 // The distribution of typed words.
 
-// Each index's exact probability when the sampler draws from `table`.
-std::vector<double> realisedProbabilities(const std::vector<double>& table) {
-  std::vector<double> probabilities(table.size(), 0.0);
-  for (int k = 0; k < gridSize; ++k) {
-    probabilities[selectAtGridPoint(table, k)] += gridWeight(k) / generatorRange;
+// How often each word comes out of `total` typings of `word` from `seed`.
+std::map<std::string, int> typedCounts(const char* word, int total, std::uint32_t seed) {
+  seedRandomGenerator(seed);
+  std::map<std::string, int> counts;
+  CapturedOutput captured;
+  char output[100];
+  for (int i = 0; i < total; ++i) {
+    typeOneWord(word, output, false, 100);
+    counts[output] += 1;
   }
-  return probabilities;
+  return counts;
 }
 
-WordTables realisedTables(const WordTables& tables) {
-  WordTables realised = tables;
-  realised.initial = realisedProbabilities(tables.initial);
-  for (auto& table : realised.transition) table = realisedProbabilities(table);
-  for (auto& table : realised.keyboard) table = realisedProbabilities(table);
-  return realised;
-}
-
-// Adds to `words` every typed word that starts with `prefix` and has a
-// probability of at least `least`. reach[s] is the probability that `prefix`
-// is typed and state s (n for the final state) is drawn next.
-void collectLikelyWords(const WordTables& chain, std::string& prefix,
-                        const std::vector<double>& reach, double least,
-                        std::map<std::string, double>& words) {
-  int n = chain.n;
-  if (!prefix.empty() && reach[n] >= least) words[prefix] = reach[n];
-  double goesOn = 0.0;
-  for (int s = 0; s < n; ++s) goesOn += reach[s];
-  if (goesOn < least || prefix.size() == 99) return;
-  for (int key = 0; key < 26; ++key) {
-    std::vector<double> next(n + 1, 0.0);
-    for (int s = 0; s < n; ++s) {
-      double typed = reach[s] * chain.keyboard[s][key];
-      for (int t = 0; t <= n; ++t) next[t] += typed * chain.transition[s][t];
-    }
-    prefix.push_back(static_cast<char>('a' + key));
-    collectLikelyWords(chain, prefix, next, least, words);
-    prefix.pop_back();
-  }
-}
-
-// The exact probability of every typed word at least as likely as `least`.
-std::map<std::string, double> likelyTypedWords(const std::string& word, TransitionFault fault,
-                                               double least) {
-  WordTables chain = realisedTables(wordTables(word, fault));
-  std::vector<double> reach = chain.initial;
-  reach.push_back(0.0);
+// The probability, in the sampler's realised tables, of each candidate that
+// is expected at least 5 times in `total` typings of `word`.
+std::map<std::string, double> likelyWords(const char* word,
+                                          const std::map<std::string, int>& candidates, int total) {
   std::map<std::string, double> words;
-  std::string prefix;
-  collectLikelyWords(chain, prefix, reach, least, words);
+  for (const auto& candidate : candidates) {
+    double probability =
+        probabilityOfTyping(word, candidate.first.c_str(), TableFlavour::kRealised);
+    if (probability * total >= 5.0) words[candidate.first] = probability;
+  }
   return words;
 }
 
@@ -442,33 +350,33 @@ double chiSquareQuantile999(int degreesOfFreedom) {
 }
 
 // Types "his" 20000 times at a fixed seed and compares the frequencies of the
-// typed words with their exact probabilities under the grid (a chi-square over
-// the words expected at least 5 times, the rest pooled, against the 0.999
-// quantile). The same counts set against a chain with a wrong transition table
-// must miss by far, or the test would not tell the two apart.
-TEST_F(WordTypingTest, TypedWordFrequenciesMatchTheExactChain) {
+// typed words with their probabilities in the sampler's realised tables (a
+// chi-square over the words expected at least 5 times, the rest pooled,
+// against the 0.999 quantile). The words come from another 20000 typings, so
+// the bins do not depend on the counts tested. The same counts set against
+// the chain at other parameters must miss by far, or the test would not tell
+// them apart.
+TEST_F(WordTypingTest, TypedWordFrequenciesMatchTheRealisedChain) {
   const char* word = "his";
   const int total = 20000;
-  const double least = 5.0 / total;
-  seedRandomGenerator(20240601);
-  std::map<std::string, int> counts;
-  {
-    CapturedOutput captured;
-    char output[100];
-    for (int i = 0; i < total; ++i) {
-      typeOneWord(word, output, false, 100);
-      counts[output] += 1;
-    }
-  }
-  ChiSquare fit = chiSquare(counts, likelyTypedWords(word, TransitionFault::kNone, least), total);
+  std::map<std::string, int> candidates = typedCounts(word, total, 1);
+  std::map<std::string, int> counts = typedCounts(word, total, 20240601);
+  ChiSquare fit = chiSquare(counts, likelyWords(word, candidates, total), total);
   ASSERT_GE(fit.pooledExpected, 5.0);
-  double bound = chiSquareQuantile999(fit.degreesOfFreedom);
-  EXPECT_LT(fit.statistic, bound) << fit.degreesOfFreedom << " degrees of freedom";
+  ASSERT_GE(fit.degreesOfFreedom, 20);
+  EXPECT_LT(fit.statistic, chiSquareQuantile999(fit.degreesOfFreedom))
+      << fit.degreesOfFreedom << " degrees of freedom";
 
-  for (TransitionFault fault : {TransitionFault::kRepeatAndMoveOnSwapped,
-                                TransitionFault::kNormaliserStartsAtCurrentState}) {
-    SCOPED_TRACE(static_cast<int>(fault));
-    ChiSquare misfit = chiSquare(counts, likelyTypedWords(word, fault, least), total);
+  const ModelParameters others[] = {
+      {0.8, 0.2, 2, 0.6, 0.4, 2},  // repeat and move on swapped
+      {0.2, 0.8, 1, 0.6, 0.4, 2},  // every skip as likely as the next letter
+      {0.2, 0.8, 2, 0.8, 0.2, 2},  // a surer hit
+  };
+  for (const ModelParameters& other : others) {
+    SCOPED_TRACE(::testing::Message()
+                 << other.P_repeat << " " << other.deg_sp << " " << other.P_hit);
+    modelParameters = other;
+    ChiSquare misfit = chiSquare(counts, likelyWords(word, candidates, total), total);
     EXPECT_GT(misfit.statistic, 10 * chiSquareQuantile999(misfit.degreesOfFreedom))
         << misfit.degreesOfFreedom << " degrees of freedom";
   }
