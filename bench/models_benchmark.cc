@@ -1,5 +1,6 @@
-// Timings of the models alone: the sampler, one character, one word and a
-// whole article, with the console output thrown away.
+// Timings of the models alone: the sampler, one character, one word, a
+// whole article with the console output thrown away, and the probability of
+// a typed string.
 //
 // Usage: models_benchmark [--article=FILE] [Google Benchmark flags]
 // Without --article the article benchmark makes the largest article in a
@@ -109,6 +110,27 @@ void BM_TypeOneWord(benchmark::State& state) {
                                                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TypeOneWord);
+
+// A 10-letter word and a 12-letter typing of it, for the two passes over a
+// typed string; argument 0 takes the model's tables, 1 the realised ones.
+const char passWord[] = "vocabulary";
+const char passTyped[] = "vocabbularry";
+
+TableFlavour flavourOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? TableFlavour::kModel : TableFlavour::kRealised;
+}
+
+void BM_ProbabilityOfTyping(benchmark::State& state) {
+  TableFlavour flavour = flavourOf(state);
+  for (auto _ : state) benchmark::DoNotOptimize(probabilityOfTyping(passWord, passTyped, flavour));
+}
+BENCHMARK(BM_ProbabilityOfTyping)->Arg(0)->Arg(1);
+
+void BM_MostLikelyStates(benchmark::State& state) {
+  TableFlavour flavour = flavourOf(state);
+  for (auto _ : state) benchmark::DoNotOptimize(mostLikelyStates(passWord, passTyped, flavour));
+}
+BENCHMARK(BM_MostLikelyStates)->Arg(0)->Arg(1);
 
 // The largest article typed into a file in a temporary folder, as the B
 // command types it; reports the time per article word.

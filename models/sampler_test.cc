@@ -92,11 +92,17 @@ TEST(SamplerTest, EveryGridPointSelectsTheExpectedIndex) {
 // values: each k from 0 to 735 stands for 33 of them, each later k for 32.
 TEST(SamplerTest, RealisedTableIsTheChanceOfEachDraw) {
   const std::vector<std::vector<double>> tables = {
-      {4.0 / 7, 2.0 / 7, 1.0 / 7},        {0.0, 0.2, (2.0 / 3) * 0.8, (1.0 / 3) * 0.8},
-      {0.5, 0.0, 0.5},                    {-0.5, 1.5},
-      {1.0},                              {0.25, 0.25, 0.0},
-      {0.6, 0.6},                         {0.0, 0.0, 0.0},
-      {0.3, kNaN, 0.7},                   {0.999, 0.0005, 0.0004, 0.0001},
+      {4.0 / 7, 2.0 / 7, 1.0 / 7},
+      {0.0, 0.2, (2.0 / 3) * 0.8, (1.0 / 3) * 0.8},
+      {0.5, 0.0, 0.5},
+      {-0.5, 1.5},
+      {1.0},
+      {0.25, 0.25, 0.0},
+      {0.6, 0.6},
+      {0.0, 0.0, 0.0},
+      {0.3, kNaN, 0.7},
+      {0.999, 0.0005, 0.0004, 0.0001},
+      {0.0004, 0.3, 0.0003, 0.0002, 0.0, 0.2, 0.0009, 0.0011, 0.4, 0.0971},
       {kNaN, kNaN, kNaN}};
   for (const std::vector<double>& table : tables) {
     const int size = static_cast<int>(table.size());
