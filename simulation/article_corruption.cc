@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "simulation/vocabulary_reader.h"
@@ -58,4 +59,11 @@ void typeArticle(const char* corruptedMessageFile, const char* sourceFile, bool 
     return;
   }
   for (const char* word : wordList) typeArticleWord(word, traceOn, corruptedMessageFileHandle);
+}
+
+std::vector<std::string> articleWords(const char* sourceFile) {
+  std::vector<char> vocabularyBuffer(vocabularyCapacity);
+  int wordCount = readVocabulary(vocabularyBuffer.data(), vocabularyCapacity - 1, sourceFile);
+  std::vector<const char*> wordList = makeWordList(vocabularyBuffer.data(), wordCount);
+  return std::vector<std::string>(wordList.begin(), wordList.end());
 }

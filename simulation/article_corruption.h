@@ -2,6 +2,9 @@
 #ifndef TYPOSIM_SIMULATION_ARTICLE_CORRUPTION_H_
 #define TYPOSIM_SIMULATION_ARTICLE_CORRUPTION_H_
 
+#include <string>
+#include <vector>
+
 // Reads the words of `sourceFile` (at most 19998 characters of them) and
 // types each into `corruptedMessageFile`, one typed word per line, showing
 // the typing on the console. With `traceOn` it first lists the words on the
@@ -9,5 +12,10 @@
 // Creates or empties the output file; when it cannot be opened, nothing is
 // typed.
 void typeArticle(const char* corruptedMessageFile, const char* sourceFile, bool traceOn);
+
+// The words of `sourceFile` that typeArticle types, in its order: line i of
+// its output file is the typing of word i. Prints the messages of reading
+// the article as typeArticle does.
+std::vector<std::string> articleWords(const char* sourceFile);
 
 #endif  // TYPOSIM_SIMULATION_ARTICLE_CORRUPTION_H_

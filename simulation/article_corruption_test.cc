@@ -111,6 +111,7 @@ TEST_F(ArticleCorruptionTest, TypesEachWordIntoOneLowerCaseLine) {
   std::vector<std::string> lines = linesOf(output_);
   EXPECT_EQ(lines, expected.typed);
   for (const std::string& line : lines) EXPECT_TRUE(isTypedWord(line)) << line;
+  EXPECT_EQ(articleWords(article_.c_str()), words);
 }
 
 TEST_F(ArticleCorruptionTest, TraceOnListsTheWordsAndAddsComparisonLines) {
@@ -182,6 +183,9 @@ TEST_F(ArticleCorruptionTest, ArticleLargerThanTheBufferTypesTheWordsThatFitted)
                      std::string(headingText) + "ab\n";
   EXPECT_EQ(console.substr(0, head.size()), head);
   EXPECT_EQ(linesOf(output_).size(), static_cast<size_t>(wordsThatFit));
+  CapturedOutput captured;
+  EXPECT_EQ(articleWords(article_.c_str()), std::vector<std::string>(wordsThatFit, "ab"));
+  EXPECT_EQ(captured.text(), "Not enough buffer space to read the entire vocabulary\n");
 }
 
 TEST_F(ArticleCorruptionTest, TypedLineStopsAt99Letters) {
