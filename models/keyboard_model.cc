@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/number_format.h"
+#include "console/number_format.h"
 #include "models/integer_power.h"
 #include "models/parameters.h"
 #include "models/probability_table.h"

@@ -1,5 +1,4 @@
-// The six parameters of the two models, their display and their reset
-// dialogs.
+// The six parameters of the two models: the record every model reads.
 #ifndef TYPOSIM_MODELS_PARAMETERS_H_
 #define TYPOSIM_MODELS_PARAMETERS_H_
 
@@ -13,17 +12,11 @@ struct ModelParameters {
   double deg_kb;    // power coefficient of the distance decay
 };
 
+// The values every run starts from.
+constexpr ModelParameters defaultModelParameters = {0.2, 0.8, 2.0, 0.6, 0.4, 2.0};
+
 // The one record, read by every model at the moment it computes a table.
-// Starts at 0.2, 0.8, 2, 0.6, 0.4, 2; only the reset dialogs change it.
+// Starts at the defaults; only the reset dialogs change it.
 extern ModelParameters modelParameters;
-
-// Each prints its model's three values between two empty lines.
-void displaySpellingParameters();
-void displayKeyboardParameters();
-
-// Dialogs: read P_moveOn (P_hit), store its complement in P_repeat (P_miss),
-// and on the key "y" read deg_sp (deg_kb).
-void resetSpellingParameters();
-void resetKeyboardParameters();
 
 #endif  // TYPOSIM_MODELS_PARAMETERS_H_

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <vector>
 
-#include "app/number_format.h"
+#include "console/number_format.h"
 #include "models/probability_table.h"
 #include "models/random_generator.h"
 

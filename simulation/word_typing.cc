@@ -5,7 +5,9 @@
 #include <iostream>
 #include <vector>
 
-#include "models/models.h"
+#include "models/keyboard_model.h"
+#include "models/sampler.h"
+#include "models/spelling_model.h"
 
 namespace {
 
