@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// nextRandom() gives the values 0 to randomValueCount - 1.
+const int randomValueCount = 32768;
+
 // Sets the generator's state to `seed`.
 void seedRandomGenerator(std::uint32_t seed);
 

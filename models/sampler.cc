@@ -28,16 +28,26 @@ std::vector<double> runningSums(const double* table, int size) {
   return cumulative;
 }
 
-// The index that the grid point r selects (see sampleFromPrTable).
-int selectIndex(const double* table, const std::vector<double>& cumulative, double r) {
+// The index that the grid point r selects (see sampleFromPrTable), scanning
+// from `first` on. What r selects never moves to an earlier index as r grows,
+// so the index that a smaller r selected is a valid `first`; 0 always is.
+int selectIndex(const double* table, const std::vector<double>& cumulative, double r,
+                int first) {
   int size = static_cast<int>(cumulative.size());
-  for (int i = 0; i < size; ++i) {
+  for (int i = first; i < size; ++i) {
     if (cumulative[i] >= r && isDrawable(table[i])) return i;
   }
   for (int i = size - 1; i >= 0; --i) {
     if (isDrawable(table[i])) return i;
   }
   return size - 1;
+}
+
+// The chance that one draw lands on grid point k (0 <= k <= 1000): the share
+// of the generator's values v with v % 1001 == k.
+double gridPointChance(int k) {
+  int values = randomValueCount / 1001 + (k < randomValueCount % 1001 ? 1 : 0);
+  return values / static_cast<double>(randomValueCount);
 }
 
 }  // namespace
@@ -49,5 +59,15 @@ int sampleFromPrTable(const double* table, int size) {
   if (isUnsoundSum(sum)) reportUnsoundSum(sum);
   int k = nextRandom() % 1001;
   double r = k / 1001.0;
-  return selectIndex(table, cumulative, r);
+  return selectIndex(table, cumulative, r, 0);
+}
+
+void realisedPrTable(const double* table, int size, double* realised) {
+  std::vector<double> cumulative = runningSums(table, size);
+  for (int i = 0; i < size; ++i) realised[i] = 0.0;
+  int selected = 0;
+  for (int k = 0; k < 1001; ++k) {
+    selected = selectIndex(table, cumulative, k / 1001.0, selected);
+    realised[selected] += gridPointChance(k);
+  }
 }

@@ -11,4 +11,9 @@
 // one generator value.
 int sampleFromPrTable(const double* table, int size);
 
+// Fills realised[0] to realised[size - 1] with the chance that
+// sampleFromPrTable draws each index of `table`, over every value of the
+// generator; the chances sum to 1 whatever the table holds. Prints nothing.
+void realisedPrTable(const double* table, int size, double* realised);
+
 #endif  // TYPOSIM_MODELS_SAMPLER_H_

@@ -88,6 +88,34 @@ TEST(SamplerTest, EveryGridPointSelectsTheExpectedIndex) {
   }
 }
 
+// The realised chances are what the draws give over all the generator's
+// values: each k from 0 to 735 stands for 33 of them, each later k for 32.
+TEST(SamplerTest, RealisedTableIsTheChanceOfEachDraw) {
+  const std::vector<std::vector<double>> tables = {
+      {4.0 / 7, 2.0 / 7, 1.0 / 7},        {0.0, 0.2, (2.0 / 3) * 0.8, (1.0 / 3) * 0.8},
+      {0.5, 0.0, 0.5},                    {-0.5, 1.5},
+      {1.0},                              {0.25, 0.25, 0.0},
+      {0.6, 0.6},                         {0.0, 0.0, 0.0},
+      {0.3, kNaN, 0.7},                   {0.999, 0.0005, 0.0004, 0.0001},
+      {kNaN, kNaN, kNaN}};
+  for (const std::vector<double>& table : tables) {
+    const int size = static_cast<int>(table.size());
+    std::vector<double> drawn(size, 0.0);
+    {
+      CapturedOutput output;
+      for (int k = 0; k <= 1000; ++k) {
+        seedRandomGenerator(seedForFirstDraw(k));
+        drawn[sampleFromPrTable(table.data(), size)] += (k <= 735 ? 33 : 32) / 32768.0;
+      }
+    }
+    std::vector<double> realised(size, -1.0);
+    CapturedOutput output;
+    realisedPrTable(table.data(), size, realised.data());
+    EXPECT_EQ(output.text(), "");
+    EXPECT_EQ(realised, drawn) << ::testing::PrintToString(table);
+  }
+}
+
 TEST(SamplerTest, GridPointIsTheDrawModulo1001) {
   const std::vector<double> table = {4.0 / 7, 2.0 / 7, 1.0 / 7};
   const int draws[][2] = {
