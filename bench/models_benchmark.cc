@@ -42,6 +42,17 @@ fs::path makeArticle(const TempFolder& folder) {
   return article;
 }
 
+// One keyboard table built from the parameters, as the K command and
+// getKeyboardPrTable build it.
+void BM_GetKeyboardPrTable(benchmark::State& state) {
+  double prTable[26];
+  for (auto _ : state) {
+    getKeyboardPrTable('m', prTable);
+    benchmark::DoNotOptimize(prTable);
+  }
+}
+BENCHMARK(BM_GetKeyboardPrTable);
+
 void BM_SampleFromPrTable(benchmark::State& state) {
   double prTable[26];
   getKeyboardPrTable('m', prTable);
