@@ -21,29 +21,24 @@ void reportUnsoundSum(double sum) {
   std::cout << "The sum of all probabilities in the table is " << formatNumber(sum) << std::endl;
 }
 
-// The running sums of a table, added in index order from 0.0; the last one
-// is the table's sum. Kept on the stack for small tables.
-class RunningSums {
- public:
-  RunningSums(const double* table, int size) : size_(size) {
-    if (size > smallTableSize) heap_.resize(size);
-    double* sums = data();
-    double running = 0.0;
-    for (int i = 0; i < size; ++i) {
-      running = running + table[i];
-      sums[i] = running;
-    }
+// Fills sums[0] to sums[size - 1] with the running sums of `table`, added in
+// index order from 0.0; the last one is the table's sum.
+void fillRunningSums(const double* table, int size, double* sums) {
+  double running = 0.0;
+  for (int i = 0; i < size; ++i) {
+    running = running + table[i];
+    sums[i] = running;
   }
-  const double* data() const { return heap_.empty() ? stack_ : heap_.data(); }
-  double* data() { return heap_.empty() ? stack_ : heap_.data(); }
-  int size() const { return size_; }
-  double sum() const { return data()[size_ - 1]; }
+}
 
- private:
-  int size_;
-  double stack_[smallTableSize];
-  std::vector<double> heap_;
-};
+// Room for the running sums of a table of `size` entries: `stackSums` when
+// they fit there, else `heapSums`, sized to them.
+double* runningSumsRoom(int size, double (&stackSums)[smallTableSize],
+                        std::vector<double>& heapSums) {
+  if (size <= smallTableSize) return stackSums;
+  heapSums.resize(size);
+  return heapSums.data();
+}
 
 // The grid point r = k / 1001 of a draw k.
 double gridPoint(int k) { return k / 1001.0; }
@@ -51,11 +46,9 @@ double gridPoint(int k) { return k / 1001.0; }
 // The index that the grid point r selects (see sampleFromPrTable), scanning
 // from `first` on. What r selects never moves to an earlier index as r grows,
 // so the index that a smaller r selected is a valid `first`; 0 always is.
-int selectIndex(const double* table, const RunningSums& cumulative, double r, int first) {
-  int size = cumulative.size();
-  const double* sums = cumulative.data();
+int selectIndex(const double* table, const double* cumulative, int size, double r, int first) {
   for (int i = first; i < size; ++i) {
-    if (sums[i] >= r && isDrawable(table[i])) return i;
+    if (cumulative[i] >= r && isDrawable(table[i])) return i;
   }
   for (int i = size - 1; i >= 0; --i) {
     if (isDrawable(table[i])) return i;
@@ -76,27 +69,35 @@ int drawGridPoint() { return nextRandom() % gridPoints; }
 }  // namespace
 
 int sampleFromPrTable(const double* table, int size) {
-  RunningSums cumulative(table, size);
-  if (isUnsoundSum(cumulative.sum())) reportUnsoundSum(cumulative.sum());
-  return selectIndex(table, cumulative, gridPoint(drawGridPoint()), 0);
+  double stackSums[smallTableSize];
+  std::vector<double> heapSums;
+  double* cumulative = runningSumsRoom(size, stackSums, heapSums);
+  fillRunningSums(table, size, cumulative);
+  double sum = cumulative[size - 1];
+  if (isUnsoundSum(sum)) reportUnsoundSum(sum);
+  return selectIndex(table, cumulative, size, gridPoint(drawGridPoint()), 0);
 }
 
 void realisedPrTable(const double* table, int size, double* realised) {
-  RunningSums cumulative(table, size);
+  double stackSums[smallTableSize];
+  std::vector<double> heapSums;
+  double* cumulative = runningSumsRoom(size, stackSums, heapSums);
+  fillRunningSums(table, size, cumulative);
   for (int i = 0; i < size; ++i) realised[i] = 0.0;
   int selected = 0;
   for (int k = 0; k < gridPoints; ++k) {
-    selected = selectIndex(table, cumulative, gridPoint(k), selected);
+    selected = selectIndex(table, cumulative, size, gridPoint(k), selected);
     realised[selected] += gridPointChance(k);
   }
 }
 
 void preparePrTable(const double* table, int size, PreparedPrTable* prepared) {
-  RunningSums cumulative(table, size);
-  prepared->sum = cumulative.sum();
+  double cumulative[maxPreparedSize];
+  fillRunningSums(table, size, cumulative);
+  prepared->sum = cumulative[size - 1];
   int selected = 0;
   for (int k = 0; k < gridPoints; ++k) {
-    selected = selectIndex(table, cumulative, gridPoint(k), selected);
+    selected = selectIndex(table, cumulative, size, gridPoint(k), selected);
     prepared->selected[k] = static_cast<unsigned char>(selected);
   }
 }
