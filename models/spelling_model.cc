@@ -17,7 +17,6 @@ double skipWeight(int k) { return integerPower(modelParameters.deg_sp, -k); }
 // The tables of one word length n made ready for drawing: the initial table
 // and the transition table from each letter state.
 struct WordLengthDraws {
-  explicit WordLengthDraws(int n) : transitionReady(n, false), transition(n) {}
   bool initialReady = false;
   PreparedPrTable initial;
   std::vector<bool> transitionReady;
@@ -43,8 +42,13 @@ WordLengthDraws& drawsForLength(int n) {
     }
   }
   if (spellingDraws.byLength.size() <= static_cast<size_t>(n)) spellingDraws.byLength.resize(n + 1);
-  if (!spellingDraws.byLength[n]) spellingDraws.byLength[n] = std::make_unique<WordLengthDraws>(n);
-  return *spellingDraws.byLength[n];
+  std::unique_ptr<WordLengthDraws>& draws = spellingDraws.byLength[n];
+  if (!draws) {
+    draws = std::make_unique<WordLengthDraws>();
+    draws->transitionReady.assign(n, false);
+    draws->transition.resize(n);
+  }
+  return *draws;
 }
 
 // Draws from a table of `size` entries that `fill` writes, without keeping
