@@ -1,25 +1,39 @@
-# Front door: `make run` starts the program beside the sample article,
-# `make test` builds everything and runs every test.
+# Front door: `make run` builds the program alone and starts it beside the
+# sample article, `make test` builds everything and runs every test.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 600
+PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize fuzz fuzz-ci bench windows clean
+.PHONY: all configure build program run test install sanitize fuzz fuzz-ci bench windows check-layers clean
 
 all: build
 
-build:
+configure:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+
+# Every target: the program, the tests and their helpers.
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Only the program itself, not the tests or the examples.
-run:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+# The program alone.
+program: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target typosim
+
+run: program
 	cd sample && ../$(BUILD_DIR)/typosim
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# Puts the program in $(PREFIX)/bin.
+install: program
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# No file below app/ may be included from console/, models/ or simulation/,
+# and so on down the layers.
+check-layers:
+	tools/check-layers
 
 # The program and every test built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the first report fails.

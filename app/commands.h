@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "app/console.h"
-
 // Shows the menu, reads one key, echoes it and runs its command, until Q.
 void runMenuLoop();
 

@@ -4,8 +4,10 @@
 #include <iostream>
 
 #include "app/commands.h"
-#include "app/number_format.h"
-#include "models/models.h"
+#include "console/channels.h"
+#include "console/number_format.h"
+#include "models/keyboard_model.h"
+#include "models/spelling_model.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <iostream>
 
 #include "app/commands.h"
-#include "models/models.h"
+#include "console/channels.h"
+#include "models/random_generator.h"
 
 int main() {
   // Every line is flushed where it ends; the C streams are never used.

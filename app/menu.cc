@@ -3,7 +3,8 @@
 #include <iostream>
 
 #include "app/commands.h"
-#include "models/models.h"
+#include "app/parameter_dialogs.h"
+#include "console/channels.h"
 
 namespace {
 

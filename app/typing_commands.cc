@@ -2,10 +2,14 @@
 // types the article twice into two corrupted message files.
 #include <iostream>
 
+#include "app/article_files.h"
 #include "app/commands.h"
-#include "app/replies.h"
-#include "models/models.h"
-#include "simulation/simulation.h"
+#include "app/parameter_dialogs.h"
+#include "console/channels.h"
+#include "console/replies.h"
+#include "models/keyboard_model.h"
+#include "simulation/article_corruption.h"
+#include "simulation/word_typing.h"
 
 namespace {
 
@@ -58,8 +62,8 @@ void simulateArticleTyping() {
   std::cout << std::endl << "Press any key to continue" << std::endl;
   readKey();
   std::cout << "[_1_CorruptedTalvoVision1.txt]" << std::endl;
-  typeArticle("1_CorruptedTalvoVision.txt", "TalvoVision.txt", false);
+  typeArticle(firstCorruptedFileName, articleFileName, false);
   std::cout << std::endl << "[Now typing the whole Talvo vision article into]:" << std::endl;
   std::cout << "[_2_CorruptedTalvoVision1.txt]" << std::endl;
-  typeArticle("2_CorruptedTalvoVision.txt", "TalvoVision.txt", false);
+  typeArticle(secondCorruptedFileName, articleFileName, false);
 }

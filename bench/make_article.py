@@ -14,7 +14,7 @@ Usage: make_article.py OUTPUT_FILE
 import random
 import sys
 
-CAPACITY = 19998  # words and their NULs, as the vocabulary reader counts them
+CAPACITY = 19998  # vocabularyBufferSize - 1, from simulation/article_corruption.h
 
 WORDS = """
 a an the of to in is it we be at on by or as so no up us do go if my

@@ -12,12 +12,19 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
-#include "models/models.h"
-#include "simulation/simulation.h"
+#include "app/article_files.h"
+#include "models/keyboard_model.h"
+#include "models/random_generator.h"
+#include "models/sampler.h"
+#include "models/typing_probability.h"
+#include "simulation/article_corruption.h"
+#include "simulation/vocabulary_reader.h"
+#include "simulation/word_typing.h"
+#include "testing/null_output.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -25,59 +32,28 @@ namespace fs = std::filesystem;
 
 const std::uint32_t benchmarkSeed = 20000;
 
-// A stream buffer that accepts every byte and keeps none.
-class NullBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
-
-// Sends std::cout to a null stream for as long as it lives.
-class ConsoleDiscarded {
- public:
-  ConsoleDiscarded() : saved_(std::cout.rdbuf(&nullBuffer_)) {}
-  ~ConsoleDiscarded() { std::cout.rdbuf(saved_); }
-  ConsoleDiscarded(const ConsoleDiscarded&) = delete;
-  ConsoleDiscarded& operator=(const ConsoleDiscarded&) = delete;
-
- private:
-  NullBuffer nullBuffer_;
-  std::streambuf* saved_;
-};
-
 // The article given with --article, or empty to make one.
 std::string articleOption;
 
-// A fresh folder under the system's temporary folder, removed on exit.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "typosim-bench-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) != nullptr) path_ = name.data();
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // Makes the largest article in `folder`; returns its path, or empty on failure.
-fs::path makeArticle(const fs::path& folder) {
-  fs::path article = folder / "TalvoVision.txt";
+fs::path makeArticle(const TempFolder& folder) {
+  fs::path article = folder.file(articleFileName);
   std::string command = std::string("\"") + TYPOSIM_PYTHON + "\" \"" + TYPOSIM_MAKE_ARTICLE +
                         "\" \"" + article.string() + "\" > /dev/null";
   if (std::system(command.c_str()) != 0) return {};
   return article;
 }
+
+// One keyboard table built from the parameters, as the K command and
+// getKeyboardPrTable build it.
+void BM_GetKeyboardPrTable(benchmark::State& state) {
+  double prTable[26];
+  for (auto _ : state) {
+    getKeyboardPrTable('m', prTable);
+    benchmark::DoNotOptimize(prTable);
+  }
+}
+BENCHMARK(BM_GetKeyboardPrTable);
 
 void BM_SampleFromPrTable(benchmark::State& state) {
   double prTable[26];
@@ -140,14 +116,14 @@ void BM_TypeArticle(benchmark::State& state) {
     state.SkipWithError("cannot make a temporary folder");
     return;
   }
-  fs::path article = articleOption.empty() ? makeArticle(folder.path()) : fs::path(articleOption);
+  fs::path article = articleOption.empty() ? makeArticle(folder) : fs::path(articleOption);
   if (article.empty()) {
     state.SkipWithError("cannot make the article (python3 and make_article.py needed)");
     return;
   }
-  char vocabulary[20000];
-  int words = readVocabulary(vocabulary, 19999, article.string().c_str());
-  std::string output = (folder.path() / "1_CorruptedTalvoVision.txt").string();
+  char vocabulary[vocabularyCapacity];
+  int words = readVocabulary(vocabulary, vocabularyBufferSize, article.string().c_str());
+  std::string output = folder.file(firstCorruptedFileName);
   seedRandomGenerator(benchmarkSeed);
   {
     ConsoleDiscarded discarded;

@@ -21,7 +21,7 @@ class CorrectorTest : public ProgramTest {
   }
 
   void write(const std::string& name, const std::string& content) {
-    ASSERT_TRUE(program_driver::writeFile(path(name), content));
+    ASSERT_TRUE(writeFile(path(name), content));
   }
 };
 

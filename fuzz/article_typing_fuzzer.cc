@@ -18,15 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "models/models.h"
-#include "simulation/simulation.h"
+#include "app/article_files.h"
+#include "models/parameters.h"
+#include "models/random_generator.h"
+#include "simulation/article_corruption.h"
+#include "simulation/vocabulary_reader.h"
+#include "simulation/word_typing.h"
+#include "testing/null_output.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
-const int vocabularyCapacity = 20000;
-const int bufferSize = vocabularyCapacity - 1;
-const int wordCapacity = 100;
-const int maxWordLength = wordCapacity - 1;
+const int maxWordLength = articleWordCapacity - 1;
 // Words typed per execution, so that P_moveOn 0 (every word runs to the
 // capacity limit) keeps an execution short.
 const int maxTypedWords = 24;
@@ -35,25 +38,15 @@ const size_t repeatedArticleSize = 20500;
 // What the vocabulary buffer holds before the reader runs.
 const char untouched = '\x7f';
 
-// Swallows everything written to it.
-class NullBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
-
 NullBuffer nullBuffer;
-ModelParameters defaultParameters;
 std::string articlePath;
-
-void removeArticle() { std::remove(articlePath.c_str()); }
 
 const int parameterSetCount = 6;
 
 // The default parameters, then the odd ones, each changing one probability
 // (with its complement) or one power coefficient.
 ModelParameters parameterSet(int index) {
-  ModelParameters p = defaultParameters;
+  ModelParameters p = defaultModelParameters;
   switch (index) {
     case 1:
       p.P_hit = 0.0;
@@ -103,7 +96,7 @@ std::vector<std::string> expectedWords(const std::string& article) {
     for (; i < article.size() && !separatesWords(article[i]); ++i) {
       if (word.size() < static_cast<size_t>(maxWordLength)) word += article[i];
     }
-    if (word.size() + used >= static_cast<size_t>(bufferSize - 1)) break;
+    if (word.size() + used >= static_cast<size_t>(vocabularyBufferSize - 1)) break;
     used += word.size() + 1;
     words.push_back(word);
   }
@@ -111,16 +104,16 @@ std::vector<std::string> expectedWords(const std::string& article) {
 }
 
 // The words that readVocabulary left in `buffer`, checked to lie within its
-// first bufferSize - 1 characters, with every character after them untouched.
+// first vocabularyBufferSize - 1 characters, with every character after them untouched.
 std::vector<std::string> storedWords(const std::vector<char>& vocabulary, int wordCount) {
   const char* buffer = vocabulary.data();
   check(wordCount >= 0, "negative word count");
   std::vector<std::string> words;
   size_t position = 0;
   for (int i = 0; i < wordCount; ++i) {
-    check(position < static_cast<size_t>(bufferSize - 1), "word starts past the buffer");
-    size_t length = strnlen(buffer + position, bufferSize - 1 - position);
-    check(position + length < static_cast<size_t>(bufferSize - 1), "word not ended in the buffer");
+    check(position < static_cast<size_t>(vocabularyBufferSize - 1), "word starts past the buffer");
+    size_t length = strnlen(buffer + position, vocabularyBufferSize - 1 - position);
+    check(position + length < static_cast<size_t>(vocabularyBufferSize - 1), "word not ended in the buffer");
     check(length >= 1 && length <= static_cast<size_t>(maxWordLength), "stored word length");
     words.emplace_back(buffer + position, length);
     position += length + 1;
@@ -142,7 +135,7 @@ void writeArticle(const std::string& article) {
 
 // Aborts unless `typed` is 1 to 99 letters 'a' to 'z' and a NUL.
 void checkTypedWord(const char* typed) {
-  size_t length = strnlen(typed, wordCapacity);
+  size_t length = strnlen(typed, typedWordCapacity);
   check(length >= 1 && length <= static_cast<size_t>(maxWordLength), "typed word length");
   for (size_t i = 0; i < length; ++i) {
     check(typed[i] >= 'a' && typed[i] <= 'z', "typed character not a lower-case letter");
@@ -161,15 +154,11 @@ std::string articleOf(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  defaultParameters = modelParameters;
   std::cout.rdbuf(&nullBuffer);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/typosim-article-XXXXXX";
-  int fd = mkstemp(&pattern[0]);
-  check(fd >= 0, "cannot create a temporary article file");
-  close(fd);
-  articlePath = pattern;
-  std::atexit(removeArticle);
+  // Removed with its article when the fuzzer exits.
+  static TempFolder folder("typosim-article");
+  check(!folder.path().empty(), "cannot create a temporary folder");
+  articlePath = folder.file(articleFileName);
   return 0;
 }
 
@@ -181,16 +170,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   seedRandomGenerator(1);
 
   std::vector<char> vocabulary(vocabularyCapacity, untouched);
-  int wordCount = readVocabulary(vocabulary.data(), bufferSize, articlePath.c_str());
+  int wordCount = readVocabulary(vocabulary.data(), vocabularyBufferSize, articlePath.c_str());
   std::vector<std::string> words = storedWords(vocabulary, wordCount);
   check(words == expectedWords(article), "stored words differ from the article's tokens");
 
-  char typed[wordCapacity];
+  char typed[typedWordCapacity];
   for (size_t i = 0; i < words.size() && i < static_cast<size_t>(maxTypedWords); ++i) {
     std::memset(typed, 'X', sizeof typed);
-    typeOneWord(words[i].c_str(), typed, true, wordCapacity);
+    typeOneWord(words[i].c_str(), typed, true, typedWordCapacity);
     checkTypedWord(typed);
   }
-  modelParameters = defaultParameters;
+  modelParameters = defaultModelParameters;
   return 0;
 }

@@ -22,8 +22,14 @@
 #include <streambuf>
 #include <string>
 
+#include "app/article_files.h"
 #include "app/commands.h"
-#include "models/models.h"
+#include "console/channels.h"
+#include "models/parameters.h"
+#include "models/random_generator.h"
+#include "testing/null_output.h"
+#include "testing/temp_folder.h"
+#include "testing/text_lines.h"
 
 namespace {
 
@@ -39,14 +45,7 @@ const int maxTypingKeys = 12;
 const char* const shortArticle = "Talvo types, errs: teh 42 fox!\n";
 const int shortArticleWords = 6;
 
-const char* const corruptedFiles[] = {"1_CorruptedTalvoVision.txt", "2_CorruptedTalvoVision.txt"};
-
-// Swallows everything written to it.
-class NullBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
+const char* const corruptedFiles[] = {firstCorruptedFileName, secondCorruptedFileName};
 
 // Thrown by the end-of-input handler to leave the menu loop.
 struct EndOfScript {};
@@ -54,7 +53,6 @@ struct EndOfScript {};
 [[noreturn]] void endOfScript() { throw EndOfScript(); }
 
 NullBuffer nullBuffer;
-ModelParameters defaultParameters;
 std::string workFolder;
 int launchFolder = -1;  // the fuzzer's own working folder, kept open
 
@@ -63,25 +61,14 @@ void fail(const char* what) {
   std::abort();
 }
 
-void removeWorkFolder() {
-  for (const char* file : corruptedFiles) std::remove((workFolder + "/" + file).c_str());
-  std::remove((workFolder + "/TalvoVision.txt").c_str());
-  rmdir(workFolder.c_str());
-}
-
 // Makes a private folder in $TMPDIR (or /tmp) holding the article, so that
 // B reads and writes nothing in the repository.
 void makeWorkFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/typosim-menu-XXXXXX";
-  if (mkdtemp(&pattern[0]) == nullptr) fail("mkdtemp");
-  workFolder = pattern;
-  std::atexit(removeWorkFolder);
-  std::string articlePath = workFolder + "/TalvoVision.txt";
-  FILE* article = std::fopen(articlePath.c_str(), "w");
-  if (article == nullptr || std::fputs(shortArticle, article) < 0 || std::fclose(article) != 0) {
-    fail("TalvoVision.txt");
-  }
+  // Removed with everything in it when the fuzzer exits.
+  static TempFolder folder("typosim-menu");
+  if (folder.path().empty()) fail("mkdtemp");
+  workFolder = folder.path();
+  if (!writeFile(folder.file(articleFileName), shortArticle)) fail(articleFileName);
   launchFolder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (launchFolder < 0) fail("open .");
 }
@@ -105,14 +92,6 @@ void enterWorkFolder() {
   for (const char* file : corruptedFiles) std::remove(file);
 }
 
-bool isTypedWord(const std::string& line) {
-  if (line.empty() || line.size() > 99) return false;
-  for (char c : line) {
-    if (c < 'a' || c > 'z') return false;
-  }
-  return true;
-}
-
 // Aborts unless `file` is missing or holds one typed word per article word.
 void checkCorruptedFile(const char* file) {
   std::ifstream stream(file);
@@ -133,7 +112,6 @@ void leaveWorkFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  defaultParameters = modelParameters;
   std::cout.rdbuf(&nullBuffer);
   setEndOfInputHandler(endOfScript);
   makeWorkFolder();
@@ -141,7 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  modelParameters = defaultParameters;
+  modelParameters = defaultModelParameters;
   seedRandomGenerator(1);
   useScriptedInput(scriptOf(data, size));
   enterWorkFolder();

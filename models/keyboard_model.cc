@@ -1,10 +1,12 @@
 // The keyboard model on a one-dimensional circular keyboard.
 #include "models/keyboard_model.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 
-#include "app/number_format.h"
+#include "console/number_format.h"
 #include "models/integer_power.h"
 #include "models/parameters.h"
 #include "models/probability_table.h"
@@ -48,6 +50,57 @@ double keyProbability(int d, const RingWeights& ring) {
   return (weight / ring.normaliser) * modelParameters.P_miss;
 }
 
+// Fills the 26 entries of `prTable` for an already lower-cased `state`.
+void fillKeyboardPrTable(char state, double prTable[26]) {
+  static const char asciiTable[27] = "abcdefghijklmnopqrstuvwxyz";
+  RingWeights ring = ringWeights();
+  for (int p = 0; p < 26; ++p) {
+    prTable[p] = keyProbability(circularDistance(state, asciiTable[p]), ring);
+  }
+}
+
+// The warning for a lower-cased state outside 'a' to 'z'.
+void warnIfNotALetter(char state) {
+  if (state < 'a' || state > 'z') {
+    std::cout << "The simulated 1D keyboard only supports the English alphbet" << std::endl;
+  }
+}
+
+// The line for a table of `state` whose sum is out of bounds.
+void warnIfUnsoundSum(char state, double sum) {
+  if (isUnsoundSum(sum)) {
+    std::cout << "[" << state << "]:Wrong:"
+              << "Sum of all probabilities is not 1.0, but" << formatNumber(sum) << std::endl;
+  }
+}
+
+// The keyboard table of every state code met so far, made ready for drawing,
+// under the parameters in `builtFor`; they are all dropped as soon as any
+// parameter differs from those.
+struct KeyboardDraws {
+  ModelParameters builtFor;
+  bool ready[256];
+  PreparedPrTable prepared[256];
+};
+KeyboardDraws keyboardDraws;
+
+// The prepared table of the lower-cased `state` under the current
+// parameters, built on first use.
+const PreparedPrTable& keyboardDraw(char state) {
+  if (!sameParameters(keyboardDraws.builtFor, modelParameters)) {
+    keyboardDraws.builtFor = modelParameters;
+    std::fill(std::begin(keyboardDraws.ready), std::end(keyboardDraws.ready), false);
+  }
+  int slot = static_cast<unsigned char>(state);
+  if (!keyboardDraws.ready[slot]) {
+    double prTable[26];
+    fillKeyboardPrTable(state, prTable);
+    preparePrTable(prTable, 26, &keyboardDraws.prepared[slot]);
+    keyboardDraws.ready[slot] = true;
+  }
+  return keyboardDraws.prepared[slot];
+}
+
 }  // namespace
 
 char lowerCaseLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
@@ -59,24 +112,18 @@ double prCharGivenState(char c, char state) {
 }
 
 void getKeyboardPrTable(char state, double prTable[26]) {
-  static const char asciiTable[27] = "abcdefghijklmnopqrstuvwxyz";
   state = lowerCaseLetter(state);
-  if (state < 'a' || state > 'z') {
-    std::cout << "The simulated 1D keyboard only supports the English alphbet" << std::endl;
-  }
-  RingWeights ring = ringWeights();
-  for (int p = 0; p < 26; ++p) {
-    prTable[p] = keyProbability(circularDistance(state, asciiTable[p]), ring);
-  }
-  double sum = sumOfPrTable(prTable, 26);
-  if (isUnsoundSum(sum)) {
-    std::cout << "[" << state << "]:Wrong:"
-              << "Sum of all probabilities is not 1.0, but" << formatNumber(sum) << std::endl;
-  }
+  warnIfNotALetter(state);
+  fillKeyboardPrTable(state, prTable);
+  warnIfUnsoundSum(state, sumOfPrTable(prTable, 26));
 }
 
 char typeOneChar(char state) {
-  double prTable[26];
-  getKeyboardPrTable(state, prTable);
-  return static_cast<char>('a' + sampleFromPrTable(prTable, 26));
+  state = lowerCaseLetter(state);
+  warnIfNotALetter(state);
+  const PreparedPrTable& draw = keyboardDraw(state);
+  // The prepared sum is the table's entries added in index order, as
+  // sumOfPrTable adds them.
+  warnIfUnsoundSum(state, draw.sum);
+  return static_cast<char>('a' + sampleFromPreparedTable(draw));
 }

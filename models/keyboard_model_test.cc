@@ -7,11 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/number_format.h"
+#include "console/number_format.h"
 #include "gtest/gtest.h"
 #include "models/parameters.h"
 #include "models/random_generator.h"
 #include "testing/capture.h"
+#include "testing/model_reference.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ bool sameBits(double a, double b) {
   std::memcpy(&x, &a, sizeof x);
   std::memcpy(&y, &b, sizeof y);
   return x == y;
-}
-
-int ringDistance(int s, int c) {
-  int d = s > c ? s - c : c - s;
-  return d > 13 ? 26 - d : d;
 }
 
 char letter(int p) { return static_cast<char>('a' + p); }

@@ -1,7 +1,8 @@
-// The six parameters of the two models, their display and their reset
-// dialogs.
+// The six parameters of the two models: the record every model reads.
 #ifndef TYPOSIM_MODELS_PARAMETERS_H_
 #define TYPOSIM_MODELS_PARAMETERS_H_
+
+#include <cstring>
 
 // The spelling model's parameters come first, then the keyboard model's.
 struct ModelParameters {
@@ -13,17 +14,17 @@ struct ModelParameters {
   double deg_kb;    // power coefficient of the distance decay
 };
 
+// The values every run starts from.
+constexpr ModelParameters defaultModelParameters = {0.2, 0.8, 2.0, 0.6, 0.4, 2.0};
+
+// Whether two records hold the very same values, bit for bit: a table
+// built under one of them holds for the other.
+inline bool sameParameters(const ModelParameters& a, const ModelParameters& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // The one record, read by every model at the moment it computes a table.
-// Starts at 0.2, 0.8, 2, 0.6, 0.4, 2; only the reset dialogs change it.
+// Starts at the defaults; only the reset dialogs change it.
 extern ModelParameters modelParameters;
-
-// Each prints its model's three values between two empty lines.
-void displaySpellingParameters();
-void displayKeyboardParameters();
-
-// Dialogs: read P_moveOn (P_hit), store its complement in P_repeat (P_miss),
-// and on the key "y" read deg_sp (deg_kb).
-void resetSpellingParameters();
-void resetKeyboardParameters();
 
 #endif  // TYPOSIM_MODELS_PARAMETERS_H_

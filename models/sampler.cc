@@ -5,11 +5,14 @@
 #include <iostream>
 #include <vector>
 
-#include "app/number_format.h"
+#include "console/number_format.h"
 #include "models/probability_table.h"
 #include "models/random_generator.h"
 
 namespace {
+
+// Tables up to this size keep their running sums on the stack.
+const int smallTableSize = 128;
 
 // An entry that can be drawn: positive, or not a number.
 bool isDrawable(double entry) { return !(entry <= 0.0); }
@@ -19,21 +22,32 @@ void reportUnsoundSum(double sum) {
   std::cout << "The sum of all probabilities in the table is " << formatNumber(sum) << std::endl;
 }
 
-std::vector<double> runningSums(const double* table, int size) {
-  std::vector<double> cumulative(size);
+// Fills sums[0] to sums[size - 1] with the running sums of `table`, added in
+// index order from 0.0; the last one is the table's sum.
+void fillRunningSums(const double* table, int size, double* sums) {
   double running = 0.0;
   for (int i = 0; i < size; ++i) {
     running = running + table[i];
-    cumulative[i] = running;
+    sums[i] = running;
   }
-  return cumulative;
 }
+
+// Room for the running sums of a table of `size` entries: `stackSums` when
+// they fit there, else `heapSums`, sized to them.
+double* runningSumsRoom(int size, double (&stackSums)[smallTableSize],
+                        std::vector<double>& heapSums) {
+  if (size <= smallTableSize) return stackSums;
+  heapSums.resize(size);
+  return heapSums.data();
+}
+
+// The grid point r = k / 1001 of a draw k.
+double gridPoint(int k) { return k / 1001.0; }
 
 // The index that the grid point r selects (see sampleFromPrTable), scanning
 // from `first` on. What r selects never moves to an earlier index as r grows,
 // so the index that a smaller r selected is a valid `first`; 0 always is.
-int selectIndex(const double* table, const std::vector<double>& cumulative, double r, int first) {
-  int size = static_cast<int>(cumulative.size());
+int selectIndex(const double* table, const double* cumulative, int size, double r, int first) {
   for (int i = first; i < size; ++i) {
     if (cumulative[i] >= r && isDrawable(table[i])) return i;
   }
@@ -47,20 +61,20 @@ int selectIndex(const double* table, const std::vector<double>& cumulative, doub
 // of the generator's values v with k <= v % 1001 <= last.
 double chanceOfGridPoints(int k, int last) {
   int points = last - k + 1;
-  int pointsWithOneMore = std::max(0, std::min(last, randomValueCount % 1001 - 1) - k + 1);
-  int values = points * (randomValueCount / 1001) + pointsWithOneMore;
+  int pointsWithOneMore = std::max(0, std::min(last, randomValueCount % gridPoints - 1) - k + 1);
+  int values = points * (randomValueCount / gridPoints) + pointsWithOneMore;
   return values / static_cast<double>(randomValueCount);
 }
 
 // The last grid point from k on that selects `selected`, the index that k
 // selects (a binary search: what a grid point selects never moves back).
-int lastGridPointSelecting(const double* table, const std::vector<double>& cumulative, int selected,
+int lastGridPointSelecting(const double* table, const double* cumulative, int size, int selected,
                            int k) {
   int low = k;
-  int high = 1000;
+  int high = gridPoints - 1;
   while (low < high) {
     int middle = (low + high + 1) / 2;
-    if (selectIndex(table, cumulative, middle / 1001.0, selected) == selected) {
+    if (selectIndex(table, cumulative, size, gridPoint(middle), selected) == selected) {
       low = middle;
     } else {
       high = middle - 1;
@@ -69,26 +83,48 @@ int lastGridPointSelecting(const double* table, const std::vector<double>& cumul
   return low;
 }
 
+// One draw of the generator: a grid point index k from 0 to 1000.
+int drawGridPoint() { return nextRandom() % gridPoints; }
+
 }  // namespace
 
 int sampleFromPrTable(const double* table, int size) {
-  // The last running sum is the table's sum, added in index order.
-  std::vector<double> cumulative = runningSums(table, size);
+  double stackSums[smallTableSize];
+  std::vector<double> heapSums;
+  double* cumulative = runningSumsRoom(size, stackSums, heapSums);
+  fillRunningSums(table, size, cumulative);
   double sum = cumulative[size - 1];
   if (isUnsoundSum(sum)) reportUnsoundSum(sum);
-  int k = nextRandom() % 1001;
-  double r = k / 1001.0;
-  return selectIndex(table, cumulative, r, 0);
+  return selectIndex(table, cumulative, size, gridPoint(drawGridPoint()), 0);
 }
 
 void realisedPrTable(const double* table, int size, double* realised) {
-  std::vector<double> cumulative = runningSums(table, size);
+  double stackSums[smallTableSize];
+  std::vector<double> heapSums;
+  double* cumulative = runningSumsRoom(size, stackSums, heapSums);
+  fillRunningSums(table, size, cumulative);
   for (int i = 0; i < size; ++i) realised[i] = 0.0;
   int selected = 0;
-  for (int k = 0; k <= 1000;) {
-    selected = selectIndex(table, cumulative, k / 1001.0, selected);
-    int last = lastGridPointSelecting(table, cumulative, selected, k);
+  for (int k = 0; k < gridPoints;) {
+    selected = selectIndex(table, cumulative, size, gridPoint(k), selected);
+    int last = lastGridPointSelecting(table, cumulative, size, selected, k);
     realised[selected] += chanceOfGridPoints(k, last);
     k = last + 1;
   }
+}
+
+void preparePrTable(const double* table, int size, PreparedPrTable* prepared) {
+  double cumulative[maxPreparedSize];
+  fillRunningSums(table, size, cumulative);
+  prepared->sum = cumulative[size - 1];
+  int selected = 0;
+  for (int k = 0; k < gridPoints; ++k) {
+    selected = selectIndex(table, cumulative, size, gridPoint(k), selected);
+    prepared->selected[k] = static_cast<unsigned char>(selected);
+  }
+}
+
+int sampleFromPreparedTable(const PreparedPrTable& prepared) {
+  if (isUnsoundSum(prepared.sum)) reportUnsoundSum(prepared.sum);
+  return prepared.selected[drawGridPoint()];
 }

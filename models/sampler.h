@@ -2,6 +2,9 @@
 #ifndef TYPOSIM_MODELS_SAMPLER_H_
 #define TYPOSIM_MODELS_SAMPLER_H_
 
+// The number of points of the grid that a draw lands on: 0/1001 to 1000/1001.
+constexpr int gridPoints = 1001;
+
 // Draws an index from 0 to size - 1 (size >= 1) with the table's
 // probabilities, on a grid of 1001 points: r = (nextRandom() % 1001) / 1001.0
 // selects the first index whose running sum reaches r and whose own entry is
@@ -15,5 +18,23 @@ int sampleFromPrTable(const double* table, int size);
 // sampleFromPrTable draws each index of `table`, over every value of the
 // generator; the chances sum to 1 whatever the table holds. Prints nothing.
 void realisedPrTable(const double* table, int size, double* realised);
+
+// A table made ready for many draws: its sum, added in index order, and the
+// index that each grid point selects. Holds tables of up to
+// maxPreparedSize entries.
+constexpr int maxPreparedSize = 256;
+struct PreparedPrTable {
+  double sum;
+  unsigned char selected[gridPoints];
+};
+
+// Prepares `table` (1 <= size <= maxPreparedSize) for
+// sampleFromPreparedTable. Prints nothing.
+void preparePrTable(const double* table, int size, PreparedPrTable* prepared);
+
+// Draws exactly as sampleFromPrTable draws from the table that `prepared`
+// was made from: the same report of an unsound sum, one generator value, the
+// same index.
+int sampleFromPreparedTable(const PreparedPrTable& prepared);
 
 #endif  // TYPOSIM_MODELS_SAMPLER_H_

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/number_format.h"
+#include "console/number_format.h"
 #include "gtest/gtest.h"
 #include "models/parameters.h"
 #include "testing/capture.h"

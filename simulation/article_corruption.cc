@@ -12,9 +12,6 @@
 
 namespace {
 
-const int vocabularyCapacity = 20000;
-const int typedWordCapacity = 100;
-
 // Pointers to the `wordCount` NUL-ended words that lie one after another in
 // `vocabularyBuffer`.
 std::vector<const char*> makeWordList(const char* vocabularyBuffer, int wordCount) {
@@ -50,7 +47,7 @@ void typeArticleWord(const char* word, bool traceOn, std::ofstream& file) {
 
 void typeArticle(const char* corruptedMessageFile, const char* sourceFile, bool traceOn) {
   char vocabularyBuffer[vocabularyCapacity];
-  int wordCount = readVocabulary(vocabularyBuffer, vocabularyCapacity - 1, sourceFile);
+  int wordCount = readVocabulary(vocabularyBuffer, vocabularyBufferSize, sourceFile);
   std::vector<const char*> wordList = makeWordList(vocabularyBuffer, wordCount);
   if (traceOn) printWordList(sourceFile, wordList);
   std::ofstream corruptedMessageFileHandle(corruptedMessageFile);

@@ -4,6 +4,14 @@
 
 #include <string>
 #include <vector>
+// The article's words, each ended by a NUL, fill at most
+// vocabularyBufferSize - 1 (19998) characters of a buffer of
+// vocabularyCapacity; the rest of a longer article is not typed.
+constexpr int vocabularyCapacity = 20000;
+constexpr int vocabularyBufferSize = vocabularyCapacity - 1;
+
+// The buffer of one typed word: at most 99 letters and a NUL.
+constexpr int typedWordCapacity = 100;
 
 // Reads the words of `sourceFile` (at most 19998 characters of them) and
 // types each into `corruptedMessageFile`, one typed word per line, showing

@@ -2,37 +2,22 @@
 #include "simulation/article_corruption.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "models/models.h"
 #include "simulation/word_typing.h"
 #include "testing/capture.h"
+#include "testing/temp_folder.h"
+#include "testing/text_lines.h"
 
 namespace {
 
 const std::uint32_t seed = 7;
 const char headingText[] = "Simulate the typing of this word:";
-
-std::vector<std::string> linesOf(const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
-  return lines;
-}
-
-bool isTypedWord(const std::string& line) {
-  if (line.empty() || line.size() > 99) return false;
-  for (char c : line) {
-    if (c < 'a' || c > 'z') return false;
-  }
-  return true;
-}
 
 // What typing `words` one after another shows and types from the current
 // generator state: per word an empty line, the heading, the trace and an
@@ -63,24 +48,12 @@ class ArticleCorruptionTest : public ::testing::Test {
   void SetUp() override {
     restoreDefaultParameters();
     seedRandomGenerator(seed);
-    std::string pattern = (std::filesystem::temp_directory_path() / "article-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    folder_ = name.data();
-    article_ = folder_ + "/TalvoVision.txt";
-    output_ = folder_ + "/1_CorruptedTalvoVision.txt";
+    ASSERT_FALSE(folder_.path().empty());
+    article_ = folder_.file("TalvoVision.txt");
+    output_ = folder_.file("1_CorruptedTalvoVision.txt");
   }
 
-  void TearDown() override {
-    restoreDefaultParameters();
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-  }
-
-  void writeFile(const std::string& fileName, const std::string& content) {
-    std::ofstream(fileName, std::ios::binary) << content;
-  }
+  void TearDown() override { restoreDefaultParameters(); }
 
   // Runs typeArticle on the article and output names; returns the console.
   std::string corrupt(bool traceOn) {
@@ -95,7 +68,7 @@ class ArticleCorruptionTest : public ::testing::Test {
     return text;
   }
 
-  std::string folder_;
+  TempFolder folder_{"article"};
   std::string article_;
   std::string output_;
 };
@@ -108,7 +81,7 @@ TEST_F(ArticleCorruptionTest, TypesEachWordIntoOneLowerCaseLine) {
   seedRandomGenerator(seed);
   DirectTyping expected = typeWordsDirectly(words);
   EXPECT_EQ(console, expected.console);
-  std::vector<std::string> lines = linesOf(output_);
+  std::vector<std::string> lines = splitLines(readFile(output_));
   EXPECT_EQ(lines, expected.typed);
   for (const std::string& line : lines) EXPECT_TRUE(isTypedWord(line)) << line;
   EXPECT_EQ(articleWords(article_.c_str()), words);
@@ -123,7 +96,7 @@ TEST_F(ArticleCorruptionTest, TraceOnListsTheWordsAndAddsComparisonLines) {
   std::vector<std::string> expectedLines = {
       expected.typed[0], comparisonLine("his", expected.typed[0]), expected.typed[1],
       comparisonLine("right", expected.typed[1])};
-  EXPECT_EQ(linesOf(output_), expectedLines);
+  EXPECT_EQ(splitLines(readFile(output_)), expectedLines);
 }
 
 // Without words the output file is still created, or emptied.
@@ -154,7 +127,7 @@ TEST_F(ArticleCorruptionTest, ArticleWithoutWordsLeavesAnEmptyOutputFile) {
 
 TEST_F(ArticleCorruptionTest, OutputNameTakenByAFolderTypesNothing) {
   writeFile(article_, "his right\n");
-  output_ = folder_ + "/taken";
+  output_ = folder_.file("taken");
   std::filesystem::create_directory(output_);
   for (bool traceOn : {false, true}) {
     SCOPED_TRACE(traceOn);
@@ -182,7 +155,7 @@ TEST_F(ArticleCorruptionTest, ArticleLargerThanTheBufferTypesTheWordsThatFitted)
   std::string head = "Not enough buffer space to read the entire vocabulary\n\n" +
                      std::string(headingText) + "ab\n";
   EXPECT_EQ(console.substr(0, head.size()), head);
-  EXPECT_EQ(linesOf(output_).size(), static_cast<size_t>(wordsThatFit));
+  EXPECT_EQ(splitLines(readFile(output_)).size(), static_cast<size_t>(wordsThatFit));
   CapturedOutput captured;
   EXPECT_EQ(articleWords(article_.c_str()), std::vector<std::string>(wordsThatFit, "ab"));
   EXPECT_EQ(captured.text(), "Not enough buffer space to read the entire vocabulary\n");
@@ -193,7 +166,7 @@ TEST_F(ArticleCorruptionTest, TypedLineStopsAt99Letters) {
   modelParameters.P_repeat = 1.0;
   writeFile(article_, "a bc");
   std::string console = corrupt(false);
-  std::vector<std::string> lines = linesOf(output_);
+  std::vector<std::string> lines = splitLines(readFile(output_));
   ASSERT_EQ(lines.size(), 2u);
   for (const std::string& line : lines) EXPECT_EQ(line.size(), 99u);
   size_t firstMessage = console.find("The output buffer is out of space.");

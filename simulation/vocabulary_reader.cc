@@ -7,8 +7,6 @@
 
 namespace {
 
-const int wordCapacity = 100;  // 99 characters and a NUL
-
 bool separatesWords(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '\0';
 }
@@ -16,12 +14,12 @@ bool separatesWords(int c) {
 // Skips separators, then takes the characters up to the next separator or the
 // end of the file into wordBuffer, keeping at most 99 of them. Meeting the end
 // of the file before a character stores the empty word.
-void extractWord(std::istream& file, char wordBuffer[wordCapacity]) {
+void extractWord(std::istream& file, char wordBuffer[articleWordCapacity]) {
   int c = file.get();
   while (c != EOF && separatesWords(c)) c = file.get();
   int length = 0;
   for (; c != EOF && !separatesWords(c); c = file.get()) {
-    if (length < wordCapacity - 1) wordBuffer[length++] = static_cast<char>(c);
+    if (length < articleWordCapacity - 1) wordBuffer[length++] = static_cast<char>(c);
   }
   wordBuffer[length] = '\0';
 }
@@ -39,7 +37,7 @@ int readVocabulary(char* vocabularyBuffer, int bufferSize, const char* fileName)
   }
   int wordCount = 0;
   int usedLength = 0;
-  char wordBuffer[wordCapacity];
+  char wordBuffer[articleWordCapacity];
   while (!vocabularyFileHandle.eof()) {
     extractWord(vocabularyFileHandle, wordBuffer);
     if (readFailed(vocabularyFileHandle)) {

@@ -2,6 +2,9 @@
 #ifndef TYPOSIM_SIMULATION_VOCABULARY_READER_H_
 #define TYPOSIM_SIMULATION_VOCABULARY_READER_H_
 
+// The buffer of one article word: at most 99 characters and a NUL.
+constexpr int articleWordCapacity = 100;
+
 // Reads the white-space separated words of `fileName` into
 // `vocabularyBuffer`, each followed by a NUL, using at most bufferSize - 1
 // characters; returns the number of words stored. A word is cut at 99

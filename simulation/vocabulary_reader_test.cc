@@ -2,14 +2,12 @@
 #include "simulation/vocabulary_reader.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "testing/capture.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -17,34 +15,11 @@ const char untouched = '\x7f';
 const int guardSize = 64;
 const char bufferFullLine[] = "Not enough buffer space to read the entire vocabulary\n";
 
-// A fresh folder under the system's temporary folder, removed on exit.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vocabulary-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) != nullptr) path_ = name.data();
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  // Writes `content` byte for byte and returns the file's full name.
-  std::string write(const std::string& name, const std::string& content) const {
-    std::ofstream(file(name), std::ios::binary) << content;
-    return file(name);
-  }
-
- private:
-  std::string path_;
-};
+// Writes `content` as the folder's article and returns the file's name.
+std::string writeArticle(const TempFolder& folder, const std::string& content) {
+  writeFile(folder.file("article.txt"), content);
+  return folder.file("article.txt");
+}
 
 // What one call gave: the result, the console text and the whole buffer,
 // which was filled with `untouched` beyond bufferSize + guardSize.
@@ -137,7 +112,7 @@ TEST(VocabularyReaderTest, ReadsWordsWithinTheBuffer) {
   ASSERT_FALSE(folder.path().empty());
   for (const ReadingCase& c : readingCases()) {
     SCOPED_TRACE(c.name);
-    Reading reading = readInto(c.bufferSize, folder.write("article.txt", c.content));
+    Reading reading = readInto(c.bufferSize, writeArticle(folder, c.content));
     EXPECT_EQ(reading.wordCount, static_cast<int>(c.words.size()));
     EXPECT_EQ(reading.console, c.console);
     expectWordsAndNothingElse(reading, c.words);

@@ -3,9 +3,9 @@
 
 #include <cstring>
 #include <iostream>
-#include <vector>
 
-#include "models/models.h"
+#include "models/keyboard_model.h"
+#include "models/spelling_model.h"
 
 namespace {
 
@@ -39,18 +39,14 @@ void typeOneWord(const char* word, char* output, bool traceOn, int sizeOfOutput)
   int n = static_cast<int>(std::strlen(word));
   output[0] = '\0';
   if (n == 0) return;
-  std::vector<double> initialPrTable(n);
-  getInitialPrTable(initialPrTable.data(), n);
-  int current = sampleFromPrTable(initialPrTable.data(), n);
-  std::vector<double> transitionPrTable(n + 1);
+  int current = drawInitialState(n);
   int typed = 0;
   bool finalReached = false;
   bool outOfSpace = false;
   while (!finalReached && !outOfSpace) {
     outOfSpace = typeStateLetter(word, current, output, typed, sizeOfOutput);
     typed = typed + 1;
-    getTransitionPrTable(transitionPrTable.data(), n + 1, current);
-    int next = sampleFromPrTable(transitionPrTable.data(), n + 1);
+    int next = drawNextState(n + 1, current);
     finalReached = (next == n);
     if (traceOn) printTraceLine(word, current, next, n);
     current = next;

@@ -3,14 +3,14 @@
 
 #include <iostream>
 
-#include "app/console.h"
-#include "models/models.h"
+#include "console/channels.h"
+#include "models/parameters.h"
 
 CapturedOutput::CapturedOutput() : saved_(std::cout.rdbuf(buffer_.rdbuf())) {}
 
 CapturedOutput::~CapturedOutput() { std::cout.rdbuf(saved_); }
 
-void restoreDefaultParameters() { modelParameters = {0.2, 0.8, 2.0, 0.6, 0.4, 2.0}; }
+void restoreDefaultParameters() { modelParameters = defaultModelParameters; }
 
 void throwEndOfInput() { throw EndOfInput(); }
 

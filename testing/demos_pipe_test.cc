@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testing/expected_texts.h"
+#include "testing/model_reference.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -19,12 +20,6 @@ std::string bannerBox(const std::vector<std::string>& lines) {
   std::string text = "\n\n" + stars57 + "\n";
   for (const std::string& line : lines) text += line + "\n";
   return text + stars57 + "\n";
-}
-
-// The circular distance of two letters on the 26-key ring.
-int ringDistance(char a, char b) {
-  int d = std::abs(a - b);
-  return d > 13 ? 26 - d : d;
 }
 
 // One keyboard table of K, its rows given by `valueAt` (a text per distance).

@@ -11,34 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "app/article_files.h"
 #include "testing/expected_texts.h"
 #include "testing/program_fixture.h"
+#include "testing/text_lines.h"
 
 namespace {
 
-const char* const article = "TalvoVision.txt";
-const char* const firstOutput = "1_CorruptedTalvoVision.txt";
-const char* const secondOutput = "2_CorruptedTalvoVision.txt";
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
-int countOf(const std::string& text, const std::string& piece) {
-  int count = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-    ++count;
-  return count;
-}
+const char* const article = articleFileName;
+const char* const firstOutput = firstCorruptedFileName;
+const char* const secondOutput = secondCorruptedFileName;
 
 class FailurePathTest : public ProgramTest {
  protected:
   // Checks that an output file holds `lines` typed words of 1 to 99 letters.
   void expectTypedLines(const std::string& name, int lines) {
-    std::vector<std::string> typed = splitLines(program_driver::readFile(path(name)));
+    std::vector<std::string> typed = splitLines(readFile(path(name)));
     ASSERT_EQ(static_cast<size_t>(lines), typed.size()) << name;
     for (const std::string& line : typed)
       EXPECT_TRUE(std::regex_match(line, std::regex("[a-z]{1,99}"))) << line;
@@ -55,7 +43,7 @@ struct ArticleCase {
 };
 
 void writeArticle(const std::string& dir, const std::string& text) {
-  program_driver::writeFile(dir + "/" + article, text);
+  writeFile(dir + "/" + article, text);
 }
 
 std::string manyWords() {
@@ -73,13 +61,13 @@ TEST_P(ArticleFailureTest, BReportsItAndWritesWhatItCould) {
   const ArticleCase& c = GetParam();
   if (c.needsNonRoot && geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
   c.make(workDir_);
-  std::string before = program_driver::readFile(path(article));
+  std::string before = readFile(path(article));
   std::string output = run("b ?q");
   if (*c.message) {
     EXPECT_EQ(2, countOf(output, c.message)) << "raw output:\n" << output;
   }
   EXPECT_EQ(1, countOf(output, "[Simulation of typing the Talvo vision statements.] done.\n"));
-  EXPECT_EQ(before, program_driver::readFile(path(article))) << "the article must stay as it was";
+  EXPECT_EQ(before, readFile(path(article))) << "the article must stay as it was";
   expectTypedLines(firstOutput, c.typedLines);
   expectTypedLines(secondOutput, c.typedLines);
 }

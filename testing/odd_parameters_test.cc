@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/article_files.h"
 #include "testing/program_fixture.h"
+#include "testing/text_lines.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
 class OddParametersTest : public ProgramTest, public ::testing::WithParamInterface<OddCase> {};
 
 TEST_P(OddParametersTest, EveryCommandFinishesWithItsOwnLines) {
-  program_driver::writeFile(path("TalvoVision.txt"), "his right\nTalvo, vision.\n");
+  writeFile(path(articleFileName), "his right\nTalvo, vision.\n");
   std::string script = std::string(GetParam().setting) + "k" + std::string(28, ' ') + "s" +
                        std::string(14, ' ') + "aa\nhis\n?" + "b ?" + "q";
   std::string output = run(script);
@@ -79,13 +81,10 @@ TEST_P(OddParametersTest, EveryCommandFinishesWithItsOwnLines) {
     EXPECT_TRUE(std::regex_match(line, fixedLine) || std::regex_match(line, typingLine))
         << "unexpected line: " << line;
   }
-  for (const char* name : {"/1_CorruptedTalvoVision.txt", "/2_CorruptedTalvoVision.txt"}) {
-    std::istringstream typed(program_driver::readFile(workDir_ + name));
-    int count = 0;
-    for (std::string word; std::getline(typed, word); ++count) {
-      EXPECT_TRUE(std::regex_match(word, std::regex("[a-z]{1,99}"))) << word;
-    }
-    EXPECT_EQ(4, count) << name;
+  for (const char* name : {firstCorruptedFileName, secondCorruptedFileName}) {
+    std::vector<std::string> typed = splitLines(readFile(path(name)));
+    for (const std::string& word : typed) EXPECT_TRUE(isTypedWord(word)) << word;
+    EXPECT_EQ(4u, typed.size()) << name;
   }
 }
 

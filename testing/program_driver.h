@@ -30,16 +30,6 @@ RunResult runWithPipes(const std::string& program, const std::string& workDir,
                        const std::string& input, int timeoutMs = 20000,
                        const std::vector<std::string>& args = {});
 
-// Makes a fresh empty folder under $TMPDIR (or /tmp); the caller removes it
-// with removeTree. Returns "" when it cannot be made.
-std::string makeTempDir();
-// Removes a file or a folder with everything inside, read-only parts too.
-void removeTree(const std::string& path);
-// Replaces the file's content. Returns whether all of it was written.
-bool writeFile(const std::string& path, const std::string& content);
-// The whole file, or "<missing>" when it cannot be opened.
-std::string readFile(const std::string& path);
-
 // A program running on the slave side of a pseudo-terminal.
 class PtySession {
  public:

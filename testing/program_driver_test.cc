@@ -8,6 +8,8 @@
 #include <chrono>
 #include <string>
 
+#include "testing/temp_folder.h"
+
 namespace program_driver {
 namespace {
 
@@ -36,12 +38,11 @@ TEST(RunWithPipes, CopiesInputLargerThanPipeBuffersThroughCat) {
 }
 
 TEST(RunWithPipes, RunsInWorkDirAndMergesStderrAndReportsExitStatus) {
-  std::string dir = makeTempDir();
-  ASSERT_FALSE(dir.empty());
-  ASSERT_TRUE(writeFile(dir + "/marker", "x"));
+  TempFolder dir;
+  ASSERT_FALSE(dir.path().empty());
+  ASSERT_TRUE(writeFile(dir.file("marker"), "x"));
   RunResult result =
-      runWithPipes("/bin/sh", dir, "", 10000, {"-c", "ls; echo problem >&2; exit 3"});
-  removeTree(dir);
+      runWithPipes("/bin/sh", dir.path(), "", 10000, {"-c", "ls; echo problem >&2; exit 3"});
   EXPECT_EQ(result.output, "marker\nproblem\n");
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.exitStatus, 3) << result.output;

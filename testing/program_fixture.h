@@ -3,21 +3,15 @@
 #define TYPOSIM_TESTING_PROGRAM_FIXTURE_H_
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 
 #include "testing/program_driver.h"
+#include "testing/temp_folder.h"
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override { workDir_ = program_driver::makeTempDir(); }
-  void TearDown() override {
-    chmod(workDir_.c_str(), 0755);
-    program_driver::removeTree(workDir_);
-  }
-
-  std::string path(const std::string& name) const { return workDir_ + "/" + name; }
+  std::string path(const std::string& name) const { return folder_.file(name); }
 
   // Runs the program on `script` through pipes; it must end by itself with
   // status 0. Returns its output.
@@ -31,7 +25,8 @@ class ProgramTest : public ::testing::Test {
     return result.output;
   }
 
-  std::string workDir_;
+  TempFolder folder_;
+  const std::string& workDir_ = folder_.path();
 };
 
 #endif  // TYPOSIM_TESTING_PROGRAM_FIXTURE_H_

@@ -13,7 +13,7 @@ class SeedingTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    program_driver::writeFile(path("TalvoVision.txt"), "Talvo sees a town.\n");
+    writeFile(path("TalvoVision.txt"), "Talvo sees a town.\n");
   }
   void TearDown() override {
     unsetenv("TYPOSIM_FIXED_TIME");
@@ -31,7 +31,7 @@ class SeedingTest : public ProgramTest {
     std::string output = run("aa\ntypist\n?b ?q");
     unsetenv("LD_PRELOAD");
     setenv("ASAN_OPTIONS", options.c_str(), 1);
-    return output + program_driver::readFile(path("1_CorruptedTalvoVision.txt"));
+    return output + readFile(path("1_CorruptedTalvoVision.txt"));
   }
 };
 

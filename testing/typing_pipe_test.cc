@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/article_files.h"
 #include "testing/expected_texts.h"
 #include "testing/program_fixture.h"
+#include "testing/text_lines.h"
 
 namespace {
 
@@ -19,13 +21,6 @@ const std::string charPrompt = "\nNow give me a character to type for 10 times:"
 const std::string wordPrompt = "\nNow give me a word (upto 20 characters) to type (10 times):";
 const std::regex traceLine(
     R"('([a-z])' pressed, Current state:.,\d+ The next state: (The final state|.,\d+))");
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
 
 // The letters pressed in the trace lines among `lines`.
 std::string pressedLetters(const std::vector<std::string>& lines) {
@@ -40,7 +35,7 @@ std::string pressedLetters(const std::vector<std::string>& lines) {
 class TypingPipeTest : public ProgramTest {
  protected:
   std::string file(const std::string& name) {
-    return program_driver::readFile(workDir_ + "/" + name);
+    return readFile(workDir_ + "/" + name);
   }
 
   // Checks the ten word passes of A for `word`: each pass's trace spells the
@@ -96,7 +91,7 @@ TEST_F(TypingPipeTest, AWordReplyIsCutAtTwentyCharacters) {
 }
 
 TEST_F(TypingPipeTest, BCommandTypesTheArticleIntoTwoFiles) {
-  program_driver::writeFile(workDir_ + "/TalvoVision.txt", "his right\nHello, World!\n");
+  writeFile(workDir_ + "/TalvoVision.txt", "his right\nHello, World!\n");
   std::string output = run("b ?");
   std::string announcement = expected::menu() + "b\n" + parameters +
                              "\n[Now typing the whole Talvo vision article twice]:\n"
@@ -109,7 +104,7 @@ TEST_F(TypingPipeTest, BCommandTypesTheArticleIntoTwoFiles) {
   const std::vector<std::string> words = {"his", "right", "Hello,", "World!"};
   const std::string sections[2] = {output.substr(announcement.size(), second - announcement.size()),
                                    output.substr(second)};
-  const std::string files[2] = {"1_CorruptedTalvoVision.txt", "2_CorruptedTalvoVision.txt"};
+  const std::string files[2] = {firstCorruptedFileName, secondCorruptedFileName};
   for (int f = 0; f < 2; ++f) {
     std::vector<std::string> typed = splitLines(file(files[f]));
     ASSERT_EQ(words.size(), typed.size()) << file(files[f]);
@@ -133,7 +128,7 @@ TEST_F(TypingPipeTest, BCommandTypesTheArticleIntoTwoFiles) {
 }
 
 TEST_F(TypingPipeTest, BCommandWithoutAnArticleReportsItTwiceAndLeavesEmptyFiles) {
-  program_driver::writeFile(workDir_ + "/2_CorruptedTalvoVision.txt", "old content\n");
+  writeFile(workDir_ + "/2_CorruptedTalvoVision.txt", "old content\n");
   std::string output = run("b ?");
   std::string expectedText =
       expected::menu() + "b\n" + parameters +
@@ -149,7 +144,7 @@ TEST_F(TypingPipeTest, BCommandWithoutAnArticleReportsItTwiceAndLeavesEmptyFiles
 }
 
 TEST_F(TypingPipeTest, BCommandGoesOnWhenAnOutputNameIsTakenByAFolder) {
-  program_driver::writeFile(workDir_ + "/TalvoVision.txt", "one two\n");
+  writeFile(workDir_ + "/TalvoVision.txt", "one two\n");
   ASSERT_EQ(0, mkdir((workDir_ + "/1_CorruptedTalvoVision.txt").c_str(), 0755));
   std::string output = run("b ?");
   std::string failure =

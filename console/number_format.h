@@ -1,7 +1,7 @@
 // The one format of every double the program prints, on the console and in
 // files.
-#ifndef TYPOSIM_APP_NUMBER_FORMAT_H_
-#define TYPOSIM_APP_NUMBER_FORMAT_H_
+#ifndef TYPOSIM_CONSOLE_NUMBER_FORMAT_H_
+#define TYPOSIM_CONSOLE_NUMBER_FORMAT_H_
 
 #include <string>
 
@@ -10,4 +10,4 @@
 // least three digits (1e-005, 1e+006); "nan", "inf" and "-inf" otherwise.
 std::string formatNumber(double value);
 
-#endif  // TYPOSIM_APP_NUMBER_FORMAT_H_
+#endif  // TYPOSIM_CONSOLE_NUMBER_FORMAT_H_

@@ -1,6 +1,6 @@
 // The console layer: where keys and reply lines come from, and the terminal
 // mode that a key wait needs.
-#include "app/console.h"
+#include "console/channels.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,12 +1,12 @@
 // Tests of the replies read at a prompt and of the keys that follow them,
 // both taken from one script as from a pipe.
-#include "app/replies.h"
+#include "console/replies.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
-#include "app/console.h"
+#include "console/channels.h"
 #include "gtest/gtest.h"
 #include "testing/capture.h"
 

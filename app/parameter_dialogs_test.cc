@@ -1,18 +1,19 @@
 // Tests of the parameter display and of the two reset dialogs, driven by a
 // script of replies and keys.
-#include "models/parameters.h"
+#include "app/parameter_dialogs.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
-#include "app/console.h"
+#include "console/channels.h"
 #include "gtest/gtest.h"
+#include "models/parameters.h"
 #include "testing/capture.h"
 
 namespace {
 
-const ModelParameters kDefaults = {0.2, 0.8, 2.0, 0.6, 0.4, 2.0};
+const ModelParameters kDefaults = defaultModelParameters;
 const char kNotANumber[] = "That is not a number; the value stays as it was.\n";
 
 using ParametersTest = ScriptedInputTest;

@@ -1,7 +1,7 @@
 // Replies typed at a prompt: a number, a character or a word, read from
 // std::cin a line at a time.
-#ifndef TYPOSIM_APP_REPLIES_H_
-#define TYPOSIM_APP_REPLIES_H_
+#ifndef TYPOSIM_CONSOLE_REPLIES_H_
+#define TYPOSIM_CONSOLE_REPLIES_H_
 
 // Skips white space (empty lines included) and converts the longest prefix
 // that forms a decimal number into `value`; the rest of the line stays for the
@@ -19,4 +19,4 @@ void readCharReply(char& value);
 // longer word is dropped. At the end of input `word` becomes empty.
 void readWordReply(char* word, int capacity);
 
-#endif  // TYPOSIM_APP_REPLIES_H_
+#endif  // TYPOSIM_CONSOLE_REPLIES_H_

@@ -1,5 +1,5 @@
 // Tests of the number format shared by the console and the output files.
-#include "app/number_format.h"
+#include "console/number_format.h"
 
 #include <cmath>
 #include <limits>

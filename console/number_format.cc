@@ -1,5 +1,5 @@
 // The one format of every double the program prints.
-#include "app/number_format.h"
+#include "console/number_format.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Replies typed at a prompt, read from std::cin a line at a time.
-#include "app/replies.h"
+#include "console/replies.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-// The console layer: single keys without Enter, replies a line at a time,
-// and the same behaviour on a terminal, a pipe or a file.
-#ifndef TYPOSIM_APP_CONSOLE_H_
-#define TYPOSIM_APP_CONSOLE_H_
+// The key and line channels: single keys without Enter, replies a line at
+// a time, and the same behaviour on a terminal, a pipe or a file.
+#ifndef TYPOSIM_CONSOLE_CHANNELS_H_
+#define TYPOSIM_CONSOLE_CHANNELS_H_
 
 #include <string>
 
@@ -24,4 +24,4 @@ void useScriptedInput(const std::string& script);
 // `handler` must not return.
 void setEndOfInputHandler(void (*handler)());
 
-#endif  // TYPOSIM_APP_CONSOLE_H_
+#endif  // TYPOSIM_CONSOLE_CHANNELS_H_

@@ -1,0 +1,96 @@
+// The display of the model parameters and the two dialogs that reset them.
+#include "app/parameter_dialogs.h"
+
+#include <iostream>
+
+#include "console/channels.h"
+#include "console/number_format.h"
+#include "console/replies.h"
+#include "models/parameters.h"
+
+namespace {
+
+// The texts of one reset dialog, in the order they are printed.
+struct ResetDialogTexts {
+  const char* title;
+  const char* explanation[2];
+  const char* prompt;
+  const char* note;
+  const char* complementLabel;
+  const char* question;
+  const char* degreeExplanation[2];
+  const char* degreePrompt;
+};
+
+const ResetDialogTexts spellingDialog = {
+    "Reset the parameters of the spelling model:",
+    {"Reset P_moveOn, the probability of moving on",
+     "   from the current cognitive state to other states:"},
+    "P_moveOn = ",
+    "Automatically reset P_repeat to 1-P_moveOn",
+    "P_repeat = ",
+    "Do you want to change the deg_sp? (y or n)",
+    {"Reset deg_sp, the power coefficient governing the probability of ",
+     "   skipping from the current cognitive state to other states:"},
+    "deg_sp = "};
+
+const ResetDialogTexts keyboardDialog = {
+    "Reset the parameters of the keyboard model:",
+    {"Reset P_hit, the probability of hitting", "   the right character wanted on the keyboard:"},
+    "P_hit = ",
+    "Automatically reset P_miss to 1-P_hit",
+    "P_miss = ",
+    "Do you want to change the deg_kb? (y or n)",
+    {"Reset deg_kb, the power coefficient governing the probability of ",
+     "   skipping from the current cognitive state to other states:"},
+    "deg_kb = "};
+
+// Reads `probability`, stores 1 - it in `complement`, and on "y" reads
+// `degree`. Any key but a lower-case "y" ends the dialog silently.
+void runResetDialog(const ResetDialogTexts& texts, double& probability, double& complement,
+                    double& degree) {
+  std::cout << std::endl << texts.title << std::endl << std::endl;
+  std::cout << texts.explanation[0] << std::endl << texts.explanation[1] << std::endl;
+  std::cout << texts.prompt;
+  readNumberReply(probability);
+  complement = 1 - probability;
+  std::cout << std::endl << texts.note << std::endl;
+  std::cout << texts.complementLabel << formatNumber(complement) << std::endl;
+  std::cout << std::endl << texts.question << std::endl;
+  if (readKey() != 'y') return;
+  std::cout << texts.degreeExplanation[0] << std::endl << texts.degreeExplanation[1] << std::endl;
+  std::cout << texts.degreePrompt;
+  readNumberReply(degree);
+}
+
+// Prints a model's heading and three labelled values between empty lines.
+void displayParameters(const char* heading, const char* const labels[3], const double values[3]) {
+  std::cout << std::endl << heading << std::endl;
+  for (int i = 0; i < 3; ++i) std::cout << labels[i] << formatNumber(values[i]) << std::endl;
+  std::cout << std::endl;
+}
+
+}  // namespace
+
+void displaySpellingParameters() {
+  const char* const labels[3] = {"   P_repeat  = ", "   P_moveOn  = ", "   deg_sp = "};
+  const double values[3] = {modelParameters.P_repeat, modelParameters.P_moveOn,
+                            modelParameters.deg_sp};
+  displayParameters("Parameter values of the spelling model:", labels, values);
+}
+
+void displayKeyboardParameters() {
+  const char* const labels[3] = {"   P_hit  = ", "   P_miss = ", "   deg_kb = "};
+  const double values[3] = {modelParameters.P_hit, modelParameters.P_miss, modelParameters.deg_kb};
+  displayParameters("Parameter values of the keyboard model:", labels, values);
+}
+
+void resetSpellingParameters() {
+  runResetDialog(spellingDialog, modelParameters.P_moveOn, modelParameters.P_repeat,
+                 modelParameters.deg_sp);
+}
+
+void resetKeyboardParameters() {
+  runResetDialog(keyboardDialog, modelParameters.P_hit, modelParameters.P_miss,
+                 modelParameters.deg_kb);
+}

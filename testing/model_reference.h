@@ -1,0 +1,12 @@
+// Reference facts of the models that tests compute expected values from,
+// written out plainly rather than taken from the program.
+#ifndef TYPOSIM_TESTING_MODEL_REFERENCE_H_
+#define TYPOSIM_TESTING_MODEL_REFERENCE_H_
+
+// The circular distance of two letter codes on the 26-key ring: 0 to 13.
+inline int ringDistance(int a, int b) {
+  int d = a > b ? a - b : b - a;
+  return d > 13 ? 26 - d : d;
+}
+
+#endif  // TYPOSIM_TESTING_MODEL_REFERENCE_H_

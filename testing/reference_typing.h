@@ -1,0 +1,20 @@
+// A plain reference of typing an article: every table recomputed from its
+// formula at every step and every draw made by a direct scan, with nothing
+// kept between calls. Tests compare the program's typing with it byte for
+// byte.
+#ifndef TYPOSIM_TESTING_REFERENCE_TYPING_H_
+#define TYPOSIM_TESTING_REFERENCE_TYPING_H_
+
+#include <string>
+#include <vector>
+
+// What typing `words` shows on the console and writes to the corrupted
+// message file, from the current generator state and parameters, as
+// typeArticle does with its trace off.
+struct ReferenceTyping {
+  std::string console;
+  std::string file;
+};
+ReferenceTyping referenceTypeWords(const std::vector<std::string>& words);
+
+#endif  // TYPOSIM_TESTING_REFERENCE_TYPING_H_
