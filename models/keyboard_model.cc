@@ -50,7 +50,8 @@ double keyProbability(int d, const RingWeights& ring) {
   return (weight / ring.normaliser) * modelParameters.P_miss;
 }
 
-// Fills the 26 entries of `prTable` for an already lower-cased `state`.
+}  // namespace
+
 void fillKeyboardPrTable(char state, double prTable[26]) {
   static const char asciiTable[27] = "abcdefghijklmnopqrstuvwxyz";
   RingWeights ring = ringWeights();
@@ -58,6 +59,8 @@ void fillKeyboardPrTable(char state, double prTable[26]) {
     prTable[p] = keyProbability(circularDistance(state, asciiTable[p]), ring);
   }
 }
+
+namespace {
 
 // The warning for a lower-cased state outside 'a' to 'z'.
 void warnIfNotALetter(char state) {

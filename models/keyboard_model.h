@@ -17,6 +17,10 @@ void getKeyboardPrTable(char state, double prTable[26]);
 // keyboard table of a state is that of its lowered code.
 char lowerCaseLetter(char c);
 
+// Fills the 26 entries of `prTable` for an already lower-cased `state`,
+// exactly as getKeyboardPrTable does, but prints nothing.
+void fillKeyboardPrTable(char state, double prTable[26]);
+
 // Draws the character actually typed when `state` is wanted: always a
 // lower-case letter.
 char typeOneChar(char state);

@@ -43,9 +43,7 @@ void fillSpellingTables(Channel& channel, TableFlavour flavour) {
 // character `wanted` is being typed.
 void fillEmissionColumn(Channel& channel, const char* typed, char wanted, int s,
                         TableFlavour flavour) {
-  char state = lowerCaseLetter(wanted);
-  for (int p = 0; p < 26; ++p)
-    channel.scratch[p] = prCharGivenState(static_cast<char>('a' + p), state);
+  fillKeyboardPrTable(lowerCaseLetter(wanted), channel.scratch.data());
   double keys[26];
   takeTable(channel, 26, flavour, keys);
   for (int i = 0; i < channel.length; ++i) {
