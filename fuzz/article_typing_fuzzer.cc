@@ -113,7 +113,8 @@ std::vector<std::string> storedWords(const std::vector<char>& vocabulary, int wo
   for (int i = 0; i < wordCount; ++i) {
     check(position < static_cast<size_t>(vocabularyBufferSize - 1), "word starts past the buffer");
     size_t length = strnlen(buffer + position, vocabularyBufferSize - 1 - position);
-    check(position + length < static_cast<size_t>(vocabularyBufferSize - 1), "word not ended in the buffer");
+    check(position + length < static_cast<size_t>(vocabularyBufferSize - 1),
+          "word not ended in the buffer");
     check(length >= 1 && length <= static_cast<size_t>(maxWordLength), "stored word length");
     words.emplace_back(buffer + position, length);
     position += length + 1;

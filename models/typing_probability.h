@@ -59,9 +59,9 @@ struct StatePath {
 // Among equally likely paths it takes the earliest last state, and from there
 // back the earliest state at each step; probabilities within a ratio of
 // 1 + 1e-9 count as equal, so that paths which multiply the same factors in
-// other orders tie whatever the rounding of their products. When no path is above 0 the
-// probability is 0 (or not a number, as probabilityOfTyping's would be) and
-// the states are empty; the empty word typing the empty string has
+// other orders tie whatever the rounding of their products. When no path is
+// above 0 the probability is 0 (or not a number, as probabilityOfTyping's
+// would be) and the states are empty; the empty word typing the empty string has
 // probability 1 and no states. While no table entry is negative, the
 // result's probability is never above probabilityOfTyping's, rounding
 // included. Costs and prints as probabilityOfTyping.
