@@ -116,6 +116,34 @@ INSTANTIATE_TEST_SUITE_P(
                     "Not enough buffer space to read the entire vocabulary\n", 3999, false}),
     [](const ::testing::TestParamInfo<ArticleCase>& info) { return info.param.name; });
 
+// An article that never ends, or holds nothing but a gigabyte of NUL bytes:
+// B stops reading at the byte bound, reports a full buffer and goes on.
+class EndlessArticleTest : public FailurePathTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EndlessArticleTest, BStopsReadingAndFinishes) {
+  if (std::string(GetParam()) == "DevZero") {
+    ASSERT_EQ(0, symlink("/dev/zero", path(article).c_str()));
+  } else {
+    writeArticle(workDir_, "");
+    ASSERT_EQ(0, truncate(path(article).c_str(), off_t{1} << 30));
+  }
+  program_driver::RunResult result =
+      program_driver::runWithPipes(TYPOSIM_BINARY, workDir_, "b ?q", 10000);
+  ASSERT_FALSE(result.timedOut) << "raw output:\n" << result.output;
+  EXPECT_EQ(0, result.exitStatus) << "raw output:\n" << result.output;
+  EXPECT_EQ(2, countOf(result.output, "Not enough buffer space to read the entire vocabulary\n"));
+  EXPECT_EQ(1, countOf(result.output, "[Simulation of typing the Talvo vision statements.] done.\n"));
+  expectTypedLines(firstOutput, 0);
+  expectTypedLines(secondOutput, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Articles, EndlessArticleTest,
+                         ::testing::Values("DevZero", "SparseGigabyte"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
 TEST_F(FailurePathTest, AnOutputNameTakenByAFolderIsReportedAndKept) {
   writeArticle(workDir_, "one two\n");
   ASSERT_EQ(0, mkdir(path(firstOutput).c_str(), 0755));
