@@ -26,9 +26,9 @@ struct ArticleStream {
   std::streamsize position = 0;
   std::streamsize length = 0;
   long long bytesRead = 0;
-  bool ended = false;     // next() has returned EOF
-  bool failed = false;    // a read failed before the end of the file
-  bool tooLong = false;   // the file goes on beyond the byte limit
+  bool ended = false;    // next() has returned EOF
+  bool failed = false;   // a read failed before the end of the file
+  bool tooLong = false;  // the file goes on beyond the byte limit
 };
 
 // Reads the next block; false when none came (end, failure or the limit).

@@ -133,7 +133,8 @@ TEST_P(EndlessArticleTest, BStopsReadingAndFinishes) {
   ASSERT_FALSE(result.timedOut) << "raw output:\n" << result.output;
   EXPECT_EQ(0, result.exitStatus) << "raw output:\n" << result.output;
   EXPECT_EQ(2, countOf(result.output, "Not enough buffer space to read the entire vocabulary\n"));
-  EXPECT_EQ(1, countOf(result.output, "[Simulation of typing the Talvo vision statements.] done.\n"));
+  EXPECT_EQ(1,
+            countOf(result.output, "[Simulation of typing the Talvo vision statements.] done.\n"));
   expectTypedLines(firstOutput, 0);
   expectTypedLines(secondOutput, 0);
 }
