@@ -7,7 +7,8 @@
 // the typing on the console. With `traceOn` it first lists the words on the
 // console and follows each typed line in the file with a comparison line.
 // Creates or empties the output file; when it cannot be opened, nothing is
-// typed.
+// typed. The first write or the close that fails is reported, and the typing
+// ends there.
 void typeArticle(const char* corruptedMessageFile, const char* sourceFile, bool traceOn);
 
 #endif  // TYPOSIM_SIMULATION_ARTICLE_CORRUPTION_H_

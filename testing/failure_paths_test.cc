@@ -157,6 +157,31 @@ TEST_F(FailurePathTest, AnOutputNameTakenByAFolderIsReportedAndKept) {
   expectTypedLines(secondOutput, 2);
 }
 
+// An output file on a full disk: B reports it once, stops writing that file
+// and still writes the other one in full.
+class FullDiskTest : public FailurePathTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FullDiskTest, TheFailedFileIsReportedOnceAndTheOtherIsWritten) {
+  const std::string full = GetParam();
+  const std::string other = full == firstOutput ? secondOutput : firstOutput;
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "word" + std::to_string(i) + " ";
+  writeArticle(workDir_, text);
+  ASSERT_EQ(0, symlink("/dev/full", path(full).c_str()));
+  std::string output = run("b ?q");
+  EXPECT_EQ(1, countOf(output, "cannot write the corruptedMessageFile file:" + full + "\n"))
+      << "raw output:\n"
+      << output;
+  EXPECT_EQ(0, countOf(output, "cannot write the corruptedMessageFile file:" + other));
+  EXPECT_EQ(1, countOf(output, "[Simulation of typing the Talvo vision statements.] done.\n"));
+  expectTypedLines(other, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FullDiskTest, ::testing::Values(firstOutput, secondOutput),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return info.index == 0 ? "First" : "Second";
+                         });
+
 TEST_F(FailurePathTest, AReadOnlyFolderGetsNoFiles) {
   if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
   writeArticle(workDir_, "one two\n");
