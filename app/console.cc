@@ -7,11 +7,14 @@
 #include <iostream>
 #include <streambuf>
 
+#include "app/console_output.h"
+
 #ifdef _WIN32
 #include <conio.h>
 #include <io.h>
 #else
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -93,6 +96,10 @@ int readInteractiveKey() {
 
 void installTerminalGuards() {}
 
+void restoreTerminal() {}
+
+void occupyClosedDescriptors() {}
+
 #else
 
 // The terminal's mode while no key wait runs, and whether a key wait has
@@ -105,6 +112,27 @@ void restoreAndDie(int signalNumber) {
   if (keyModeActive) tcsetattr(0, TCSANOW, &savedMode);
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
+}
+
+// Puts the terminal back as it was before the current key wait, if that
+// wait has changed it.
+void restoreTerminal() {
+  if (keyModeActive) tcsetattr(0, TCSANOW, &savedMode);
+  keyModeActive = 0;
+}
+
+// Opens /dev/null for reading on each of descriptors 0, 1 and 2 that is
+// closed: input then ends at once, console writes fail, and no file opened
+// later can take the console's place.
+void occupyClosedDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int opened = open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
 }
 
 void installTerminalGuards() {
@@ -144,6 +172,8 @@ int readInteractiveKey() {
 }  // namespace
 
 void initConsole() {
+  occupyClosedDescriptors();
+  installConsoleOutput(restoreTerminal);
 #ifdef _WIN32
   interactive = _isatty(0) != 0;
 #else
