@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <streambuf>
 
+#include "app/console_input.h"
 #include "app/console_output.h"
 
 #ifdef _WIN32
@@ -22,11 +22,6 @@
 
 namespace {
 
-// The script that replaces standard input, when one is in use.
-bool scripted = false;
-std::string script;
-size_t scriptPosition = 0;
-
 // Whether standard input is a console or terminal (keys come unbuffered).
 bool interactive = false;
 
@@ -35,57 +30,6 @@ void endProgram() {
   std::exit(0);
 }
 void (*endOfInputHandler)() = endProgram;
-
-// Reads one byte of standard input (or of the script): 0-255, or -1 at the
-// end of input or on a read error.
-int readInputByte() {
-  if (scripted) {
-    if (scriptPosition >= script.size()) return -1;
-    return static_cast<unsigned char>(script[scriptPosition++]);
-  }
-  unsigned char byte = 0;
-#ifdef _WIN32
-  int count = _read(0, &byte, 1);
-#else
-  ssize_t count;
-  do {
-    count = read(0, &byte, 1);
-  } while (count < 0 && errno == EINTR);
-#endif
-  return count == 1 ? byte : -1;
-}
-
-// The buffer behind std::cin: it holds at most the current line, as a
-// console delivers it, so the bytes after that line stay for readKey.
-class LineBuffer : public std::streambuf {
- public:
-  // Drops whatever is left of the current line.
-  void discard() {
-    line_.clear();
-    setg(nullptr, nullptr, nullptr);
-  }
-
- protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    std::string line;
-    int byte;
-    while ((byte = readInputByte()) >= 0) {
-      line += static_cast<char>(byte);
-      if (byte == '\n') break;
-    }
-    // At the end of input the last line stays readable for putback.
-    if (line.empty()) return traits_type::eof();
-    line_ = line;
-    setg(&line_[0], &line_[0], &line_[0] + line_.size());
-    return traits_type::to_int_type(*gptr());
-  }
-
- private:
-  std::string line_;
-};
-
-LineBuffer lineBuffer;
 
 #ifdef _WIN32
 
@@ -150,7 +94,7 @@ void installTerminalGuards() {
 int readInteractiveKey() {
   if (tcgetattr(0, &savedMode) != 0) {
     std::cout.flush();
-    return readInputByte();
+    return takeInputByte();
   }
   termios keyMode = savedMode;
   keyMode.c_lflag &= ~(ICANON | ECHO);
@@ -161,7 +105,7 @@ int readInteractiveKey() {
   // The prompt shows only once keys are read unechoed, so a key pressed as
   // soon as it shows is never echoed by the terminal.
   std::cout.flush();
-  int code = readInputByte();
+  int code = takeInputByte();
   tcsetattr(0, TCSANOW, &savedMode);
   keyModeActive = 0;
   return code;
@@ -179,29 +123,21 @@ void initConsole() {
 #else
   interactive = isatty(0) != 0;
 #endif
-  std::cin.rdbuf(&lineBuffer);
+  installConsoleInput();
   if (interactive) installTerminalGuards();
 }
 
 int readKey() {
+  setAsideReplyLine();
   int code;
-  if (interactive && !scripted) {
+  if (interactive && !inputIsScripted() && !inputByteReady()) {
     code = readInteractiveKey();
   } else {
     std::cout.flush();
-    code = readInputByte();
+    code = takeInputByte();
   }
   if (code < 0) endOfInputHandler();
   return code;
-}
-
-void useScriptedInput(const std::string& newScript) {
-  scripted = true;
-  script = newScript;
-  scriptPosition = 0;
-  lineBuffer.discard();
-  std::cin.rdbuf(&lineBuffer);
-  std::cin.clear();
 }
 
 void setEndOfInputHandler(void (*handler)()) { endOfInputHandler = handler ? handler : endProgram; }

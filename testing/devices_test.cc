@@ -1,10 +1,11 @@
 // The program on devices that fail or never end: a standard output that is
-// full or closed.
+// full or closed, and input lines of many megabytes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "testing/expected_texts.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -51,5 +52,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailingOutputCase{"Full", ">/dev/full", "No space left on device"},
                       FailingOutputCase{"Closed", ">&-", "Bad file descriptor"}),
     [](const ::testing::TestParamInfo<FailingOutputCase>& info) { return info.param.name; });
+
+// A reply line of 50 MB, given to X's first question: the reply is found
+// after 50 MB of blanks, or 50 MB of a word follow it when the y/n key is
+// read. Either way the run is quick and holds little memory.
+struct HugeLineCase {
+  const char* name;
+  const char* before;  // the reply line up to the 50 MB
+  char filler;
+  const char* after;  // the reply line after the 50 MB, and the keys after it
+};
+
+void PrintTo(const HugeLineCase& c, std::ostream* os) { *os << c.name; }
+
+class HugeLineTest : public DevicesTest, public ::testing::WithParamInterface<HugeLineCase> {};
+
+TEST_P(HugeLineTest, TheReplyIsReadInBoundedMemory) {
+  const HugeLineCase& c = GetParam();
+  const int blockCount = 800;  // of 64 KiB: 50 MiB
+  int block = -1;
+  program_driver::InputSource source = [&c, &block]() -> std::string {
+    ++block;
+    if (block == 0) return c.before;
+    if (block <= blockCount) return std::string(64 << 10, c.filler);
+    return block == blockCount + 1 ? c.after : "";
+  };
+  program_driver::RunResult result =
+      program_driver::runWithInputSource(TYPOSIM_BINARY, workDir_, source, 10000);
+  ASSERT_FALSE(result.timedOut) << "raw output:\n" << result.output.substr(0, 2000);
+  EXPECT_TRUE(result.exited && result.exitStatus == 0) << "raw output:\n" << result.output;
+  EXPECT_NE(std::string::npos, result.output.find(expected::spellingParameters("0.5", "0.5", "2")))
+      << "raw output:\n"
+      << result.output;
+  EXPECT_LT(result.maxResidentKb, 32 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, HugeLineTest,
+    ::testing::Values(HugeLineCase{"BlanksBeforeTheNumber", "x", ' ', "0.5\nn?z?q"},
+                      HugeLineCase{"AWordAfterTheNumber", "x0.5 ", 'w', "\nn?z?q"}),
+    [](const ::testing::TestParamInfo<HugeLineCase>& info) { return info.param.name; });
 
 }  // namespace

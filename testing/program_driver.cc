@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,10 +134,11 @@ void killGroup(pid_t pid) {
   kill(pid, SIGKILL);
 }
 
-// Reaps `pid` if it ends before `deadline` (tries at least once).
-bool reapWithin(pid_t pid, const Deadline& deadline, int* status) {
+// Reaps `pid` if it ends before `deadline` (tries at least once); `usage`,
+// if given, receives its resource usage.
+bool reapWithin(pid_t pid, const Deadline& deadline, int* status, rusage* usage = nullptr) {
   for (;;) {
-    pid_t got = waitpid(pid, status, WNOHANG);
+    pid_t got = wait4(pid, status, WNOHANG, usage);
     if (got == pid || (got < 0 && errno != EINTR)) return true;
     if (deadline.passed()) return false;
     poll(nullptr, 0, std::min(deadline.remainingMs(), 10));
@@ -159,18 +161,25 @@ struct PipeRun {
   pid_t pid = -1;
   int inFd = -1;   // non-blocking; -1 once all input is written
   int outFd = -1;  // non-blocking
-  const std::string* input = nullptr;
-  size_t written = 0;
+  const InputSource* input = nullptr;
+  std::string piece;   // the input piece being written
+  size_t written = 0;  // bytes of `piece` written
   bool outEof = false;
   std::string output;
+  rusage usage = {};
 };
 
 // Writes as much input as the pipe takes now; closes it when done or when
 // the program has closed its end.
 void writeSomeInput(PipeRun* run) {
-  while (run->inFd >= 0 && run->written < run->input->size()) {
+  while (run->inFd >= 0) {
+    if (run->written == run->piece.size()) {
+      run->piece = (*run->input)();
+      run->written = 0;
+      if (run->piece.empty()) break;
+    }
     ssize_t n =
-        write(run->inFd, run->input->data() + run->written, run->input->size() - run->written);
+        write(run->inFd, run->piece.data() + run->written, run->piece.size() - run->written);
     if (n > 0) {
       run->written += static_cast<size_t>(n);
     } else if (errno == EAGAIN) {
@@ -203,7 +212,7 @@ bool readAvailable(int fd, std::string* output) {
 bool pumpPipes(PipeRun* run, const Deadline& deadline, int* status) {
   bool reaped = false;
   for (;;) {
-    if (!reaped) reaped = reapWithin(run->pid, Deadline(0), status);
+    if (!reaped) reaped = reapWithin(run->pid, Deadline(0), status, &run->usage);
     if ((reaped && run->outEof) || deadline.passed()) return reaped;
     pollfd fds[2];
     nfds_t count = 0;
@@ -240,6 +249,18 @@ void setCanonicalEcho(int fd) {
 RunResult runWithPipes(const std::string& program, const std::string& workDir,
                        const std::string& input, int timeoutMs,
                        const std::vector<std::string>& args) {
+  bool given = false;
+  InputSource once = [&input, &given] {
+    if (given) return std::string();
+    given = true;
+    return input;
+  };
+  return runWithInputSource(program, workDir, once, timeoutMs, args);
+}
+
+RunResult runWithInputSource(const std::string& program, const std::string& workDir,
+                             const InputSource& input, int timeoutMs,
+                             const std::vector<std::string>& args) {
   signal(SIGPIPE, SIG_IGN);  // a program that exits early closes our input
   Deadline deadline(timeoutMs);
   RunResult result;
@@ -270,6 +291,7 @@ RunResult runWithPipes(const std::string& program, const std::string& workDir,
     }
     readAvailable(run.outFd, &run.output);
     recordEnd(status, &result);
+    result.maxResidentKb = run.usage.ru_maxrss;
   }
   closeFd(&run.inFd);
   closeFd(&run.outFd);

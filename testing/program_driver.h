@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ struct RunResult {
   bool timedOut = false;  // the program was killed after the time limit
   bool exited = false;    // ended through exit(); exitStatus is valid
   int exitStatus = -1;
-  int termSignal = 0;  // signal that ended it, 0 if none
+  int termSignal = 0;      // signal that ended it, 0 if none
+  long maxResidentKb = 0;  // the program's peak resident memory, once reaped
 };
 
 // Runs `program` with `args` in `workDir` with `input` written to its
@@ -29,6 +31,15 @@ struct RunResult {
 RunResult runWithPipes(const std::string& program, const std::string& workDir,
                        const std::string& input, int timeoutMs = 20000,
                        const std::vector<std::string>& args = {});
+
+// Supplies the input of a run one piece at a time; an empty piece ends it.
+using InputSource = std::function<std::string()>;
+
+// Like runWithPipes, with the input taken from `input` piece by piece as the
+// program reads it, so that no more than one piece is held at a time.
+RunResult runWithInputSource(const std::string& program, const std::string& workDir,
+                             const InputSource& input, int timeoutMs = 20000,
+                             const std::vector<std::string>& args = {});
 
 // Makes a fresh empty folder under $TMPDIR (or /tmp); the caller removes it
 // with removeTree. Returns "" when it cannot be made.

@@ -71,6 +71,31 @@ TEST_F(TerminalTest, RepliesAreReadWhenEnterIsPressed) {
   expectTerminalRestored(session);
 }
 
+// Ctrl-D on an empty reply line ends the input for good, as the end of a
+// pipe does: the dialog goes on without the value, and the run ends at the
+// next key wait with the transcript of a pipe that ends there.
+class TerminalEndOfInputTest : public TerminalTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalEndOfInputTest, CtrlDAtAReplyEndsTheRunAtTheNextKeyWait) {
+  const std::string key = GetParam();
+  PtySession session(TYPOSIM_BINARY, workDir_);
+  expectPrompt(session, "Your choice is: ");
+  session.send(key);
+  expectPrompt(session, " = ");
+  session.send("\x04");
+  program_driver::RunResult result = session.waitExit(5000);
+  EXPECT_FALSE(result.timedOut) << "raw output:\n" << session.output();
+  EXPECT_TRUE(result.exited && result.exitStatus == 0) << "raw output:\n" << session.output();
+  EXPECT_EQ(run(key), expected::withoutCarriageReturns(session.output()));
+  expectTerminalRestored(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, TerminalEndOfInputTest, ::testing::Values("x", "y"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "x" ? "Spelling" : "Keyboard";
+                         });
+
 // A signal that reaches the program while it waits; it must die of that
 // signal with the terminal put back.
 struct SignalCase {
