@@ -1,5 +1,5 @@
-// The console layer: where keys and reply lines come from, and the terminal
-// mode that a key wait needs.
+// The console layer: single keys, and the terminal mode that a key wait
+// needs, kept right through signals, stops and resumptions.
 #include "app/console.h"
 
 #include <cstdio>
@@ -46,23 +46,79 @@ void occupyClosedDescriptors() {}
 
 #else
 
-// The terminal's mode while no key wait runs, and whether a key wait has
-// changed it; read by the signal handler.
+// The terminal's mode outside key waits and during them, whether a key wait
+// is on, and whether the terminal is in key mode now; shared with the
+// signal handlers.
 termios savedMode;
-volatile sig_atomic_t keyModeActive = 0;
+termios keyMode;
+volatile sig_atomic_t keyWaitOn = 0;
+volatile sig_atomic_t terminalInKeyMode = 0;
+// Counts SIGCONT deliveries, to learn whether a stop has happened.
+volatile sig_atomic_t continuedCount = 0;
+
+// Whether this process's group owns the terminal; only then may it change
+// the terminal's mode (from the background that raises SIGTTOU).
+bool inForeground() { return tcgetpgrp(0) == getpgrp(); }
+
+// The flag is raised first, so that a signal arriving at any moment puts
+// the terminal back.
+void enterKeyMode() {
+  if (!inForeground()) return;
+  terminalInKeyMode = 1;
+  if (tcsetattr(0, TCSANOW, &keyMode) != 0) terminalInKeyMode = 0;
+}
+
+// Puts the terminal back as it was before the current key wait, if that
+// wait has changed it and the terminal is still this process's.
+void restoreTerminal() {
+  if (terminalInKeyMode && inForeground()) tcsetattr(0, TCSANOW, &savedMode);
+  terminalInKeyMode = 0;
+}
 
 // Restores the terminal, then dies of the signal as the default action would.
 void restoreAndDie(int signalNumber) {
-  if (keyModeActive) tcsetattr(0, TCSANOW, &savedMode);
+  restoreTerminal();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
 }
 
-// Puts the terminal back as it was before the current key wait, if that
-// wait has changed it.
-void restoreTerminal() {
-  if (keyModeActive) tcsetattr(0, TCSANOW, &savedMode);
-  keyModeActive = 0;
+// Stops the process as SIGTSTP's default action does, or with SIGSTOP where
+// that action is void (in a process group that no shell watches); returns
+// once the process is continued.
+void stopProcess() {
+  struct sigaction stop = {};
+  struct sigaction handler;
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &handler);
+  sigset_t wake, mask;
+  sigemptyset(&wake);
+  sigaddset(&wake, SIGTSTP);
+  sigaddset(&wake, SIGCONT);
+  sigprocmask(SIG_UNBLOCK, &wake, &mask);
+  sig_atomic_t continuedBefore = continuedCount;
+  raise(SIGTSTP);
+  if (continuedCount == continuedBefore) raise(SIGSTOP);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  sigaction(SIGTSTP, &handler, nullptr);
+}
+
+// SIGTSTP (Ctrl-Z): the terminal is put back, then the process stops.
+void suspend(int) {
+  int savedErrno = errno;
+  restoreTerminal();
+  stopProcess();
+  errno = savedErrno;
+}
+
+// SIGCONT: a key wait still on gets its key mode back, once the process is
+// in the foreground; in the background its read stops it (SIGTTIN) until
+// it is brought back.
+void resume(int) {
+  int savedErrno = errno;
+  continuedCount = continuedCount + 1;
+  if (keyWaitOn) enterKeyMode();
+  errno = savedErrno;
 }
 
 // Opens /dev/null for reading on each of descriptors 0, 1 and 2 that is
@@ -79,14 +135,19 @@ void occupyClosedDescriptors() {
   }
 }
 
+void handleSignal(int signalNumber, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(signalNumber, &action, nullptr);
+}
+
 void installTerminalGuards() {
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  for (int signalNumber : signals) {
-    struct sigaction action = {};
-    action.sa_handler = restoreAndDie;
-    sigemptyset(&action.sa_mask);
-    sigaction(signalNumber, &action, nullptr);
-  }
+  const int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  for (int signalNumber : fatalSignals) handleSignal(signalNumber, restoreAndDie);
+  handleSignal(SIGTSTP, suspend);
+  handleSignal(SIGCONT, resume);
 }
 
 // One byte from the terminal in non-canonical mode without echo (signals
@@ -96,18 +157,18 @@ int readInteractiveKey() {
     std::cout.flush();
     return takeInputByte();
   }
-  termios keyMode = savedMode;
+  keyMode = savedMode;
   keyMode.c_lflag &= ~(ICANON | ECHO);
   keyMode.c_cc[VMIN] = 1;
   keyMode.c_cc[VTIME] = 0;
-  keyModeActive = 1;
-  tcsetattr(0, TCSANOW, &keyMode);
+  keyWaitOn = 1;
+  enterKeyMode();
   // The prompt shows only once keys are read unechoed, so a key pressed as
   // soon as it shows is never echoed by the terminal.
   std::cout.flush();
   int code = takeInputByte();
-  tcsetattr(0, TCSANOW, &savedMode);
-  keyModeActive = 0;
+  keyWaitOn = 0;
+  restoreTerminal();
   return code;
 }
 

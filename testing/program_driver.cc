@@ -372,7 +372,10 @@ PtySession::~PtySession() {
 bool PtySession::started() const { return pid_ > 0; }
 
 void PtySession::readOutput(int waitMs) {
-  if (eof_) return;
+  if (eof_) {
+    poll(nullptr, 0, waitMs);
+    return;
+  }
   pollfd ready = {masterFd_, POLLIN, 0};
   if (poll(&ready, 1, waitMs) > 0) eof_ = !readAvailable(masterFd_, &output_);
 }
@@ -411,6 +414,32 @@ bool PtySession::send(const std::string& bytes, int timeoutMs) {
 
 void PtySession::sendSignal(int signal) {
   if (pid_ > 0 && !reaped_) kill(pid_, signal);
+}
+
+bool PtySession::waitStopped(int timeoutMs) {
+  Deadline deadline(timeoutMs);
+  while (pid_ > 0 && !reaped_) {
+    int status = 0;
+    pid_t got = waitpid(pid_, &status, WUNTRACED | WNOHANG);
+    if (got == pid_ && WIFSTOPPED(status)) return true;
+    if (got == pid_ || (got < 0 && errno != EINTR)) {
+      reaped_ = true;
+      recordEnd(status, &result_);
+      return false;
+    }
+    if (deadline.passed()) return false;
+    readOutput(std::min(deadline.remainingMs(), 10));
+  }
+  return false;
+}
+
+bool PtySession::waitForSettings(const std::function<bool(const termios&)>& wanted, int timeoutMs) {
+  Deadline deadline(timeoutMs);
+  for (;;) {
+    if (wanted(currentSettings())) return true;
+    if (deadline.passed()) return false;
+    readOutput(std::min(deadline.remainingMs(), 10));
+  }
 }
 
 RunResult PtySession::waitExit(int timeoutMs) {

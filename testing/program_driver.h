@@ -73,6 +73,12 @@ class PtySession {
   bool send(const std::string& bytes, int timeoutMs = 10000);
   // Sends a signal to the program's process, if it has not been reaped.
   void sendSignal(int signal);
+  // Waits until the program's process is stopped by a signal, reading its
+  // output meanwhile. Returns false if the time runs out or it ends instead.
+  bool waitStopped(int timeoutMs = 10000);
+  // Waits until the terminal's settings satisfy `wanted`, reading output
+  // meanwhile. Returns whether they did within the time limit.
+  bool waitForSettings(const std::function<bool(const termios&)>& wanted, int timeoutMs = 10000);
   // Waits for the program to end, reading its output meanwhile, and reaps
   // it. After `timeoutMs` kills its process group and sets timedOut. Later
   // calls return the same result.
@@ -87,7 +93,8 @@ class PtySession {
 
  private:
   // Reads what the program has written, waiting at most `waitMs` for the
-  // first bytes. Sets eof_ once the terminal's slave side is closed.
+  // first bytes (the whole `waitMs` once there is nothing more to read).
+  // Sets eof_ once the terminal's slave side is closed.
   void readOutput(int waitMs);
 
   int masterFd_ = -1;
