@@ -80,11 +80,12 @@ class ConsoleOutputBuffer : public std::streambuf {
   char buffer_[1 << 14];
 };
 
-ConsoleOutputBuffer consoleOutputBuffer;
-
 }  // namespace
 
 void installConsoleOutput(void (*restoreConsole)()) {
   restoreConsoleBeforeExit = restoreConsole;
-  std::cout.rdbuf(&consoleOutputBuffer);
+  // Never destroyed: std::cout is flushed once more after every static
+  // object has gone, when the program exits.
+  static ConsoleOutputBuffer* const consoleOutputBuffer = new ConsoleOutputBuffer;
+  std::cout.rdbuf(consoleOutputBuffer);
 }
