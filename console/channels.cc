@@ -1,28 +1,26 @@
-// The console layer: where keys and reply lines come from, and the terminal
-// mode that a key wait needs.
+// The key channel: single keys, and the terminal mode that a key wait
+// needs, kept right through signals, stops and resumptions.
 #include "console/channels.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <streambuf>
+
+#include "console/console_input.h"
+#include "console/console_output.h"
 
 #ifdef _WIN32
 #include <conio.h>
 #include <io.h>
 #else
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
 
 namespace {
-
-// The script that replaces standard input, when one is in use.
-bool scripted = false;
-std::string script;
-size_t scriptPosition = 0;
 
 // Whether standard input is a console or terminal (keys come unbuffered).
 bool interactive = false;
@@ -33,57 +31,6 @@ void endProgram() {
 }
 void (*endOfInputHandler)() = endProgram;
 
-// Reads one byte of standard input (or of the script): 0-255, or -1 at the
-// end of input or on a read error.
-int readInputByte() {
-  if (scripted) {
-    if (scriptPosition >= script.size()) return -1;
-    return static_cast<unsigned char>(script[scriptPosition++]);
-  }
-  unsigned char byte = 0;
-#ifdef _WIN32
-  int count = _read(0, &byte, 1);
-#else
-  ssize_t count;
-  do {
-    count = read(0, &byte, 1);
-  } while (count < 0 && errno == EINTR);
-#endif
-  return count == 1 ? byte : -1;
-}
-
-// The buffer behind std::cin: it holds at most the current line, as a
-// console delivers it, so the bytes after that line stay for readKey.
-class LineBuffer : public std::streambuf {
- public:
-  // Drops whatever is left of the current line.
-  void discard() {
-    line_.clear();
-    setg(nullptr, nullptr, nullptr);
-  }
-
- protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    std::string line;
-    int byte;
-    while ((byte = readInputByte()) >= 0) {
-      line += static_cast<char>(byte);
-      if (byte == '\n') break;
-    }
-    // At the end of input the last line stays readable for putback.
-    if (line.empty()) return traits_type::eof();
-    line_ = line;
-    setg(&line_[0], &line_[0], &line_[0] + line_.size());
-    return traits_type::to_int_type(*gptr());
-  }
-
- private:
-  std::string line_;
-};
-
-LineBuffer lineBuffer;
-
 #ifdef _WIN32
 
 int readInteractiveKey() {
@@ -93,28 +40,114 @@ int readInteractiveKey() {
 
 void installTerminalGuards() {}
 
+void restoreTerminal() {}
+
+void occupyClosedDescriptors() {}
+
 #else
 
-// The terminal's mode while no key wait runs, and whether a key wait has
-// changed it; read by the signal handler.
+// The terminal's mode outside key waits and during them, whether a key wait
+// is on, and whether the terminal is in key mode now; shared with the
+// signal handlers.
 termios savedMode;
-volatile sig_atomic_t keyModeActive = 0;
+termios keyMode;
+volatile sig_atomic_t keyWaitOn = 0;
+volatile sig_atomic_t terminalInKeyMode = 0;
+// Counts SIGCONT deliveries, to learn whether a stop has happened.
+volatile sig_atomic_t continuedCount = 0;
+
+// Whether this process's group owns the terminal; only then may it change
+// the terminal's mode (from the background that raises SIGTTOU).
+bool inForeground() { return tcgetpgrp(0) == getpgrp(); }
+
+// The flag is raised first, so that a signal arriving at any moment puts
+// the terminal back.
+void enterKeyMode() {
+  if (!inForeground()) return;
+  terminalInKeyMode = 1;
+  if (tcsetattr(0, TCSANOW, &keyMode) != 0) terminalInKeyMode = 0;
+}
+
+// Puts the terminal back as it was before the current key wait, if that
+// wait has changed it and the terminal is still this process's.
+void restoreTerminal() {
+  if (terminalInKeyMode && inForeground()) tcsetattr(0, TCSANOW, &savedMode);
+  terminalInKeyMode = 0;
+}
 
 // Restores the terminal, then dies of the signal as the default action would.
 void restoreAndDie(int signalNumber) {
-  if (keyModeActive) tcsetattr(0, TCSANOW, &savedMode);
+  restoreTerminal();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
 }
 
-void installTerminalGuards() {
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  for (int signalNumber : signals) {
-    struct sigaction action = {};
-    action.sa_handler = restoreAndDie;
-    sigemptyset(&action.sa_mask);
-    sigaction(signalNumber, &action, nullptr);
+// Stops the process as SIGTSTP's default action does, or with SIGSTOP where
+// that action is void (in a process group that no shell watches); returns
+// once the process is continued.
+void stopProcess() {
+  struct sigaction stop = {};
+  struct sigaction handler;
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &handler);
+  sigset_t wake, mask;
+  sigemptyset(&wake);
+  sigaddset(&wake, SIGTSTP);
+  sigaddset(&wake, SIGCONT);
+  sigprocmask(SIG_UNBLOCK, &wake, &mask);
+  sig_atomic_t continuedBefore = continuedCount;
+  raise(SIGTSTP);
+  if (continuedCount == continuedBefore) raise(SIGSTOP);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  sigaction(SIGTSTP, &handler, nullptr);
+}
+
+// SIGTSTP (Ctrl-Z): the terminal is put back, then the process stops.
+void suspend(int) {
+  int savedErrno = errno;
+  restoreTerminal();
+  stopProcess();
+  errno = savedErrno;
+}
+
+// SIGCONT: a key wait still on gets its key mode back, once the process is
+// in the foreground; in the background its read stops it (SIGTTIN) until
+// it is brought back.
+void resume(int) {
+  int savedErrno = errno;
+  continuedCount = continuedCount + 1;
+  if (keyWaitOn) enterKeyMode();
+  errno = savedErrno;
+}
+
+// Opens /dev/null for reading on each of descriptors 0, 1 and 2 that is
+// closed: input then ends at once, console writes fail, and no file opened
+// later can take the console's place.
+void occupyClosedDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int opened = open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
   }
+}
+
+void handleSignal(int signalNumber, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(signalNumber, &action, nullptr);
+}
+
+void installTerminalGuards() {
+  const int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  for (int signalNumber : fatalSignals) handleSignal(signalNumber, restoreAndDie);
+  handleSignal(SIGTSTP, suspend);
+  handleSignal(SIGCONT, resume);
 }
 
 // One byte from the terminal in non-canonical mode without echo (signals
@@ -122,20 +155,20 @@ void installTerminalGuards() {
 int readInteractiveKey() {
   if (tcgetattr(0, &savedMode) != 0) {
     std::cout.flush();
-    return readInputByte();
+    return takeInputByte();
   }
-  termios keyMode = savedMode;
+  keyMode = savedMode;
   keyMode.c_lflag &= ~(ICANON | ECHO);
   keyMode.c_cc[VMIN] = 1;
   keyMode.c_cc[VTIME] = 0;
-  keyModeActive = 1;
-  tcsetattr(0, TCSANOW, &keyMode);
+  keyWaitOn = 1;
+  enterKeyMode();
   // The prompt shows only once keys are read unechoed, so a key pressed as
   // soon as it shows is never echoed by the terminal.
   std::cout.flush();
-  int code = readInputByte();
-  tcsetattr(0, TCSANOW, &savedMode);
-  keyModeActive = 0;
+  int code = takeInputByte();
+  keyWaitOn = 0;
+  restoreTerminal();
   return code;
 }
 
@@ -144,34 +177,28 @@ int readInteractiveKey() {
 }  // namespace
 
 void initConsole() {
+  occupyClosedDescriptors();
+  installConsoleOutput(restoreTerminal);
 #ifdef _WIN32
   interactive = _isatty(0) != 0;
 #else
   interactive = isatty(0) != 0;
 #endif
-  std::cin.rdbuf(&lineBuffer);
+  installConsoleInput();
   if (interactive) installTerminalGuards();
 }
 
 int readKey() {
+  setAsideReplyLine();
   int code;
-  if (interactive && !scripted) {
+  if (interactive && !inputIsScripted() && !inputByteReady()) {
     code = readInteractiveKey();
   } else {
     std::cout.flush();
-    code = readInputByte();
+    code = takeInputByte();
   }
   if (code < 0) endOfInputHandler();
   return code;
-}
-
-void useScriptedInput(const std::string& newScript) {
-  scripted = true;
-  script = newScript;
-  scriptPosition = 0;
-  lineBuffer.discard();
-  std::cin.rdbuf(&lineBuffer);
-  std::cin.clear();
 }
 
 void setEndOfInputHandler(void (*handler)()) { endOfInputHandler = handler ? handler : endProgram; }

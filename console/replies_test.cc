@@ -136,6 +136,40 @@ TEST_F(RepliesTest, KeyAfterAReplyIsTheByteAfterItsLine) {
   }
 }
 
+TEST_F(RepliesTest, TheRestOfALineStaysForRepliesWhileKeysTakeTheBytesAfterIt) {
+  useScriptedInput("0.7 ab cd\nxy");
+  double value = 9.0;
+  readNumberReply(value);
+  EXPECT_EQ(value, 0.7);
+  EXPECT_EQ(readKey(), 'x');
+  EXPECT_EQ(readWord(), "ab");
+  EXPECT_EQ(readKey(), 'y');
+  EXPECT_EQ(readWord(), "cd");
+  EXPECT_THROW(readKey(), EndOfInput);
+}
+
+TEST_F(RepliesTest, OfARestOfLineSetAsideByAKeyOneMebibyteIsKept) {
+  const size_t kept = 1 << 20;
+  useScriptedInput("0.7 " + std::string(kept - 1, 'w') + " dropped\nknext\n");
+  double value = 9.0;
+  readNumberReply(value);
+  EXPECT_EQ(readKey(), 'k');
+  EXPECT_EQ(readWord(), std::string(31, 'w'));
+  EXPECT_EQ(readWord(), "next");
+}
+
+TEST_F(RepliesTest, ANumberCutByTheEndOfAnInputBlockIsReadWhole) {
+  // Input is read in blocks of 64 KiB: "1e" ends the first, "+x" starts the
+  // next, and the "e" must be given back across the boundary.
+  useScriptedInput(std::string((64 << 10) - 2, ' ') + "1e+x\n" + std::string(70000, ' ') + "25\n");
+  double value = 9.0;
+  readNumberReply(value);
+  EXPECT_EQ(value, 1.0);
+  EXPECT_EQ(readWord(), "e+x");
+  readNumberReply(value);
+  EXPECT_EQ(value, 25.0);
+}
+
 TEST_F(RepliesTest, KeysReturnEveryByteThenEndOfInputCallsTheHandler) {
   useScriptedInput("a\xC8\n");
   EXPECT_EQ(readKey(), 'a');

@@ -30,8 +30,9 @@ void printWordList(const char* sourceFile, const std::vector<const char*>& wordL
 }
 
 // Types one article word, showing its typing on the console, and writes the
-// typed word (and with `traceOn` the comparison line) to `file`.
-void typeArticleWord(const char* word, bool traceOn, std::ofstream& file) {
+// typed word (and with `traceOn` the comparison line) to `file`. Returns
+// whether every write to `file` so far has succeeded.
+bool typeArticleWord(const char* word, bool traceOn, std::ofstream& file) {
   char wordBuffer[typedWordCapacity];
   std::cout << std::endl << "Simulate the typing of this word:" << word << std::endl;
   typeOneWord(word, wordBuffer, true, typedWordCapacity);
@@ -41,6 +42,11 @@ void typeArticleWord(const char* word, bool traceOn, std::ofstream& file) {
     file << "Try to type the word:" << word << "\t\t and/but we get the word\t" << wordBuffer
          << std::endl;
   }
+  return file.good();
+}
+
+void reportWriteFailure(const char* corruptedMessageFile) {
+  std::cout << "cannot write the corruptedMessageFile file:" << corruptedMessageFile << std::endl;
 }
 
 }  // namespace
@@ -55,7 +61,14 @@ void typeArticle(const char* corruptedMessageFile, const char* sourceFile, bool 
     std::cout << "cannot open the corruptedMessageFile file:" << corruptedMessageFile << std::endl;
     return;
   }
-  for (const char* word : wordList) typeArticleWord(word, traceOn, corruptedMessageFileHandle);
+  for (const char* word : wordList) {
+    if (!typeArticleWord(word, traceOn, corruptedMessageFileHandle)) {
+      reportWriteFailure(corruptedMessageFile);
+      return;
+    }
+  }
+  corruptedMessageFileHandle.close();
+  if (corruptedMessageFileHandle.fail()) reportWriteFailure(corruptedMessageFile);
 }
 
 std::vector<std::string> articleWords(const char* sourceFile) {

@@ -18,7 +18,8 @@ constexpr int typedWordCapacity = 100;
 // the typing on the console. With `traceOn` it first lists the words on the
 // console and follows each typed line in the file with a comparison line.
 // Creates or empties the output file; when it cannot be opened, nothing is
-// typed.
+// typed. The first write or the close that fails is reported, and the typing
+// ends there.
 void typeArticle(const char* corruptedMessageFile, const char* sourceFile, bool traceOn);
 
 // The words of `sourceFile` that typeArticle types, in its order: line i of

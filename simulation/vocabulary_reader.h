@@ -8,9 +8,10 @@ constexpr int articleWordCapacity = 100;
 // Reads the white-space separated words of `fileName` into
 // `vocabularyBuffer`, each followed by a NUL, using at most bufferSize - 1
 // characters; returns the number of words stored. A word is cut at 99
-// characters; a NUL byte separates words as white space does. Prints one line
-// when the file cannot be opened (result 0), when the buffer is full (the
-// words stored so far count), or when reading fails midway.
+// characters; a NUL byte separates words as white space does. Reads at most
+// 16 MiB of the file. Prints one line when the file cannot be opened (result
+// 0), when the buffer is full or the file goes on past 16 MiB (the words
+// stored so far count), or when reading fails midway.
 int readVocabulary(char* vocabularyBuffer, int bufferSize, const char* fileName);
 
 #endif  // TYPOSIM_SIMULATION_VOCABULARY_READER_H_

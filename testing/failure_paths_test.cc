@@ -104,6 +104,35 @@ INSTANTIATE_TEST_SUITE_P(
                     "Not enough buffer space to read the entire vocabulary\n", 3999, false}),
     [](const ::testing::TestParamInfo<ArticleCase>& info) { return info.param.name; });
 
+// An article that never ends, or holds nothing but a gigabyte of NUL bytes:
+// B stops reading at the byte bound, reports a full buffer and goes on.
+class EndlessArticleTest : public FailurePathTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EndlessArticleTest, BStopsReadingAndFinishes) {
+  if (std::string(GetParam()) == "DevZero") {
+    ASSERT_EQ(0, symlink("/dev/zero", path(article).c_str()));
+  } else {
+    writeArticle(workDir_, "");
+    ASSERT_EQ(0, truncate(path(article).c_str(), off_t{1} << 30));
+  }
+  program_driver::RunResult result =
+      program_driver::runWithPipes(TYPOSIM_BINARY, workDir_, "b ?q", 10000);
+  ASSERT_FALSE(result.timedOut) << "raw output:\n" << result.output;
+  EXPECT_EQ(0, result.exitStatus) << "raw output:\n" << result.output;
+  EXPECT_EQ(2, countOf(result.output, "Not enough buffer space to read the entire vocabulary\n"));
+  EXPECT_EQ(1,
+            countOf(result.output, "[Simulation of typing the Talvo vision statements.] done.\n"));
+  expectTypedLines(firstOutput, 0);
+  expectTypedLines(secondOutput, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Articles, EndlessArticleTest,
+                         ::testing::Values("DevZero", "SparseGigabyte"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
 TEST_F(FailurePathTest, AnOutputNameTakenByAFolderIsReportedAndKept) {
   writeArticle(workDir_, "one two\n");
   ASSERT_EQ(0, mkdir(path(firstOutput).c_str(), 0755));
@@ -115,6 +144,31 @@ TEST_F(FailurePathTest, AnOutputNameTakenByAFolderIsReportedAndKept) {
   EXPECT_TRUE(stat(path(firstOutput).c_str(), &info) == 0 && S_ISDIR(info.st_mode));
   expectTypedLines(secondOutput, 2);
 }
+
+// An output file on a full disk: B reports it once, stops writing that file
+// and still writes the other one in full.
+class FullDiskTest : public FailurePathTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FullDiskTest, TheFailedFileIsReportedOnceAndTheOtherIsWritten) {
+  const std::string full = GetParam();
+  const std::string other = full == firstOutput ? secondOutput : firstOutput;
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "word" + std::to_string(i) + " ";
+  writeArticle(workDir_, text);
+  ASSERT_EQ(0, symlink("/dev/full", path(full).c_str()));
+  std::string output = run("b ?q");
+  EXPECT_EQ(1, countOf(output, "cannot write the corruptedMessageFile file:" + full + "\n"))
+      << "raw output:\n"
+      << output;
+  EXPECT_EQ(0, countOf(output, "cannot write the corruptedMessageFile file:" + other));
+  EXPECT_EQ(1, countOf(output, "[Simulation of typing the Talvo vision statements.] done.\n"));
+  expectTypedLines(other, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FullDiskTest, ::testing::Values(firstOutput, secondOutput),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return info.index == 0 ? "First" : "Second";
+                         });
 
 TEST_F(FailurePathTest, AReadOnlyFolderGetsNoFiles) {
   if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";

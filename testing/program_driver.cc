@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -129,10 +130,11 @@ void killGroup(pid_t pid) {
   kill(pid, SIGKILL);
 }
 
-// Reaps `pid` if it ends before `deadline` (tries at least once).
-bool reapWithin(pid_t pid, const Deadline& deadline, int* status) {
+// Reaps `pid` if it ends before `deadline` (tries at least once); `usage`,
+// if given, receives its resource usage.
+bool reapWithin(pid_t pid, const Deadline& deadline, int* status, rusage* usage = nullptr) {
   for (;;) {
-    pid_t got = waitpid(pid, status, WNOHANG);
+    pid_t got = wait4(pid, status, WNOHANG, usage);
     if (got == pid || (got < 0 && errno != EINTR)) return true;
     if (deadline.passed()) return false;
     poll(nullptr, 0, std::min(deadline.remainingMs(), 10));
@@ -155,18 +157,25 @@ struct PipeRun {
   pid_t pid = -1;
   int inFd = -1;   // non-blocking; -1 once all input is written
   int outFd = -1;  // non-blocking
-  const std::string* input = nullptr;
-  size_t written = 0;
+  const InputSource* input = nullptr;
+  std::string piece;   // the input piece being written
+  size_t written = 0;  // bytes of `piece` written
   bool outEof = false;
   std::string output;
+  rusage usage = {};
 };
 
 // Writes as much input as the pipe takes now; closes it when done or when
 // the program has closed its end.
 void writeSomeInput(PipeRun* run) {
-  while (run->inFd >= 0 && run->written < run->input->size()) {
+  while (run->inFd >= 0) {
+    if (run->written == run->piece.size()) {
+      run->piece = (*run->input)();
+      run->written = 0;
+      if (run->piece.empty()) break;
+    }
     ssize_t n =
-        write(run->inFd, run->input->data() + run->written, run->input->size() - run->written);
+        write(run->inFd, run->piece.data() + run->written, run->piece.size() - run->written);
     if (n > 0) {
       run->written += static_cast<size_t>(n);
     } else if (errno == EAGAIN) {
@@ -199,7 +208,7 @@ bool readAvailable(int fd, std::string* output) {
 bool pumpPipes(PipeRun* run, const Deadline& deadline, int* status) {
   bool reaped = false;
   for (;;) {
-    if (!reaped) reaped = reapWithin(run->pid, Deadline(0), status);
+    if (!reaped) reaped = reapWithin(run->pid, Deadline(0), status, &run->usage);
     if ((reaped && run->outEof) || deadline.passed()) return reaped;
     pollfd fds[2];
     nfds_t count = 0;
@@ -236,6 +245,18 @@ void setCanonicalEcho(int fd) {
 RunResult runWithPipes(const std::string& program, const std::string& workDir,
                        const std::string& input, int timeoutMs,
                        const std::vector<std::string>& args) {
+  bool given = false;
+  InputSource once = [&input, &given] {
+    if (given) return std::string();
+    given = true;
+    return input;
+  };
+  return runWithInputSource(program, workDir, once, timeoutMs, args);
+}
+
+RunResult runWithInputSource(const std::string& program, const std::string& workDir,
+                             const InputSource& input, int timeoutMs,
+                             const std::vector<std::string>& args) {
   signal(SIGPIPE, SIG_IGN);  // a program that exits early closes our input
   Deadline deadline(timeoutMs);
   RunResult result;
@@ -266,6 +287,7 @@ RunResult runWithPipes(const std::string& program, const std::string& workDir,
     }
     readAvailable(run.outFd, &run.output);
     recordEnd(status, &result);
+    result.maxResidentKb = run.usage.ru_maxrss;
   }
   closeFd(&run.inFd);
   closeFd(&run.outFd);
@@ -304,7 +326,10 @@ PtySession::~PtySession() {
 bool PtySession::started() const { return pid_ > 0; }
 
 void PtySession::readOutput(int waitMs) {
-  if (eof_) return;
+  if (eof_) {
+    poll(nullptr, 0, waitMs);
+    return;
+  }
   pollfd ready = {masterFd_, POLLIN, 0};
   if (poll(&ready, 1, waitMs) > 0) eof_ = !readAvailable(masterFd_, &output_);
 }
@@ -343,6 +368,32 @@ bool PtySession::send(const std::string& bytes, int timeoutMs) {
 
 void PtySession::sendSignal(int signal) {
   if (pid_ > 0 && !reaped_) kill(pid_, signal);
+}
+
+bool PtySession::waitStopped(int timeoutMs) {
+  Deadline deadline(timeoutMs);
+  while (pid_ > 0 && !reaped_) {
+    int status = 0;
+    pid_t got = waitpid(pid_, &status, WUNTRACED | WNOHANG);
+    if (got == pid_ && WIFSTOPPED(status)) return true;
+    if (got == pid_ || (got < 0 && errno != EINTR)) {
+      reaped_ = true;
+      recordEnd(status, &result_);
+      return false;
+    }
+    if (deadline.passed()) return false;
+    readOutput(std::min(deadline.remainingMs(), 10));
+  }
+  return false;
+}
+
+bool PtySession::waitForSettings(const std::function<bool(const termios&)>& wanted, int timeoutMs) {
+  Deadline deadline(timeoutMs);
+  for (;;) {
+    if (wanted(currentSettings())) return true;
+    if (deadline.passed()) return false;
+    readOutput(std::min(deadline.remainingMs(), 10));
+  }
 }
 
 RunResult PtySession::waitExit(int timeoutMs) {

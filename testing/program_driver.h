@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ struct RunResult {
   bool timedOut = false;  // the program was killed after the time limit
   bool exited = false;    // ended through exit(); exitStatus is valid
   int exitStatus = -1;
-  int termSignal = 0;  // signal that ended it, 0 if none
+  int termSignal = 0;      // signal that ended it, 0 if none
+  long maxResidentKb = 0;  // the program's peak resident memory, once reaped
 };
 
 // Runs `program` with `args` in `workDir` with `input` written to its
@@ -29,6 +31,15 @@ struct RunResult {
 RunResult runWithPipes(const std::string& program, const std::string& workDir,
                        const std::string& input, int timeoutMs = 20000,
                        const std::vector<std::string>& args = {});
+
+// Supplies the input of a run one piece at a time; an empty piece ends it.
+using InputSource = std::function<std::string()>;
+
+// Like runWithPipes, with the input taken from `input` piece by piece as the
+// program reads it, so that no more than one piece is held at a time.
+RunResult runWithInputSource(const std::string& program, const std::string& workDir,
+                             const InputSource& input, int timeoutMs = 20000,
+                             const std::vector<std::string>& args = {});
 
 // A program running on the slave side of a pseudo-terminal.
 class PtySession {
@@ -52,6 +63,12 @@ class PtySession {
   bool send(const std::string& bytes, int timeoutMs = 10000);
   // Sends a signal to the program's process, if it has not been reaped.
   void sendSignal(int signal);
+  // Waits until the program's process is stopped by a signal, reading its
+  // output meanwhile. Returns false if the time runs out or it ends instead.
+  bool waitStopped(int timeoutMs = 10000);
+  // Waits until the terminal's settings satisfy `wanted`, reading output
+  // meanwhile. Returns whether they did within the time limit.
+  bool waitForSettings(const std::function<bool(const termios&)>& wanted, int timeoutMs = 10000);
   // Waits for the program to end, reading its output meanwhile, and reaps
   // it. After `timeoutMs` kills its process group and sets timedOut. Later
   // calls return the same result.
@@ -66,7 +83,8 @@ class PtySession {
 
  private:
   // Reads what the program has written, waiting at most `waitMs` for the
-  // first bytes. Sets eof_ once the terminal's slave side is closed.
+  // first bytes (the whole `waitMs` once there is nothing more to read).
+  // Sets eof_ once the terminal's slave side is closed.
   void readOutput(int waitMs);
 
   int masterFd_ = -1;

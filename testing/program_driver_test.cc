@@ -37,6 +37,19 @@ TEST(RunWithPipes, CopiesInputLargerThanPipeBuffersThroughCat) {
       << result.output.size() << " bytes, starting: " << result.output.substr(0, 200);
 }
 
+TEST(RunWithInputSource, WritesEveryPieceInOrderAndReportsPeakMemory) {
+  int pieces = 0;
+  InputSource source = [&pieces] {
+    return pieces < 100 ? std::string(10000, static_cast<char>('a' + pieces++ % 26)) : "";
+  };
+  RunResult result = runWithInputSource("/bin/cat", "/", source, 10000);
+  EXPECT_TRUE(result.exited && result.exitStatus == 0);
+  ASSERT_EQ(1000000u, result.output.size());
+  EXPECT_EQ(std::string(10000, 'a') + std::string(10000, 'b'), result.output.substr(0, 20000));
+  EXPECT_EQ(std::string(10000, 'v'), result.output.substr(990000));
+  EXPECT_GT(result.maxResidentKb, 0);
+}
+
 TEST(RunWithPipes, RunsInWorkDirAndMergesStderrAndReportsExitStatus) {
   TempFolder dir;
   ASSERT_FALSE(dir.path().empty());

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/article_files.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -13,7 +14,7 @@ class SeedingTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    writeFile(path("TalvoVision.txt"), "Talvo sees a town.\n");
+    writeFile(path(articleFileName), "Talvo sees a town.\n");
   }
   void TearDown() override {
     unsetenv("TYPOSIM_FIXED_TIME");
@@ -31,7 +32,7 @@ class SeedingTest : public ProgramTest {
     std::string output = run("aa\ntypist\n?b ?q");
     unsetenv("LD_PRELOAD");
     setenv("ASAN_OPTIONS", options.c_str(), 1);
-    return output + readFile(path("1_CorruptedTalvoVision.txt"));
+    return output + readFile(path(firstCorruptedFileName));
   }
 };
 

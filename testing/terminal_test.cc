@@ -2,8 +2,11 @@
 // with Enter, and the terminal left as it was found however the run ends.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "testing/expected_texts.h"
 #include "testing/program_fixture.h"
@@ -70,6 +73,130 @@ TEST_F(TerminalTest, RepliesAreReadWhenEnterIsPressed) {
   EXPECT_EQ(0, session.waitExit().exitStatus) << session.output();
   expectTerminalRestored(session);
 }
+
+// Ctrl-D on an empty reply line ends the input for good, as the end of a
+// pipe does: the dialog goes on without the value, and the run ends at the
+// next key wait with the transcript of a pipe that ends there.
+class TerminalEndOfInputTest : public TerminalTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalEndOfInputTest, CtrlDAtAReplyEndsTheRunAtTheNextKeyWait) {
+  const std::string key = GetParam();
+  PtySession session(TYPOSIM_BINARY, workDir_);
+  expectPrompt(session, "Your choice is: ");
+  session.send(key);
+  expectPrompt(session, " = ");
+  session.send("\x04");
+  program_driver::RunResult result = session.waitExit(5000);
+  EXPECT_FALSE(result.timedOut) << "raw output:\n" << session.output();
+  EXPECT_TRUE(result.exited && result.exitStatus == 0) << "raw output:\n" << session.output();
+  EXPECT_EQ(run(key), expected::withoutCarriageReturns(session.output()));
+  expectTerminalRestored(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, TerminalEndOfInputTest, ::testing::Values("x", "y"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "x" ? "Spelling" : "Keyboard";
+                         });
+
+bool inKeyMode(const termios& settings) { return (settings.c_lflag & (ICANON | ECHO)) == 0; }
+
+// Ctrl-Z at the menu when the program is the terminal's session leader, a
+// process group without a parent shell where the default action of SIGTSTP
+// does nothing: the program puts the terminal back and stops all the same,
+// and SIGCONT resumes the key wait.
+TEST_F(TerminalTest, CtrlZStopsTheProgramEvenWithoutAShell) {
+  PtySession session(TYPOSIM_BINARY, workDir_);
+  expectPrompt(session, "Your choice is: ");
+  ASSERT_TRUE(session.waitForSettings(inKeyMode)) << session.output();
+  session.send("\x1a");
+  ASSERT_TRUE(session.waitStopped()) << "raw output:\n" << session.output();
+  expectTerminalRestored(session);
+  session.sendSignal(SIGCONT);
+  ASSERT_TRUE(session.waitForSettings(inKeyMode)) << session.output();
+  session.send("z");
+  expectPrompt(session, "Display of parameter values done.\r\nPress any key to continue.");
+  session.send(" ");
+  expectPrompt(session, "Your choice is: ");
+  session.send("q");
+  program_driver::RunResult result = session.waitExit();
+  EXPECT_TRUE(result.exited && result.exitStatus == 0) << "raw output:\n" << session.output();
+  expectTerminalRestored(session);
+}
+
+// An interactive shell with job control on a pseudo-terminal.
+class ShellTest : public TerminalTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Starts the shell named by the parameter with a prompt of its own.
+  void startShell() {
+    std::vector<std::string> args = {"-i"};
+    if (std::string(GetParam()) == "/bin/bash") args = {"--norc", "--noprofile", "-i"};
+    session_.reset(new PtySession(GetParam(), workDir_, args));
+    ASSERT_TRUE(session_->started()) << session_->output();
+    runCommand("PS1='RE''ADY> '");
+  }
+
+  // Types a command line and waits for the next prompt.
+  void runCommand(const std::string& line) {
+    session_->send(line + "\r");
+    expectPrompt(*session_, "READY> ");
+  }
+
+  // The terminal's settings as `stty -g` prints them at the shell (its
+  // output is the last "settings=" in the transcript, after the command's
+  // echo).
+  std::string sttySettings() {
+    runCommand("echo \"settings=$(stty -g)\"");
+    const std::string& output = session_->output();
+    size_t start = output.rfind("settings=") + 9;
+    std::string value =
+        output.substr(start, output.find_first_not_of("0123456789abcdef:", start) - start);
+    EXPECT_FALSE(value.empty()) << "raw output:\n" << output;
+    return value;
+  }
+
+  std::unique_ptr<PtySession> session_;
+};
+
+TEST_P(ShellTest, CtrlZRestoresTheTerminalAndFgResumesTheKeyWait) {
+  if (access(GetParam(), X_OK) != 0) GTEST_SKIP() << GetParam() << " is not installed";
+  startShell();
+  std::string before = sttySettings();
+  session_->send(std::string(TYPOSIM_BINARY) + "\r");
+  expectPrompt(*session_, "Your choice is: ");
+  ASSERT_TRUE(session_->waitForSettings(inKeyMode)) << session_->output();
+  session_->send("\x1a");
+  expectPrompt(*session_, "READY> ");
+  EXPECT_EQ(before, sttySettings()) << "while stopped";
+  // Resumed in the background, the key wait stops at its read and leaves
+  // the terminal to the shell.
+  runCommand("bg");
+  bool stoppedForInput = false;
+  for (int i = 0; i < 100 && !stoppedForInput; ++i) {
+    size_t seen = session_->output().size();
+    runCommand("jobs");
+    stoppedForInput = session_->output().find("Stopped", seen) != std::string::npos;
+  }
+  EXPECT_TRUE(stoppedForInput) << "raw output:\n" << session_->output();
+  EXPECT_EQ(before, sttySettings()) << "while in the background";
+  session_->send("fg\r");
+  ASSERT_TRUE(session_->waitForSettings(inKeyMode)) << session_->output();
+  session_->send("z");
+  expectPrompt(*session_, "Display of parameter values done.\r\nPress any key to continue.");
+  session_->send(" ");
+  expectPrompt(*session_, "Your choice is: ");
+  session_->send("q");
+  expectPrompt(*session_, "[QUIT]:\r\n");
+  expectPrompt(*session_, "READY> ");
+  EXPECT_EQ(before, sttySettings()) << "after the run";
+  session_->send("exit\r");
+  EXPECT_FALSE(session_->waitExit().timedOut) << session_->output();
+}
+
+INSTANTIATE_TEST_SUITE_P(JobControl, ShellTest, ::testing::Values("/bin/sh", "/bin/bash"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "/bin/sh" ? "Sh" : "Bash";
+                         });
 
 // A signal that reaches the program while it waits; it must die of that
 // signal with the terminal put back.

@@ -1,0 +1,91 @@
+// The console's output: a buffer behind std::cout that writes standard
+// output with checked system writes.
+#include "console/console_output.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <streambuf>
+#include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+const int standardOutput = 1;
+const int standardError = 2;
+
+void (*restoreConsoleBeforeExit)() = nullptr;
+
+// Hands `size` bytes to descriptor `fd`; returns 0, or the errno of the write
+// that failed.
+int writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+#ifdef _WIN32
+    int written = _write(fd, data, static_cast<unsigned>(size));
+#else
+    ssize_t written = write(fd, data, size);
+#endif
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return 0;
+}
+
+// Ends the run after a failed console write: the console put back, one line
+// on standard error, status 1. Nothing buffered is written again.
+[[noreturn]] void endOnWriteFailure(int error) {
+  if (restoreConsoleBeforeExit) restoreConsoleBeforeExit();
+  std::string line = "typosim: cannot write to standard output: ";
+  line += std::strerror(error);
+  line += '\n';
+  writeAll(standardError, line.data(), line.size());
+  std::_Exit(1);
+}
+
+// Collects output until a flush, then writes it with one system call.
+class ConsoleOutputBuffer : public std::streambuf {
+ public:
+  ConsoleOutputBuffer() { setp(buffer_, buffer_ + sizeof buffer_); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    writeOut();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+  }
+
+  int sync() override {
+    writeOut();
+    return 0;
+  }
+
+ private:
+  void writeOut() {
+    size_t size = static_cast<size_t>(pptr() - pbase());
+    setp(buffer_, buffer_ + sizeof buffer_);
+    if (int error = writeAll(standardOutput, buffer_, size)) endOnWriteFailure(error);
+  }
+
+  char buffer_[1 << 14];
+};
+
+}  // namespace
+
+void installConsoleOutput(void (*restoreConsole)()) {
+  restoreConsoleBeforeExit = restoreConsole;
+  // Never destroyed: std::cout is flushed once more after every static
+  // object has gone, when the program exits.
+  static ConsoleOutputBuffer* const consoleOutputBuffer = new ConsoleOutputBuffer;
+  std::cout.rdbuf(consoleOutputBuffer);
+}
