@@ -70,6 +70,15 @@ class ConsoleOutputBuffer : public std::streambuf {
     return 0;
   }
 
+  // Copies a piece that fits in one go; a longer one goes the usual way,
+  // through overflow.
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    if (count > epptr() - pptr()) return std::streambuf::xsputn(text, count);
+    std::memcpy(pptr(), text, static_cast<size_t>(count));
+    pbump(static_cast<int>(count));
+    return count;
+  }
+
  private:
   void writeOut() {
     size_t size = static_cast<size_t>(pptr() - pbase());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console_line.h"
 #include "simulation/vocabulary_reader.h"
 #include "simulation/word_typing.h"
 
@@ -29,15 +30,28 @@ void printWordList(const char* sourceFile, const std::vector<const char*>& wordL
   for (const char* word : wordList) std::cout << word << std::endl;
 }
 
+// Writes `text` and a newline to `file`, then flushes it; returns whether all
+// of it reached the system.
+bool writeFileLine(std::ofstream& file, const char* text) {
+  std::streambuf* buffer = file.rdbuf();
+  std::streamsize length = static_cast<std::streamsize>(std::strlen(text));
+  return buffer->sputn(text, length) == length && buffer->sputc('\n') != EOF &&
+         buffer->pubsync() == 0;
+}
+
 // Types one article word, showing its typing on the console, and writes the
 // typed word (and with `traceOn` the comparison line) to `file`. Returns
 // whether every write to `file` so far has succeeded.
 bool typeArticleWord(const char* word, bool traceOn, std::ofstream& file) {
   char wordBuffer[typedWordCapacity];
-  std::cout << std::endl << "Simulate the typing of this word:" << word << std::endl;
+  ConsoleLine line;
+  endConsoleLine(line);
+  appendText(line, "Simulate the typing of this word:");
+  appendText(line, word);
+  endConsoleLine(line);
   typeOneWord(word, wordBuffer, true, typedWordCapacity);
-  std::cout << std::endl;
-  file << wordBuffer << std::endl;
+  endConsoleLine(line);
+  if (!writeFileLine(file, wordBuffer)) return false;
   if (traceOn) {
     file << "Try to type the word:" << word << "\t\t and/but we get the word\t" << wordBuffer
          << std::endl;
@@ -73,7 +87,7 @@ void typeArticle(const char* corruptedMessageFile, const char* sourceFile, bool 
 
 std::vector<std::string> articleWords(const char* sourceFile) {
   std::vector<char> vocabularyBuffer(vocabularyCapacity);
-  int wordCount = readVocabulary(vocabularyBuffer.data(), vocabularyCapacity - 1, sourceFile);
+  int wordCount = readVocabulary(vocabularyBuffer.data(), vocabularyBufferSize, sourceFile);
   std::vector<const char*> wordList = makeWordList(vocabularyBuffer.data(), wordCount);
   return std::vector<std::string>(wordList.begin(), wordList.end());
 }

@@ -2,8 +2,8 @@
 #include "simulation/word_typing.h"
 
 #include <cstring>
-#include <iostream>
 
+#include "console/console_line.h"
 #include "models/keyboard_model.h"
 #include "models/spelling_model.h"
 
@@ -12,12 +12,20 @@ namespace {
 // "Current state:h,0 The next state: i,1" and the end of the line; state n
 // is the final state.
 void printTraceLine(const char* word, int current, int next, int n) {
-  std::cout << "Current state:" << word[current] << ',' << current;
+  ConsoleLine line;
+  appendText(line, "Current state:");
+  appendChar(line, word[current]);
+  appendChar(line, ',');
+  appendInt(line, current);
   if (next == n) {
-    std::cout << " The next state: The final state" << std::endl;
+    appendText(line, " The next state: The final state");
   } else {
-    std::cout << " The next state: " << word[next] << ',' << next << std::endl;
+    appendText(line, " The next state: ");
+    appendChar(line, word[next]);
+    appendChar(line, ',');
+    appendInt(line, next);
   }
+  endConsoleLine(line);
 }
 
 // Types the letter of state `current` into output[typed]; returns whether
@@ -25,11 +33,16 @@ void printTraceLine(const char* word, int current, int next, int n) {
 bool typeStateLetter(const char* word, int current, char* output, int typed, int sizeOfOutput) {
   char c = typeOneChar(word[current]);
   output[typed] = c;
-  std::cout << "'" << c << "' pressed, ";
+  ConsoleLine line;
+  appendChar(line, '\'');
+  appendChar(line, c);
+  appendText(line, "' pressed, ");
   if (typed + 1 > sizeOfOutput - 2) {
-    std::cout << "The output buffer is out of space." << std::endl;
+    appendText(line, "The output buffer is out of space.");
+    endConsoleLine(line);
     return true;
   }
+  sendConsoleText(line);
   return false;
 }
 
