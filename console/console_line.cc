@@ -19,7 +19,7 @@ void appendLongText(ConsoleLine& line, const char* text, size_t length) {
   line.length = length;
 }
 
-void appendInt(ConsoleLine& line, int value) {
+void appendLongInt(ConsoleLine& line, int value) {
   // The digits from the last, in a buffer that holds any int and its sign.
   char digits[12];
   char* end = digits + sizeof digits;

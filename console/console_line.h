@@ -36,7 +36,13 @@ inline void appendChar(ConsoleLine& line, char c) {
   if (line.length == consoleLineCapacity) sendConsoleText(line);
   line.text[line.length++] = c;
 }
-void appendInt(ConsoleLine& line, int value);
+// Any int in decimal: appendInt's way for values outside 0 to 99.
+void appendLongInt(ConsoleLine& line, int value);
+inline void appendInt(ConsoleLine& line, int value) {
+  if (value < 0 || value > 99) return appendLongInt(line, value);
+  if (value > 9) appendChar(line, static_cast<char>('0' + value / 10));
+  appendChar(line, static_cast<char>('0' + value % 10));
+}
 
 // Hands the pieces and a newline to the console stream, then flushes it, as
 // `std::cout << pieces << std::endl` does; the line is empty again.

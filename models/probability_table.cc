@@ -6,5 +6,3 @@ double sumOfPrTable(const double* table, int size) {
   for (int i = 0; i < size; ++i) sum = sum + table[i];
   return sum;
 }
-
-bool isUnsoundSum(double sum) { return sum > 1.001 || sum < 0.999; }

@@ -7,6 +7,6 @@ double sumOfPrTable(const double* table, int size);
 
 // Whether a table's sum lies strictly above 1.001 or strictly below 0.999; a
 // sum on a bound, or one that is not a number, is sound.
-bool isUnsoundSum(double sum);
+inline bool isUnsoundSum(double sum) { return sum > 1.001 || sum < 0.999; }
 
 #endif  // TYPOSIM_MODELS_PROBABILITY_TABLE_H_

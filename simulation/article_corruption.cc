@@ -1,8 +1,8 @@
 // Typing every word of an article into a corrupted message file.
 #include "simulation/article_corruption.h"
 
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -30,19 +30,32 @@ void printWordList(const char* sourceFile, const std::vector<const char*>& wordL
   for (const char* word : wordList) std::cout << word << std::endl;
 }
 
-// Writes `text` and a newline to `file`, then flushes it; returns whether all
-// of it reached the system.
-bool writeFileLine(std::ofstream& file, const char* text) {
-  std::streambuf* buffer = file.rdbuf();
-  std::streamsize length = static_cast<std::streamsize>(std::strlen(text));
-  return buffer->sputn(text, length) == length && buffer->sputc('\n') != EOF &&
-         buffer->pubsync() == 0;
+// Writes `length` bytes of `line` to `file` and flushes it, so that they go
+// to the system in one write; returns whether all of them got there.
+bool writeFileBytes(std::FILE* file, const char* line, size_t length) {
+  return std::fwrite(line, 1, length, file) == length && std::fflush(file) == 0;
+}
+
+// Writes the typed word and a newline as one line of `file`.
+bool writeTypedWordLine(std::FILE* file, const char* typed) {
+  char line[typedWordCapacity + 1];
+  size_t length = std::strlen(typed);
+  std::memcpy(line, typed, length);
+  line[length] = '\n';
+  return writeFileBytes(file, line, length + 1);
+}
+
+// Writes the line that compares the wanted `word` with the `typed` one.
+bool writeComparisonLine(std::FILE* file, const char* word, const char* typed) {
+  std::string line = std::string("Try to type the word:") + word +
+                     "\t\t and/but we get the word\t" + typed + "\n";
+  return writeFileBytes(file, line.data(), line.size());
 }
 
 // Types one article word, showing its typing on the console, and writes the
 // typed word (and with `traceOn` the comparison line) to `file`. Returns
-// whether every write to `file` so far has succeeded.
-bool typeArticleWord(const char* word, bool traceOn, std::ofstream& file) {
+// whether its lines were written.
+bool typeArticleWord(const char* word, bool traceOn, std::FILE* file) {
   char wordBuffer[typedWordCapacity];
   ConsoleLine line;
   endConsoleLine(line);
@@ -51,12 +64,8 @@ bool typeArticleWord(const char* word, bool traceOn, std::ofstream& file) {
   endConsoleLine(line);
   typeOneWord(word, wordBuffer, true, typedWordCapacity);
   endConsoleLine(line);
-  if (!writeFileLine(file, wordBuffer)) return false;
-  if (traceOn) {
-    file << "Try to type the word:" << word << "\t\t and/but we get the word\t" << wordBuffer
-         << std::endl;
-  }
-  return file.good();
+  if (!writeTypedWordLine(file, wordBuffer)) return false;
+  return !traceOn || writeComparisonLine(file, word, wordBuffer);
 }
 
 void reportWriteFailure(const char* corruptedMessageFile) {
@@ -70,19 +79,17 @@ void typeArticle(const char* corruptedMessageFile, const char* sourceFile, bool 
   int wordCount = readVocabulary(vocabularyBuffer, vocabularyBufferSize, sourceFile);
   std::vector<const char*> wordList = makeWordList(vocabularyBuffer, wordCount);
   if (traceOn) printWordList(sourceFile, wordList);
-  std::ofstream corruptedMessageFileHandle(corruptedMessageFile);
-  if (!corruptedMessageFileHandle) {
+  std::FILE* corruptedMessageFileHandle = std::fopen(corruptedMessageFile, "w");
+  if (corruptedMessageFileHandle == nullptr) {
     std::cout << "cannot open the corruptedMessageFile file:" << corruptedMessageFile << std::endl;
     return;
   }
-  for (const char* word : wordList) {
-    if (!typeArticleWord(word, traceOn, corruptedMessageFileHandle)) {
-      reportWriteFailure(corruptedMessageFile);
-      return;
-    }
+  bool written = true;
+  for (size_t i = 0; written && i < wordList.size(); ++i) {
+    written = typeArticleWord(wordList[i], traceOn, corruptedMessageFileHandle);
   }
-  corruptedMessageFileHandle.close();
-  if (corruptedMessageFileHandle.fail()) reportWriteFailure(corruptedMessageFile);
+  bool closed = std::fclose(corruptedMessageFileHandle) == 0;
+  if (!written || !closed) reportWriteFailure(corruptedMessageFile);
 }
 
 std::vector<std::string> articleWords(const char* sourceFile) {
