@@ -4,6 +4,8 @@
 #define TYPOSIM_CONSOLE_CONSOLE_H_
 
 #include "console/channels.h"
+#include "console/console_line.h"
+#include "console/console_output.h"
 #include "console/number_format.h"
 #include "console/replies.h"
 

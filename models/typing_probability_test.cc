@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "models/models.h"
+#include "models/keyboard_model.h"
+#include "models/parameters.h"
+#include "models/sampler.h"
+#include "models/spelling_model.h"
 #include "testing/capture.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "models/models.h"
+#include "models/parameters.h"
+#include "models/random_generator.h"
 #include "simulation/word_typing.h"
 #include "testing/capture.h"
 #include "testing/temp_folder.h"

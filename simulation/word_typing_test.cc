@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "models/models.h"
+#include "models/keyboard_model.h"
+#include "models/parameters.h"
+#include "models/random_generator.h"
+#include "models/sampler.h"
+#include "models/spelling_model.h"
+#include "models/typing_probability.h"
 #include "testing/capture.h"
 
 namespace {
