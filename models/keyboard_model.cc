@@ -90,8 +90,7 @@ KeyboardDraws keyboardDraws;
 // The prepared table of the lower-cased `state` under the current
 // parameters, built on first use.
 const PreparedPrTable& keyboardDraw(char state) {
-  if (!sameParameters(keyboardDraws.builtFor, modelParameters)) {
-    keyboardDraws.builtFor = modelParameters;
+  if (parametersChangedSince(keyboardDraws.builtFor)) {
     std::fill(std::begin(keyboardDraws.ready), std::end(keyboardDraws.ready), false);
   }
   int slot = static_cast<unsigned char>(state);

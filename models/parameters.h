@@ -17,14 +17,17 @@ struct ModelParameters {
 // The values every run starts from.
 constexpr ModelParameters defaultModelParameters = {0.2, 0.8, 2.0, 0.6, 0.4, 2.0};
 
-// Whether two records hold the very same values, bit for bit: a table
-// built under one of them holds for the other.
-inline bool sameParameters(const ModelParameters& a, const ModelParameters& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 // The one record, read by every model at the moment it computes a table.
 // Starts at the defaults; only the reset dialogs change it.
 extern ModelParameters modelParameters;
+
+// Whether the current parameters differ, bit for bit, from `seen`, which
+// then takes them: the tables kept for `seen` no longer hold. Used by every
+// model that keeps tables from one call to the next.
+inline bool parametersChangedSince(ModelParameters& seen) {
+  if (std::memcmp(&seen, &modelParameters, sizeof seen) == 0) return false;
+  seen = modelParameters;
+  return true;
+}
 
 #endif  // TYPOSIM_MODELS_PARAMETERS_H_

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Tables up to this size keep their running sums on the stack.
-const int smallTableSize = 128;
-
 // An entry that can be drawn: positive, or not a number.
 bool isDrawable(double entry) { return !(entry <= 0.0); }
 
@@ -30,15 +27,6 @@ void fillRunningSums(const double* table, int size, double* sums) {
     running = running + table[i];
     sums[i] = running;
   }
-}
-
-// Room for the running sums of a table of `size` entries: `stackSums` when
-// they fit there, else `heapSums`, sized to them.
-double* runningSumsRoom(int size, double (&stackSums)[smallTableSize],
-                        std::vector<double>& heapSums) {
-  if (size <= smallTableSize) return stackSums;
-  heapSums.resize(size);
-  return heapSums.data();
 }
 
 // The grid point r = k / 1001 of a draw k.
@@ -89,20 +77,17 @@ int drawGridPoint() { return nextRandom() % gridPoints; }
 }  // namespace
 
 int sampleFromPrTable(const double* table, int size) {
-  double stackSums[smallTableSize];
-  std::vector<double> heapSums;
-  double* cumulative = runningSumsRoom(size, stackSums, heapSums);
-  fillRunningSums(table, size, cumulative);
+  std::vector<double> cumulative(size);
+  fillRunningSums(table, size, cumulative.data());
   double sum = cumulative[size - 1];
   if (isUnsoundSum(sum)) reportUnsoundSum(sum);
-  return selectIndex(table, cumulative, size, gridPoint(drawGridPoint()), 0);
+  return selectIndex(table, cumulative.data(), size, gridPoint(drawGridPoint()), 0);
 }
 
 void realisedPrTable(const double* table, int size, double* realised) {
-  double stackSums[smallTableSize];
-  std::vector<double> heapSums;
-  double* cumulative = runningSumsRoom(size, stackSums, heapSums);
-  fillRunningSums(table, size, cumulative);
+  std::vector<double> runningSums(size);
+  fillRunningSums(table, size, runningSums.data());
+  const double* cumulative = runningSums.data();
   for (int i = 0; i < size; ++i) realised[i] = 0.0;
   int selected = 0;
   for (int k = 0; k < gridPoints;) {

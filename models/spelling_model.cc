@@ -33,8 +33,7 @@ SpellingDraws spellingDraws;
 
 // The prepared tables of n-letter words under the current parameters.
 WordLengthDraws& drawsForLength(int n) {
-  if (!sameParameters(spellingDraws.builtFor, modelParameters)) {
-    spellingDraws.builtFor = modelParameters;
+  if (parametersChangedSince(spellingDraws.builtFor)) {
     for (auto& draws : spellingDraws.byLength) {
       if (!draws) continue;
       draws->initialReady = false;

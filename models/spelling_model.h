@@ -15,9 +15,10 @@ void getTransitionPrTable(double* table, int size, int currentState);
 
 // Draw the first state of an n-letter word (n >= 1), and the next state
 // from the letter state `currentState` (0 <= currentState < size - 1) of a
-// word of size - 1 letters, exactly as
-// sampleFromPrTable draws from the tables above: the same report of an
-// unsound sum, one generator value, the same index.
+// word of size - 1 letters, exactly as sampleFromPrTable draws from the
+// tables above: the same report of an unsound sum, one generator value, the
+// same index. The tables are kept from one call to the next until a
+// parameter changes.
 int drawInitialState(int n);
 int drawNextState(int size, int currentState);
 

@@ -30,26 +30,17 @@ void printWordList(const char* sourceFile, const std::vector<const char*>& wordL
   for (const char* word : wordList) std::cout << word << std::endl;
 }
 
-// Writes `length` bytes of `line` to `file` and flushes it, so that they go
-// to the system in one write; returns whether all of them got there.
-bool writeFileBytes(std::FILE* file, const char* line, size_t length) {
-  return std::fwrite(line, 1, length, file) == length && std::fflush(file) == 0;
-}
-
-// Writes the typed word and a newline as one line of `file`.
-bool writeTypedWordLine(std::FILE* file, const char* typed) {
-  char line[typedWordCapacity + 1];
-  size_t length = std::strlen(typed);
-  std::memcpy(line, typed, length);
-  line[length] = '\n';
-  return writeFileBytes(file, line, length + 1);
+// Ends a line of `file` with `text` and a newline, then flushes it: the
+// line goes to the system in one write, the file's buffer being empty after
+// every line. Returns whether all of it got there.
+bool endFileLine(std::FILE* file, const char* text) {
+  return std::fputs(text, file) >= 0 && std::fputc('\n', file) != EOF && std::fflush(file) == 0;
 }
 
 // Writes the line that compares the wanted `word` with the `typed` one.
 bool writeComparisonLine(std::FILE* file, const char* word, const char* typed) {
-  std::string line = std::string("Try to type the word:") + word +
-                     "\t\t and/but we get the word\t" + typed + "\n";
-  return writeFileBytes(file, line.data(), line.size());
+  return std::fputs("Try to type the word:", file) >= 0 && std::fputs(word, file) >= 0 &&
+         std::fputs("\t\t and/but we get the word\t", file) >= 0 && endFileLine(file, typed);
 }
 
 // Types one article word, showing its typing on the console, and writes the
@@ -64,7 +55,7 @@ bool typeArticleWord(const char* word, bool traceOn, std::FILE* file) {
   endConsoleLine(line);
   typeOneWord(word, wordBuffer, true, typedWordCapacity);
   endConsoleLine(line);
-  if (!writeTypedWordLine(file, wordBuffer)) return false;
+  if (!endFileLine(file, wordBuffer)) return false;
   return !traceOn || writeComparisonLine(file, word, wordBuffer);
 }
 

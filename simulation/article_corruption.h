@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+
 // The article's words, each ended by a NUL, fill at most
 // vocabularyBufferSize - 1 (19998) characters of a buffer of
 // vocabularyCapacity; the rest of a longer article is not typed.
