@@ -22,20 +22,22 @@ int circularDistance(int x, int y) {
   return d;
 }
 
-double keyWeight(int d) { return integerPower(modelParameters.deg_kb, -d); }
+double keyWeight(double deg_kb, int d) { return integerPower(deg_kb, -d); }
 
 // The weights of the ring distances 1 to 13 under the current deg_kb, and
 // the total weight of the 25 keys other than the wanted one, summed over the
 // distances 1, 2, ..., 13, 12, ..., 1 in that order. Built afresh by every
 // call that needs them.
 struct RingWeights {
+  double deg_kb;
   double weight[14];
   double normaliser;
 };
 
-RingWeights ringWeights() {
+RingWeights ringWeights(double deg_kb) {
   RingWeights ring;
-  for (int d = 1; d <= 13; ++d) ring.weight[d] = keyWeight(d);
+  ring.deg_kb = deg_kb;
+  for (int d = 1; d <= 13; ++d) ring.weight[d] = keyWeight(deg_kb, d);
   ring.normaliser = 0.0;
   for (int i = 1; i <= 25; ++i)
     ring.normaliser = ring.normaliser + ring.weight[i <= 13 ? i : 26 - i];
@@ -44,20 +46,24 @@ RingWeights ringWeights() {
 
 // The probability of the key at distance d; a non-letter state can give a
 // negative distance, whose weight grows with it.
-double keyProbability(int d, const RingWeights& ring) {
-  if (d == 0) return modelParameters.P_hit;
-  double weight = (d > 0 && d <= 13) ? ring.weight[d] : keyWeight(d);
-  return (weight / ring.normaliser) * modelParameters.P_miss;
+double keyProbability(const ModelParameters& parameters, int d, const RingWeights& ring) {
+  if (d == 0) return parameters.P_hit;
+  double weight = (d > 0 && d <= 13) ? ring.weight[d] : keyWeight(ring.deg_kb, d);
+  return (weight / ring.normaliser) * parameters.P_miss;
 }
 
 }  // namespace
 
-void fillKeyboardPrTable(char state, double prTable[26]) {
+void buildKeyboardPrTable(const ModelParameters& parameters, char state, double prTable[26]) {
   static const char asciiTable[27] = "abcdefghijklmnopqrstuvwxyz";
-  RingWeights ring = ringWeights();
+  RingWeights ring = ringWeights(parameters.deg_kb);
   for (int p = 0; p < 26; ++p) {
-    prTable[p] = keyProbability(circularDistance(state, asciiTable[p]), ring);
+    prTable[p] = keyProbability(parameters, circularDistance(state, asciiTable[p]), ring);
   }
+}
+
+void fillKeyboardPrTable(char state, double prTable[26]) {
+  buildKeyboardPrTable(modelParameters, state, prTable);
 }
 
 namespace {
@@ -110,7 +116,7 @@ char lowerCaseLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>
 double prCharGivenState(char c, char state) {
   int d = circularDistance(state, c);
   if (d == 0) return modelParameters.P_hit;
-  return keyProbability(d, ringWeights());
+  return keyProbability(modelParameters, d, ringWeights(modelParameters.deg_kb));
 }
 
 void getKeyboardPrTable(char state, double prTable[26]) {

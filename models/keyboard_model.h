@@ -3,6 +3,8 @@
 #ifndef TYPOSIM_MODELS_KEYBOARD_MODEL_H_
 #define TYPOSIM_MODELS_KEYBOARD_MODEL_H_
 
+#include "models/parameters.h"
+
 // The probability that `c` is typed when `state` is wanted, on the raw codes:
 // P_hit at circular distance 0, otherwise deg_kb^-d / S * P_miss, S being the
 // total weight of the 25 other keys. Prints nothing.
@@ -17,8 +19,11 @@ void getKeyboardPrTable(char state, double prTable[26]);
 // keyboard table of a state is that of its lowered code.
 char lowerCaseLetter(char c);
 
-// Fills the 26 entries of `prTable` for an already lower-cased `state`,
-// exactly as getKeyboardPrTable does, but prints nothing.
+// Fills the 26 entries of `prTable` for an already lower-cased `state` under
+// `parameters`, exactly as getKeyboardPrTable does under the global record,
+// but prints nothing.
+void buildKeyboardPrTable(const ModelParameters& parameters, char state, double prTable[26]);
+// buildKeyboardPrTable under the global record.
 void fillKeyboardPrTable(char state, double prTable[26]);
 
 // Draws the character actually typed when `state` is wanted: always a

@@ -1,5 +1,6 @@
-// The program's one pseudo-random generator: the same sequence on every
-// platform for the same seed.
+// The pseudo-random generator of the models: the same sequence on every
+// platform for the same seed. The program draws from one global generator;
+// a caller that types on several threads owns one generator per thread.
 #ifndef TYPOSIM_MODELS_RANDOM_GENERATOR_H_
 #define TYPOSIM_MODELS_RANDOM_GENERATOR_H_
 
@@ -8,11 +9,23 @@
 // nextRandom() gives the values 0 to randomValueCount - 1.
 const int randomValueCount = 32768;
 
-// Sets the generator's state to `seed`.
+// A generator's whole state: a seed is a state.
+struct RandomGenerator {
+  std::uint32_t state;
+};
+
+// Advances `generator` (state * 214013 + 2531011 modulo 2^32) and returns the
+// new state's bits 16 to 30, a value from 0 to 32767. Seed 1 gives 41, 18467,
+// 6334, ...
+inline int nextRandom(RandomGenerator& generator) {
+  generator.state = generator.state * 214013u + 2531011u;
+  return static_cast<int>((generator.state >> 16) & 0x7fffu);
+}
+
+// Sets the global generator's state to `seed`.
 void seedRandomGenerator(std::uint32_t seed);
 
-// Advances the state (state * 214013 + 2531011 modulo 2^32) and returns its
-// bits 16 to 30, a value from 0 to 32767. Seed 1 gives 41, 18467, 6334, ...
+// The next value of the global generator, as nextRandom(generator) above.
 int nextRandom();
 
 #endif  // TYPOSIM_MODELS_RANDOM_GENERATOR_H_

@@ -111,5 +111,5 @@ void preparePrTable(const double* table, int size, PreparedPrTable* prepared) {
 
 int sampleFromPreparedTable(const PreparedPrTable& prepared) {
   if (isUnsoundSum(prepared.sum)) reportUnsoundSum(prepared.sum);
-  return prepared.selected[drawGridPoint()];
+  return selectPreparedIndex(prepared, nextRandom());
 }

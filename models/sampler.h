@@ -37,4 +37,11 @@ void preparePrTable(const double* table, int size, PreparedPrTable* prepared);
 // same index.
 int sampleFromPreparedTable(const PreparedPrTable& prepared);
 
+// The index that the generator value `randomValue` (0 to 32767) selects from
+// the table that `prepared` was made from: what sampleFromPreparedTable
+// returns after drawing that value. Reports nothing, draws nothing.
+inline int selectPreparedIndex(const PreparedPrTable& prepared, int randomValue) {
+  return prepared.selected[randomValue % gridPoints];
+}
+
 #endif  // TYPOSIM_MODELS_SAMPLER_H_

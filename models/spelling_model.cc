@@ -12,7 +12,9 @@
 namespace {
 
 // The weight of moving k states ahead.
-double skipWeight(int k) { return integerPower(modelParameters.deg_sp, -k); }
+double skipWeight(const ModelParameters& parameters, int k) {
+  return integerPower(parameters.deg_sp, -k);
+}
 
 // The tables of one word length n made ready for drawing: the initial table
 // and the transition table from each letter state.
@@ -61,24 +63,31 @@ int drawFromFreshTable(int size, Fill fill) {
 
 }  // namespace
 
-void getInitialPrTable(double* table, int n) {
+void buildInitialPrTable(const ModelParameters& parameters, double* table, int n) {
   double sum = 0.0;
-  for (int i = 0; i < n; ++i) sum = sum + skipWeight(i + 1);
-  for (int j = 0; j < n; ++j) table[j] = skipWeight(j + 1) / sum;
+  for (int i = 0; i < n; ++i) sum = sum + skipWeight(parameters, i + 1);
+  for (int j = 0; j < n; ++j) table[j] = skipWeight(parameters, j + 1) / sum;
 }
 
-void getTransitionPrTable(double* table, int size, int currentState) {
+void buildTransitionPrTable(const ModelParameters& parameters, double* table, int size,
+                            int currentState) {
   double sum = 0.0;
-  for (int i = currentState + 1; i < size; ++i) sum = sum + skipWeight(i - currentState);
+  for (int i = currentState + 1; i < size; ++i) sum = sum + skipWeight(parameters, i - currentState);
   for (int j = 0; j < size; ++j) {
     if (j < currentState) {
       table[j] = 0.0;
     } else if (j == currentState) {
-      table[j] = modelParameters.P_repeat;
+      table[j] = parameters.P_repeat;
     } else {
-      table[j] = (skipWeight(j - currentState) / sum) * modelParameters.P_moveOn;
+      table[j] = (skipWeight(parameters, j - currentState) / sum) * parameters.P_moveOn;
     }
   }
+}
+
+void getInitialPrTable(double* table, int n) { buildInitialPrTable(modelParameters, table, n); }
+
+void getTransitionPrTable(double* table, int size, int currentState) {
+  buildTransitionPrTable(modelParameters, table, size, currentState);
 }
 
 int drawInitialState(int n) {

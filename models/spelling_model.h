@@ -3,14 +3,22 @@
 #ifndef TYPOSIM_MODELS_SPELLING_MODEL_H_
 #define TYPOSIM_MODELS_SPELLING_MODEL_H_
 
+#include "models/parameters.h"
+
 // Fills entries 0 to n - 1 of `table` with the chance that the first state
-// after the initial one is letter j: deg_sp^-(j+1) over the sum of them all.
-void getInitialPrTable(double* table, int n);
+// after the initial one is letter j under `parameters`: deg_sp^-(j+1) over
+// the sum of them all.
+void buildInitialPrTable(const ModelParameters& parameters, double* table, int n);
 
 // Fills entries 0 to size - 1 of `table` with the chance of each next state
-// from `currentState`: 0 for earlier states, P_repeat for itself, and P_moveOn
-// shared among the later states (the final one included) in proportion to
-// deg_sp^-k, k states ahead.
+// from `currentState` under `parameters`: 0 for earlier states, P_repeat for
+// itself, and P_moveOn shared among the later states (the final one
+// included) in proportion to deg_sp^-k, k states ahead.
+void buildTransitionPrTable(const ModelParameters& parameters, double* table, int size,
+                            int currentState);
+
+// The two builders above under the global record.
+void getInitialPrTable(double* table, int n);
 void getTransitionPrTable(double* table, int size, int currentState);
 
 // Draw the first state of an n-letter word (n >= 1), and the next state
