@@ -1,0 +1,333 @@
+// Physical keyboard layouts and the keyboard table on them.
+#include "models/keyboard_layout.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "models/keyboard_model.h"
+
+namespace {
+
+KeyboardLayout makeUsQwertyLayout() {
+  static const char* const rows[3] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static const double offsets[3] = {0.0, 0.25, 0.75};
+  KeyboardLayout layout = {};
+  for (int row = 0; row < 3; ++row) {
+    for (int i = 0; rows[row][i] != '\0'; ++i) {
+      layout.centre[rows[row][i] - 'a'] = {offsets[row] + i, static_cast<double>(row)};
+    }
+  }
+  return layout;
+}
+
+}  // namespace
+
+const KeyboardLayout& usQwertyLayout() {
+  static const KeyboardLayout layout = makeUsQwertyLayout();
+  return layout;
+}
+
+double keyDistance(const KeyboardLayout& layout, int from, int to) {
+  double dx = layout.centre[to].x - layout.centre[from].x;
+  double dy = layout.centre[to].y - layout.centre[from].y;
+  // sqrt is correctly rounded everywhere, so every platform gets the same bits.
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// ---------------------------------------------------------------------------
+// Reading a layout file.
+
+namespace {
+
+// One layout file being read: its name for messages, its stream, the line
+// being read, and the line on which each letter's key was given (0: none).
+struct LayoutFile {
+  std::string path;
+  std::FILE* file = nullptr;
+  int lineNumber = 0;
+  std::string line;
+  int keyLine[26] = {};
+  KeyboardLayout layout = {};
+  std::string error;
+};
+
+bool fail(LayoutFile& in, const std::string& what) {
+  in.error = in.path + ":" + std::to_string(in.lineNumber) + ": " + what;
+  return false;
+}
+
+bool failFile(LayoutFile& in, const std::string& what) {
+  in.error = in.path + ": " + what;
+  return false;
+}
+
+// A field as it may be shown in a message: printable ASCII kept, every
+// other byte written as \xNN, so no message can upset a terminal.
+std::string shown(const std::string& field) {
+  std::string text = "'";
+  for (unsigned char c : field) {
+    if (c >= 0x20 && c < 0x7f) {
+      text += static_cast<char>(c);
+    } else {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", c);
+      text += escape;
+    }
+  }
+  return text + "'";
+}
+
+// Reads the next line into in.line, without its '\n' or a '\r' before it.
+// False at the end of the file, or with in.error set when the read failed or
+// the line is too long.
+bool readLine(LayoutFile& in) {
+  in.line.clear();
+  int c = std::getc(in.file);
+  if (c == EOF) {
+    if (std::ferror(in.file)) return failFile(in, std::string("cannot read: ") + std::strerror(errno));
+    return false;
+  }
+  ++in.lineNumber;
+  for (; c != EOF && c != '\n'; c = std::getc(in.file)) {
+    if (static_cast<int>(in.line.size()) == layoutLineLengthLimit) {
+      return fail(in, "line longer than " + std::to_string(layoutLineLengthLimit) + " bytes");
+    }
+    in.line += static_cast<char>(c);
+  }
+  if (c == EOF && std::ferror(in.file)) {
+    return fail(in, std::string("cannot read: ") + std::strerror(errno));
+  }
+  if (!in.line.empty() && in.line.back() == '\r') in.line.pop_back();
+  return true;
+}
+
+// The blank-separated fields of a line, up to a '#'.
+std::vector<std::string> fieldsOf(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string field;
+  for (char c : line) {
+    if (c == '#') break;
+    if (c == ' ' || c == '\t') {
+      if (!field.empty()) fields.push_back(field);
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  if (!field.empty()) fields.push_back(field);
+  return fields;
+}
+
+// A coordinate: a decimal number (an optional sign, digits with an optional
+// point, an optional exponent) within the coordinate limit, read the same way
+// in every locale.
+bool parseCoordinate(LayoutFile& in, const std::string& field, double* value) {
+  const char* first = field.data();
+  const char* last = first + field.size();
+  if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
+  bool decimal = field.find_first_not_of("0123456789+-.eE") == std::string::npos &&
+                 field.find_first_of("0123456789") != std::string::npos;
+  std::from_chars_result result = std::from_chars(first, last, *value);
+  if (!decimal || result.ptr != last ||
+      (result.ec != std::errc() && result.ec != std::errc::result_out_of_range)) {
+    return fail(in, "not a number: " + shown(field));
+  }
+  if (result.ec == std::errc::result_out_of_range || !(std::fabs(*value) <= layoutCoordinateLimit)) {
+    std::string limit = std::to_string(static_cast<int>(layoutCoordinateLimit));
+    return fail(in, "out of range: " + shown(field) + " (coordinates lie within -" + limit + " and " +
+                        limit + " key widths)");
+  }
+  return true;
+}
+
+// The alphabet index of a one-letter field, capitals folded, or -1.
+int letterIndex(const std::string& field) {
+  if (field.size() != 1) return -1;
+  char c = lowerCaseLetter(field[0]);
+  return (c >= 'a' && c <= 'z') ? c - 'a' : -1;
+}
+
+// The letter whose key already sits at `centre`, or -1.
+int letterAt(const LayoutFile& in, KeyCentre centre) {
+  for (int p = 0; p < 26; ++p) {
+    if (in.keyLine[p] != 0 && in.layout.centre[p].x == centre.x && in.layout.centre[p].y == centre.y) {
+      return p;
+    }
+  }
+  return -1;
+}
+
+std::string letterName(int p) { return std::string("'") + static_cast<char>('a' + p) + "'"; }
+
+// Takes the key of one line that holds fields.
+bool takeKey(LayoutFile& in, const std::vector<std::string>& fields) {
+  if (fields.size() != 3) return fail(in, "expected a letter and two numbers, \"letter x y\"");
+  int p = letterIndex(fields[0]);
+  if (p < 0) return fail(in, "not a letter a to z: " + shown(fields[0]));
+  if (in.keyLine[p] != 0) {
+    return fail(in, "a second key for " + letterName(p) + " (the first is on line " +
+                        std::to_string(in.keyLine[p]) + ")");
+  }
+  KeyCentre centre;
+  if (!parseCoordinate(in, fields[1], &centre.x) || !parseCoordinate(in, fields[2], &centre.y)) {
+    return false;
+  }
+  int other = letterAt(in, centre);
+  if (other >= 0) return fail(in, letterName(p) + " has the same centre as " + letterName(other));
+  in.layout.centre[p] = centre;
+  in.keyLine[p] = in.lineNumber;
+  return true;
+}
+
+// Names every letter without a key.
+bool checkEveryLetter(LayoutFile& in) {
+  std::string missing;
+  for (int p = 0; p < 26; ++p) {
+    if (in.keyLine[p] == 0) missing += (missing.empty() ? "" : ", ") + letterName(p);
+  }
+  if (missing.empty()) return true;
+  bool one = missing.size() == 3;
+  return failFile(in, std::string(one ? "no key for the letter " : "no key for the letters ") + missing);
+}
+
+bool readKeys(LayoutFile& in) {
+  while (readLine(in)) {
+    if (in.lineNumber > layoutLineLimit) {
+      return fail(in, "more than " + std::to_string(layoutLineLimit) + " lines");
+    }
+    std::vector<std::string> fields = fieldsOf(in.line);
+    if (!fields.empty() && !takeKey(in, fields)) return false;
+  }
+  return in.error.empty() && checkEveryLetter(in);
+}
+
+}  // namespace
+
+bool readKeyboardLayout(const std::string& path, KeyboardLayout* layout, std::string* error) {
+  LayoutFile in;
+  in.path = path;
+  in.file = std::fopen(path.c_str(), "rb");
+  if (in.file == nullptr) {
+    *error = path + ": cannot open: " + std::strerror(errno);
+    return false;
+  }
+  bool read = readKeys(in);
+  std::fclose(in.file);
+  if (!read) {
+    *error = in.error;
+    return false;
+  }
+  *layout = in.layout;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The keyboard table on a layout.
+
+namespace {
+
+// The distance that the heaviest of the 25 missed keys lies at: the nearest
+// when weights fall with distance (deg_kb >= 1), the farthest otherwise.
+double heaviestDistance(const double distance[26], int wanted, double deg_kb) {
+  double reference = deg_kb >= 1.0 ? HUGE_VAL : -HUGE_VAL;
+  for (int p = 0; p < 26; ++p) {
+    if (p == wanted) continue;
+    reference = deg_kb >= 1.0 ? std::fmin(reference, distance[p]) : std::fmax(reference, distance[p]);
+  }
+  return reference;
+}
+
+}  // namespace
+
+void buildLayoutKeyboardPrTable(const ModelParameters& parameters, const KeyboardLayout& layout,
+                                char state, double prTable[26]) {
+  if (state < 'a' || state > 'z') {
+    buildKeyboardPrTable(parameters, state, prTable);
+    return;
+  }
+  int wanted = state - 'a';
+  double distance[26];
+  for (int p = 0; p < 26; ++p) distance[p] = keyDistance(layout, wanted, p);
+  double reference = heaviestDistance(distance, wanted, parameters.deg_kb);
+  double normaliser = 0.0;
+  for (int p = 0; p < 26; ++p) {
+    if (p == wanted) continue;
+    prTable[p] = std::pow(parameters.deg_kb, reference - distance[p]);
+    normaliser += prTable[p];
+  }
+  for (int p = 0; p < 26; ++p) {
+    prTable[p] = p == wanted ? parameters.P_hit : (prTable[p] / normaliser) * parameters.P_miss;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Naming a keyboard.
+
+std::string folderOfFile(const std::string& path) {
+  std::string::size_type slash = path.find_last_of('/');
+#ifdef _WIN32
+  std::string::size_type backslash = path.find_last_of("\\:");
+  if (backslash != std::string::npos && (slash == std::string::npos || backslash > slash)) {
+    slash = backslash;
+  }
+#endif
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+namespace {
+
+bool isAbsolutePath(const std::string& path) {
+#ifdef _WIN32
+  if (path.size() >= 2 && path[1] == ':') return true;
+  if (!path.empty() && path[0] == '\\') return true;
+#endif
+  return !path.empty() && path[0] == '/';
+}
+
+std::string pathFrom(const std::string& folder, const std::string& path) {
+  if (folder.empty() || isAbsolutePath(path)) return path;
+  char last = folder.back();
+  bool separated = last == '/';
+#ifdef _WIN32
+  separated = separated || last == '\\' || last == ':';
+#endif
+  return separated ? folder + path : folder + "/" + path;
+}
+
+}  // namespace
+
+bool layoutByName(const std::string& name, const std::string& folder,
+                  KeyboardLayoutChoice* choice, std::string* error) {
+  KeyboardLayoutChoice chosen;
+  chosen.name = name;
+  if (name == "ring") {
+    chosen.ring = true;
+  } else if (name == "qwerty") {
+    chosen.ring = false;
+    chosen.layout = usQwertyLayout();
+  } else {
+    chosen.ring = false;
+    if (name.empty()) {
+      *error = "empty keyboard layout name";
+      return false;
+    }
+    if (!readKeyboardLayout(pathFrom(folder, name), &chosen.layout, error)) return false;
+  }
+  *choice = chosen;
+  return true;
+}
+
+void buildChosenKeyboardPrTable(const ModelParameters& parameters,
+                                const KeyboardLayoutChoice& choice, char state,
+                                double prTable[26]) {
+  if (choice.ring) {
+    buildKeyboardPrTable(parameters, state, prTable);
+  } else {
+    buildLayoutKeyboardPrTable(parameters, choice.layout, state, prTable);
+  }
+}
