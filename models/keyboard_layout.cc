@@ -89,7 +89,8 @@ bool readLine(LayoutFile& in) {
   in.line.clear();
   int c = std::getc(in.file);
   if (c == EOF) {
-    if (std::ferror(in.file)) return failFile(in, std::string("cannot read: ") + std::strerror(errno));
+    if (std::ferror(in.file))
+      return failFile(in, std::string("cannot read: ") + std::strerror(errno));
     return false;
   }
   ++in.lineNumber;
@@ -129,7 +130,7 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 bool parseCoordinate(LayoutFile& in, const std::string& field, double* value) {
   const char* first = field.data();
   const char* last = first + field.size();
-  if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
+  if (field.size() > 1 && field[0] == '+' && field[1] != '-') ++first;
   bool decimal = field.find_first_not_of("0123456789+-.eE") == std::string::npos &&
                  field.find_first_of("0123456789") != std::string::npos;
   std::from_chars_result result = std::from_chars(first, last, *value);
@@ -137,10 +138,11 @@ bool parseCoordinate(LayoutFile& in, const std::string& field, double* value) {
       (result.ec != std::errc() && result.ec != std::errc::result_out_of_range)) {
     return fail(in, "not a number: " + shown(field));
   }
-  if (result.ec == std::errc::result_out_of_range || !(std::fabs(*value) <= layoutCoordinateLimit)) {
+  if (result.ec == std::errc::result_out_of_range ||
+      !(std::fabs(*value) <= layoutCoordinateLimit)) {
     std::string limit = std::to_string(static_cast<int>(layoutCoordinateLimit));
-    return fail(in, "out of range: " + shown(field) + " (coordinates lie within -" + limit + " and " +
-                        limit + " key widths)");
+    return fail(in, "out of range: " + shown(field) + " (coordinates lie within -" + limit +
+                        " and " + limit + " key widths)");
   }
   return true;
 }
@@ -155,7 +157,8 @@ int letterIndex(const std::string& field) {
 // The letter whose key already sits at `centre`, or -1.
 int letterAt(const LayoutFile& in, KeyCentre centre) {
   for (int p = 0; p < 26; ++p) {
-    if (in.keyLine[p] != 0 && in.layout.centre[p].x == centre.x && in.layout.centre[p].y == centre.y) {
+    if (in.keyLine[p] != 0 && in.layout.centre[p].x == centre.x &&
+        in.layout.centre[p].y == centre.y) {
       return p;
     }
   }
@@ -187,12 +190,14 @@ bool takeKey(LayoutFile& in, const std::vector<std::string>& fields) {
 // Names every letter without a key.
 bool checkEveryLetter(LayoutFile& in) {
   std::string missing;
+  int count = 0;
   for (int p = 0; p < 26; ++p) {
-    if (in.keyLine[p] == 0) missing += (missing.empty() ? "" : ", ") + letterName(p);
+    if (in.keyLine[p] != 0) continue;
+    missing += (count++ == 0 ? "" : ", ") + letterName(p);
   }
-  if (missing.empty()) return true;
-  bool one = missing.size() == 3;
-  return failFile(in, std::string(one ? "no key for the letter " : "no key for the letters ") + missing);
+  if (count == 0) return true;
+  return failFile(in,
+                  (count == 1 ? "no key for the letter " : "no key for the letters ") + missing);
 }
 
 bool readKeys(LayoutFile& in) {
@@ -237,7 +242,8 @@ double heaviestDistance(const double distance[26], int wanted, double deg_kb) {
   double reference = deg_kb >= 1.0 ? HUGE_VAL : -HUGE_VAL;
   for (int p = 0; p < 26; ++p) {
     if (p == wanted) continue;
-    reference = deg_kb >= 1.0 ? std::fmin(reference, distance[p]) : std::fmax(reference, distance[p]);
+    reference =
+        deg_kb >= 1.0 ? std::fmin(reference, distance[p]) : std::fmax(reference, distance[p]);
   }
   return reference;
 }
@@ -301,8 +307,8 @@ std::string pathFrom(const std::string& folder, const std::string& path) {
 
 }  // namespace
 
-bool layoutByName(const std::string& name, const std::string& folder,
-                  KeyboardLayoutChoice* choice, std::string* error) {
+bool layoutByName(const std::string& name, const std::string& folder, KeyboardLayoutChoice* choice,
+                  std::string* error) {
   KeyboardLayoutChoice chosen;
   chosen.name = name;
   if (name == "ring") {

@@ -69,8 +69,8 @@ struct KeyboardLayoutChoice {
 // take precedence over files of those names ("./qwerty" names the file). On
 // failure leaves `choice` alone, sets `error` as readKeyboardLayout does, and
 // returns false.
-bool layoutByName(const std::string& name, const std::string& folder,
-                  KeyboardLayoutChoice* choice, std::string* error);
+bool layoutByName(const std::string& name, const std::string& folder, KeyboardLayoutChoice* choice,
+                  std::string* error);
 
 // The folder of the file at `path` ("" for a file named without a folder),
 // for layoutByName to take a layout path relative to a parameters file.
@@ -79,7 +79,6 @@ std::string folderOfFile(const std::string& path);
 // The keyboard table of `state` on the chosen keyboard: buildKeyboardPrTable
 // on the ring, buildLayoutKeyboardPrTable on a layout.
 void buildChosenKeyboardPrTable(const ModelParameters& parameters,
-                                const KeyboardLayoutChoice& choice, char state,
-                                double prTable[26]);
+                                const KeyboardLayoutChoice& choice, char state, double prTable[26]);
 
 #endif  // TYPOSIM_MODELS_KEYBOARD_LAYOUT_H_

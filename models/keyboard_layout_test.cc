@@ -49,7 +49,8 @@ TEST(KeyboardLayoutTest, QwertyCentresAndDistances) {
   struct {
     char letter;
     double x, y;
-  } centres[] = {{'q', 0, 0}, {'p', 9, 0}, {'a', 0.25, 1}, {'l', 8.25, 1}, {'z', 0.75, 2}, {'m', 6.75, 2}};
+  } centres[] = {{'q', 0, 0},    {'p', 9, 0},    {'a', 0.25, 1},
+                 {'l', 8.25, 1}, {'z', 0.75, 2}, {'m', 6.75, 2}};
   for (const auto& c : centres) {
     SCOPED_TRACE(c.letter);
     EXPECT_EQ(qwerty.centre[key(c.letter)].x, c.x);
@@ -90,14 +91,16 @@ TEST(KeyboardLayoutTest, EveryTableIsADistributionWithPHitOnTheWantedKey) {
     for (double deg_kb : degrees) {
       ModelParameters parameters = keyboardParameters(P_hit, deg_kb);
       for (char state = 'a'; state <= 'z'; ++state) {
-        SCOPED_TRACE(testing::Message() << "P_hit " << P_hit << " deg_kb " << deg_kb << " " << state);
+        SCOPED_TRACE(testing::Message()
+                     << "P_hit " << P_hit << " deg_kb " << deg_kb << " " << state);
         double table[26];
         buildLayoutKeyboardPrTable(parameters, usQwertyLayout(), state, table);
         double sum = 0.0;
         for (int p = 0; p < 26; ++p) {
           sum += table[p];
           if (p == key(state)) continue;
-          double expected = plainMissShare(usQwertyLayout(), deg_kb, key(state), p) * parameters.P_miss;
+          double expected =
+              plainMissShare(usQwertyLayout(), deg_kb, key(state), p) * parameters.P_miss;
           EXPECT_NEAR(table[p], expected, 1e-13 * expected);
         }
         EXPECT_EQ(table[key(state)], P_hit);
@@ -203,14 +206,16 @@ class LayoutFileTest : public ::testing::Test {
     std::string path = folder_.file("k.layout");
     EXPECT_TRUE(writeFile(path, text));
     std::string error;
-    return readKeyboardLayout(path, &layout_, &error) ? "" : error.substr(folder_.path().size() + 1);
+    return readKeyboardLayout(path, &layout_, &error) ? ""
+                                                      : error.substr(folder_.path().size() + 1);
   }
   TempFolder folder_;
   KeyboardLayout layout_ = {};
 };
 
 TEST_F(LayoutFileTest, CommentsBlanksCapitalsAndLineEndsAreAccepted) {
-  std::string text = "# a comment\n\n   \t\n" + qwertyText("qa") + "Q 0 0   # the first key\n\ta\t+0.25 1e0";
+  std::string text =
+      "# a comment\n\n   \t\n" + qwertyText("qa") + "Q 0 0   # the first key\n\ta\t+0.25 1e0";
   EXPECT_EQ(readText(text), "");
   EXPECT_TRUE(sameLayout(layout_, usQwertyLayout()));
   EXPECT_EQ(readText(qwertyText("", "\r\n")), "");
@@ -224,9 +229,11 @@ TEST_F(LayoutFileTest, FaultsAreRefusedWithTheirLine) {
   } cases[] = {
       {qwertyText("q"), "k.layout: no key for the letter 'q'"},
       {qwertyText("zqm"), "k.layout: no key for the letters 'm', 'q', 'z'"},
-      {"", "k.layout: no key for the letters 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', "
-           "'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z'"},
-      {"# keys\nq 0 0\nw 1 0\nq 2 0\n", "k.layout:4: a second key for 'q' (the first is on line 2)"},
+      {"",
+       "k.layout: no key for the letters 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', "
+       "'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z'"},
+      {"# keys\nq 0 0\nw 1 0\nq 2 0\n",
+       "k.layout:4: a second key for 'q' (the first is on line 2)"},
       {"q 0 0\nw 1,5 0\n", "k.layout:2: not a number: '1,5'"},
       {"q 0 0\nw 1 zero\n", "k.layout:2: not a number: 'zero'"},
       {"q 0 0\nw inf 0\n", "k.layout:2: not a number: 'inf'"},
@@ -235,7 +242,8 @@ TEST_F(LayoutFileTest, FaultsAreRefusedWithTheirLine) {
       {"q 0 0\nw +-1 0\n", "k.layout:2: not a number: '+-1'"},
       {"q 0 0\nw 1e999 0\n",
        "k.layout:2: out of range: '1e999' (coordinates lie within -1000 and 1000 key widths)"},
-      {"q 0 -1000.5\n", "k.layout:1: out of range: '-1000.5' (coordinates lie within -1000 and 1000 key widths)"},
+      {"q 0 -1000.5\n",
+       "k.layout:1: out of range: '-1000.5' (coordinates lie within -1000 and 1000 key widths)"},
       {"q 0 0\nw 1\n", "k.layout:2: expected a letter and two numbers, \"letter x y\""},
       {"q 0 0 0\n", "k.layout:1: expected a letter and two numbers, \"letter x y\""},
       {"\n\nqw 0 0\n", "k.layout:3: not a letter a to z: 'qw'"},
