@@ -82,7 +82,8 @@ std::string shown(const std::string& field) {
   return text + "'";
 }
 
-// Reads the next line into in.line, without its '\n' or a '\r' before it.
+// Reads the next line into in.line, without its '\n' or a '\r' before it,
+// nor the byte order mark that some editors put at the start of a file.
 // False at the end of the file, or with in.error set when the read failed or
 // the line is too long.
 bool readLine(LayoutFile& in) {
@@ -104,6 +105,7 @@ bool readLine(LayoutFile& in) {
     return fail(in, std::string("cannot read: ") + std::strerror(errno));
   }
   if (!in.line.empty() && in.line.back() == '\r') in.line.pop_back();
+  if (in.lineNumber == 1 && in.line.compare(0, 3, "\xef\xbb\xbf") == 0) in.line.erase(0, 3);
   return true;
 }
 

@@ -213,12 +213,12 @@ class LayoutFileTest : public ::testing::Test {
   KeyboardLayout layout_ = {};
 };
 
-TEST_F(LayoutFileTest, CommentsBlanksCapitalsAndLineEndsAreAccepted) {
+TEST_F(LayoutFileTest, CommentsBlanksCapitalsLineEndsAndAByteOrderMarkAreAccepted) {
   std::string text =
       "# a comment\n\n   \t\n" + qwertyText("qa") + "Q 0 0   # the first key\n\ta\t+0.25 1e0";
   EXPECT_EQ(readText(text), "");
   EXPECT_TRUE(sameLayout(layout_, usQwertyLayout()));
-  EXPECT_EQ(readText(qwertyText("", "\r\n")), "");
+  EXPECT_EQ(readText("\xef\xbb\xbf" + qwertyText("", "\r\n")), "");
   EXPECT_TRUE(sameLayout(layout_, usQwertyLayout()));
 }
 
