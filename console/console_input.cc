@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "console/channels.h"
+#include "console/console_output.h"
 
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -29,8 +31,18 @@ bool scripted = false;
 std::string script;
 size_t scriptPosition = 0;
 
+// Waits until standard input has bytes to read: a terminal left in
+// non-blocking mode refuses a read while no key has come.
+void waitUntilReadable() {
+#ifndef _WIN32
+  pollfd ready = {0, POLLIN, 0};
+  poll(&ready, 1, -1);
+#endif
+}
+
 // Reads up to `capacity` bytes of input into `into`; returns how many, 0 at
-// the end of input or on a read error.
+// the end of input. A read interrupted by a signal is made again, one that
+// would block waits for input; any other failure ends the run.
 size_t readSource(char* into, size_t capacity) {
   if (scripted) {
     size_t count = std::min(capacity, script.size() - scriptPosition);
@@ -38,15 +50,22 @@ size_t readSource(char* into, size_t capacity) {
     scriptPosition += count;
     return count;
   }
+  for (;;) {
 #ifdef _WIN32
-  int count = _read(0, into, static_cast<unsigned>(capacity));
+    int count = _read(0, into, static_cast<unsigned>(capacity));
 #else
-  ssize_t count;
-  do {
-    count = read(0, into, capacity);
-  } while (count < 0 && errno == EINTR);
+    ssize_t count = read(0, into, capacity);
 #endif
-  return count > 0 ? static_cast<size_t>(count) : 0;
+    if (count >= 0) return static_cast<size_t>(count);
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      waitUntilReadable();
+      continue;
+    }
+    int error = errno;
+    std::cout.flush();
+    endRunOnConsoleFailure("cannot read standard input", error);
+  }
 }
 
 // The buffer behind std::cin. A reply reads the bytes of one line at a time

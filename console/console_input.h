@@ -21,8 +21,10 @@ void setAsideReplyLine();
 bool inputByteReady();
 
 // Sets aside the current reply line, then returns the next byte of input
-// (0-255), reading a block when none is buffered; -1 at the end of input or
-// after a read error, and on every call after that.
+// (0-255), reading a block when none is buffered; -1 at the end of input,
+// and on every call after that. A read that would block waits for input; a
+// read that fails ends the run with the system's reason
+// (endRunOnConsoleFailure).
 int takeInputByte();
 
 #endif  // TYPOSIM_CONSOLE_CONSOLE_INPUT_H_

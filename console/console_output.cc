@@ -12,6 +12,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -22,8 +23,20 @@ const int standardError = 2;
 
 void (*restoreConsoleBeforeExit)() = nullptr;
 
+// Waits until descriptor `fd` takes more bytes: a terminal left in
+// non-blocking mode refuses a write while its output queue is full.
+void waitUntilWritable(int fd) {
+#ifndef _WIN32
+  pollfd ready = {fd, POLLOUT, 0};
+  poll(&ready, 1, -1);
+#else
+  (void)fd;
+#endif
+}
+
 // Hands `size` bytes to descriptor `fd`; returns 0, or the errno of the write
-// that failed.
+// that failed. A write interrupted by a signal is made again; one that would
+// block waits until the descriptor takes bytes.
 int writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
 #ifdef _WIN32
@@ -32,6 +45,10 @@ int writeAll(int fd, const char* data, size_t size) {
     ssize_t written = write(fd, data, size);
 #endif
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      waitUntilWritable(fd);
+      continue;
+    }
     if (written < 0) return errno;
     if (written == 0) return EIO;
     data += written;
@@ -40,15 +57,8 @@ int writeAll(int fd, const char* data, size_t size) {
   return 0;
 }
 
-// Ends the run after a failed console write: the console put back, one line
-// on standard error, status 1. Nothing buffered is written again.
 [[noreturn]] void endOnWriteFailure(int error) {
-  if (restoreConsoleBeforeExit) restoreConsoleBeforeExit();
-  std::string line = "typosim: cannot write to standard output: ";
-  line += std::strerror(error);
-  line += '\n';
-  writeAll(standardError, line.data(), line.size());
-  std::_Exit(1);
+  endRunOnConsoleFailure("cannot write to standard output", error);
 }
 
 // Collects output until a flush, then writes it with one system call.
@@ -90,6 +100,17 @@ class ConsoleOutputBuffer : public std::streambuf {
 };
 
 }  // namespace
+
+void endRunOnConsoleFailure(const char* what, int error) {
+  if (restoreConsoleBeforeExit) restoreConsoleBeforeExit();
+  std::string line = "typosim: ";
+  line += what;
+  line += ": ";
+  line += std::strerror(error);
+  line += '\n';
+  writeAll(standardError, line.data(), line.size());
+  std::_Exit(1);
+}
 
 void installConsoleOutput(void (*restoreConsole)()) {
   restoreConsoleBeforeExit = restoreConsole;
