@@ -222,7 +222,6 @@ void initConsole() {
 #else
   interactive = isatty(0) != 0;
 #endif
-  installConsoleInput();
   if (interactive) installTerminalGuards();
 }
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
-// Installs the line-at-a-time buffer behind std::cin, the checked output
-// buffer behind std::cout and, on a terminal, the signal handlers that put
-// the terminal back as it was when the program dies of a signal sent to it
-// (any whose default action ends a run, unless it was ignored at start; not
-// those of a fault) or stops during a key wait, and back into key mode when
-// it is resumed in the foreground. A closed descriptor 0, 1 or 2 is first
-// given /dev/null for reading. Call once, first.
+// Installs the checked output buffer behind std::cout and, on a terminal,
+// the signal handlers that put the terminal back as it was when the program
+// dies of a signal sent to it (any whose default action ends a run, unless
+// it was ignored at start; not those of a fault) or stops during a key
+// wait, and back into key mode when it is resumed in the foreground. A
+// closed descriptor 0, 1 or 2 is first given /dev/null for reading. Call
+// once, first.
 void initConsole();
 
 // Flushes std::cout, then waits for one key and returns its code (0-255),

@@ -1,5 +1,15 @@
 // The console's output: a buffer behind std::cout that writes standard
 // output with checked system writes.
+//
+// Why a stream buffer here, when the input is plain data: every text of the
+// program goes out through one stream, std::cout, with << and std::endl
+// (the numbers in the stream's own format, a line end being a newline and a
+// flush), and the console lines of console_line.h join that same stream in
+// order. A stream's writes can only be checked where its buffer meets the
+// system, so the checks live in this one buffer beneath the one stream:
+// every flush becomes one write, a full buffer becomes one write, and a
+// write that fails ends the run there. The input needs no stream: its
+// readers are the program's own and parse the buffer directly.
 #include "console/console_output.h"
 
 #include <cerrno>

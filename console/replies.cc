@@ -1,4 +1,5 @@
-// Replies typed at a prompt, read from std::cin a line at a time.
+// Replies typed at a prompt, parsed straight from the console's input
+// buffer.
 #include "console/replies.h"
 
 #include <algorithm>
@@ -7,9 +8,9 @@
 #include <iostream>
 #include <string>
 
-namespace {
+#include "console/console_input.h"
 
-using Traits = std::char_traits<char>;
+namespace {
 
 bool isReplySpace(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -17,15 +18,29 @@ bool isReplySpace(int c) {
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
+// Takes the run of bytes at the read position for which `belongs` holds,
+// handing each to `use`; returns the byte after the run without taking it,
+// or -1 once the input has ended.
+template <typename Belongs, typename Use>
+int takeRun(Belongs belongs, Use use) {
+  for (;;) {
+    const char* bytes;
+    size_t count = peekReplyBytes(&bytes);
+    if (count == 0) return -1;
+    size_t taken = 0;
+    while (taken < count && belongs(static_cast<unsigned char>(bytes[taken]))) {
+      use(static_cast<unsigned char>(bytes[taken++]));
+    }
+    takeReplyBytes(taken);
+    if (taken < count) return static_cast<unsigned char>(bytes[taken]);
+  }
+}
+
 // Flushes the prompt, skips white space, and returns the next character
-// without taking it, or EOF (and marks std::cin at its end).
+// without taking it, or -1 once the input has ended.
 int skipReplySpace() {
   std::cout.flush();
-  std::streambuf* input = std::cin.rdbuf();
-  int c = input->sgetc();
-  while (isReplySpace(c)) c = input->snextc();
-  if (c == Traits::eof()) std::cin.setstate(std::ios::eofbit | std::ios::failbit);
-  return c;
+  return takeRun(isReplySpace, [](int) {});
 }
 
 // Significant digits kept of a number reply: more than the 767 that the
@@ -67,60 +82,48 @@ void addMantissaDigit(DecimalNumber& number, int c, bool afterPoint) {
 // Takes the run of digits at the read position into `number`; returns
 // whether there was one.
 bool takeMantissaDigits(DecimalNumber& number, bool afterPoint) {
-  std::streambuf* input = std::cin.rdbuf();
   bool any = false;
-  for (int c = input->sgetc(); isDigit(c); c = input->snextc()) {
+  takeRun(isDigit, [&](int c) {
     addMantissaDigit(number, c, afterPoint);
     any = true;
-  }
+  });
   return any;
 }
 
 // Takes the exponent's digits, leading zeros and all, counting no further
 // than exponentCountLimit.
 long long takeExponentDigits() {
-  std::streambuf* input = std::cin.rdbuf();
   long long value = 0;
-  for (int c = input->sgetc(); isDigit(c); c = input->snextc()) {
+  takeRun(isDigit, [&value](int c) {
     if (value < exponentCountLimit) value = value * 10 + (c - '0');
-  }
+  });
   return value;
 }
 
 // Takes "e", an optional sign and digits when they form an exponent, and
-// adds it to the number's; otherwise gives back what it looked at.
+// adds it to the number's; otherwise takes nothing.
 void takeExponent(DecimalNumber& number) {
-  std::streambuf* input = std::cin.rdbuf();
-  int c = input->sgetc();
+  int c = peekReplyByte();
   if (c != 'e' && c != 'E') return;
-  int taken = 1;
-  bool negative = false;
-  c = input->snextc();
-  if (c == '+' || c == '-') {
-    negative = c == '-';
-    ++taken;
-    c = input->snextc();
-  }
-  if (isDigit(c)) {
-    long long value = takeExponentDigits();
-    number.exponent += negative ? -value : value;
-    return;
-  }
-  for (int i = 0; i < taken; ++i) input->sungetc();
+  int sign = peekReplyByte(1);
+  size_t signLength = sign == '+' || sign == '-' ? 1 : 0;
+  if (!isDigit(peekReplyByte(1 + signLength))) return;
+  for (size_t i = 0; i <= signLength; ++i) takeReplyByte();
+  long long value = takeExponentDigits();
+  number.exponent += sign == '-' ? -value : value;
 }
 
 // Takes the longest prefix that forms a decimal number into `number`;
 // returns false when no digit came.
 bool takeNumber(DecimalNumber& number) {
-  std::streambuf* input = std::cin.rdbuf();
-  int c = input->sgetc();
+  int c = peekReplyByte();
   if (c == '+' || c == '-') {
     number.negative = c == '-';
-    input->sbumpc();
+    takeReplyByte();
   }
   bool digits = takeMantissaDigits(number, false);
-  if (input->sgetc() == '.') {
-    input->sbumpc();
+  if (peekReplyByte() == '.') {
+    takeReplyByte();
     digits = takeMantissaDigits(number, true) || digits;
   }
   if (!digits) return false;
@@ -142,15 +145,13 @@ double valueOf(const DecimalNumber& number) {
 
 // Drops the rest of the current input line, its newline included.
 void dropRestOfLine() {
-  std::streambuf* input = std::cin.rdbuf();
-  int c = input->sbumpc();
-  while (c != Traits::eof() && c != '\n') c = input->sbumpc();
+  if (takeRun([](int c) { return c != '\n'; }, [](int) {}) == '\n') takeReplyByte();
 }
 
 }  // namespace
 
 void readNumberReply(double& value) {
-  if (!std::cin.good() || skipReplySpace() == Traits::eof()) return;
+  if (skipReplySpace() < 0) return;
   DecimalNumber decimal;
   bool found = takeNumber(decimal);
   double number = found ? valueOf(decimal) : 0.0;
@@ -163,17 +164,19 @@ void readNumberReply(double& value) {
 }
 
 void readCharReply(char& value) {
-  if (!std::cin.good() || skipReplySpace() == Traits::eof()) return;
-  value = static_cast<char>(std::cin.rdbuf()->sbumpc());
+  int c = skipReplySpace();
+  if (c < 0) return;
+  value = static_cast<char>(c);
+  takeReplyByte();
 }
 
 void readWordReply(char* word, int capacity) {
   word[0] = '\0';
-  if (!std::cin.good() || skipReplySpace() == Traits::eof()) return;
-  std::streambuf* input = std::cin.rdbuf();
+  if (skipReplySpace() < 0) return;
   int length = 0;
-  for (int c = input->sgetc(); c != Traits::eof() && !isReplySpace(c); c = input->snextc()) {
-    if (length < capacity - 1) word[length++] = static_cast<char>(c);
-  }
+  takeRun([](int c) { return !isReplySpace(c); },
+          [&](int c) {
+            if (length < capacity - 1) word[length++] = static_cast<char>(c);
+          });
   word[length] = '\0';
 }
