@@ -360,8 +360,12 @@ INSTANTIATE_TEST_SUITE_P(
 // A standard output whose reader goes away while the program, in key mode,
 // writes its prompt: the pipe is filled so that the menu's lines fit and the
 // prompt's write waits; closing the pipe then makes it fail. The program
-// dies of SIGPIPE with the terminal put back.
-TEST_F(TerminalTest, AReaderThatGoesAwayAtThePromptLeavesTheTerminalAsItWas) {
+// dies of SIGPIPE with the terminal put back; started with SIGPIPE ignored,
+// it keeps it ignored and ends with the failed write's status and line.
+class ReaderGoesAwayTest : public TerminalTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReaderGoesAwayTest, TheTerminalIsLeftAsItWas) {
+  const bool pipeSignalIgnored = GetParam();
   int out[2];
   ASSERT_EQ(0, pipe2(out, O_CLOEXEC));
   ASSERT_EQ(4096, fcntl(out[0], F_SETPIPE_SZ, 4096));
@@ -371,16 +375,32 @@ TEST_F(TerminalTest, AReaderThatGoesAwayAtThePromptLeavesTheTerminalAsItWas) {
   ASSERT_EQ(static_cast<ssize_t>(filler.size()), write(out[1], filler.data(), filler.size()));
   program_driver::PtyOptions options;
   options.outputFd = out[1];
-  PtySession session(TYPOSIM_BINARY, workDir_, {}, options);
+  std::unique_ptr<PtySession> session;
+  if (pipeSignalIgnored) {
+    session.reset(new PtySession("/bin/sh", workDir_,
+                                 {"-c", "trap '' PIPE; exec \"$0\"", TYPOSIM_BINARY}, options));
+  } else {
+    session.reset(new PtySession(TYPOSIM_BINARY, workDir_, {}, options));
+  }
   close(out[1]);
-  ASSERT_TRUE(session.started()) << session.output();
-  ASSERT_TRUE(session.waitForSettings(inKeyMode)) << session.output();
+  ASSERT_TRUE(session->started()) << session->output();
+  ASSERT_TRUE(session->waitForSettings(inKeyMode)) << session->output();
   close(out[0]);
-  program_driver::RunResult result = session.waitExit();
-  EXPECT_FALSE(result.timedOut) << "raw output:\n" << session.output();
-  EXPECT_EQ(SIGPIPE, result.termSignal) << "raw output:\n" << session.output();
-  expectTerminalRestored(session);
+  program_driver::RunResult result = session->waitExit();
+  EXPECT_FALSE(result.timedOut) << "raw output:\n" << session->output();
+  if (pipeSignalIgnored) {
+    EXPECT_TRUE(result.exited && result.exitStatus == 1) << "raw output:\n" << session->output();
+    EXPECT_EQ("typosim: cannot write to standard output: Broken pipe\r\n", session->output());
+  } else {
+    EXPECT_EQ(SIGPIPE, result.termSignal) << "raw output:\n" << session->output();
+  }
+  expectTerminalRestored(*session);
 }
+
+INSTANTIATE_TEST_SUITE_P(PipeSignal, ReaderGoesAwayTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Ignored" : "Default";
+                         });
 
 // A terminal left in non-blocking mode: reads that would block wait for a
 // key, and writes that would block wait for the reader.
