@@ -24,7 +24,7 @@ run: program
 	cd sample && ../$(BUILD_DIR)/typosim
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300
 
 # Puts the program in $(PREFIX)/bin.
 install: program

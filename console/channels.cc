@@ -75,11 +75,16 @@ void restoreTerminal() {
   terminalInKeyMode = 0;
 }
 
-// Restores the terminal, then dies of the signal as the default action would.
+// Restores the terminal, then dies of the signal by its default action, so
+// that the parent learns which signal ended the run.
 void restoreAndDie(int signalNumber) {
   restoreTerminal();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
 }
 
 // Stops the process as SIGTSTP's default action does, or with SIGSTOP where
@@ -143,16 +148,49 @@ void handleSignal(int signalNumber, void (*handler)(int)) {
   sigaction(signalNumber, &action, nullptr);
 }
 
+// Whether `signalNumber` was ignored when the program started (a parent's
+// choice, kept).
+bool ignoredAtStart(int signalNumber) {
+  struct sigaction current;
+  return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+// The signals whose default action ends the run without a core image, and
+// those that leave one but are sent, not caused by a fault. SIGSEGV, SIGBUS,
+// SIGFPE and SIGABRT keep their own handling: the sanitizers report there.
+const int fatalSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM,
+                            SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+
 void installTerminalGuards() {
-  const int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  for (int signalNumber : fatalSignals) handleSignal(signalNumber, restoreAndDie);
+  for (int signalNumber : fatalSignals) {
+    if (!ignoredAtStart(signalNumber)) handleSignal(signalNumber, restoreAndDie);
+  }
   handleSignal(SIGTSTP, suspend);
   handleSignal(SIGCONT, resume);
 }
 
+// Stops the process group, as a read from the background does, until it is
+// the terminal's foreground group: only then are the terminal's settings its
+// own to take. Returns at once where no foreground group can be known
+// (standard input is not the controlling terminal), and where the group
+// cannot be stopped (it is orphaned, or SIGTTIN is ignored or blocked); the
+// read that follows then fails.
+void waitForForeground() {
+  for (;;) {
+    pid_t foreground = tcgetpgrp(0);
+    if (foreground < 0 || foreground == getpgrp()) return;
+    sig_atomic_t continuedBefore = continuedCount;
+    kill(0, SIGTTIN);
+    if (continuedCount == continuedBefore) return;
+  }
+}
+
 // One byte from the terminal in non-canonical mode without echo (signals
-// stay on); the terminal's mode is restored exactly before returning.
+// stay on); the terminal's mode is restored exactly before returning. A
+// wait that begins in the background first waits to be brought to the
+// foreground.
 int readInteractiveKey() {
+  waitForForeground();
   if (tcgetattr(0, &savedMode) != 0) {
     std::cout.flush();
     return takeInputByte();
@@ -184,7 +222,6 @@ void initConsole() {
 #else
   interactive = isatty(0) != 0;
 #endif
-  installConsoleInput();
   if (interactive) installTerminalGuards();
 }
 

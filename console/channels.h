@@ -5,18 +5,21 @@
 
 #include <string>
 
-// Installs the line-at-a-time buffer behind std::cin, the checked output
-// buffer behind std::cout and, on a terminal, the signal handlers that put
-// the terminal back as it was when the program dies or stops during a key
+// Installs the checked output buffer behind std::cout and, on a terminal,
+// the signal handlers that put the terminal back as it was when the program
+// dies of a signal sent to it (any whose default action ends a run, unless
+// it was ignored at start; not those of a fault) or stops during a key
 // wait, and back into key mode when it is resumed in the foreground. A
 // closed descriptor 0, 1 or 2 is first given /dev/null for reading. Call
 // once, first.
 void initConsole();
 
 // Flushes std::cout, then waits for one key and returns its code (0-255),
-// unechoed and without waiting for Enter. On a pipe or file it returns the
-// next byte that no reply has taken. At the end of input, or on a read error,
-// it calls the end-of-input handler, which does not return.
+// unechoed and without waiting for Enter. On a terminal, a wait that begins
+// in the background first waits, stopped, to be brought to the foreground.
+// On a pipe or file it returns the next byte that no reply has taken. At the
+// end of input it calls the end-of-input handler, which does not return; a
+// read that fails ends the run with status 1.
 int readKey();
 
 // Replaces standard input, for both keys and replies, with `script`, read as

@@ -1,36 +1,84 @@
-// The console's input: one buffer, filled a block at a time from standard
-// input (or a script), from which replies and keys take their bytes.
+// The console's input: one buffer of plain data, filled a block at a time
+// from standard input (or a script), from which replies and keys take their
+// bytes.
 #include "console/console_input.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
-#include <streambuf>
 #include <string>
-#include <vector>
 
 #include "console/channels.h"
+#include "console/console_output.h"
 
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
-const size_t heldLineLimit = 1 << 20;  // bytes of a set-aside line that are kept
 const size_t blockSize = 64 << 10;
-const size_t putbackSize = 16;  // bytes kept before a new block, for ungetting
+const size_t setAsideLimit = 1 << 20;  // bytes of a set-aside line that are kept
+
+// Where the input stands: more may come, it has ended for good, or a read
+// has failed (the run ends there).
+enum class InputState { reading, ended, failed };
+
+// The one input buffer. block[begin, end) are bytes read and not yet taken.
+// A rest of a reply line that a key set aside is held apart in setAside,
+// from setAsideTaken on, for the next replies.
+struct InputBuffer {
+  char block[blockSize];
+  size_t begin = 0;
+  size_t end = 0;
+  InputState state = InputState::reading;
+  int error = 0;  // the system's error of the failed read
+  std::string setAside;
+  size_t setAsideTaken = 0;
+  bool replyLineOpen = false;  // replies took bytes of a line, not its newline
+};
+
+InputBuffer input;
 
 // The script that replaces standard input, when one is in use.
 bool scripted = false;
 std::string script;
 size_t scriptPosition = 0;
 
-// Reads up to `capacity` bytes of input into `into`; returns how many, 0 at
-// the end of input or on a read error.
+// Waits until standard input has bytes to read: a terminal left in
+// non-blocking mode refuses a read while no key has come.
+void waitUntilReadable() {
+#ifndef _WIN32
+  pollfd ready = {0, POLLIN, 0};
+  poll(&ready, 1, -1);
+#endif
+}
+
+// Reads up to `capacity` bytes of standard input into `into`; returns how
+// many, 0 at its end, -1 with errno on a failure. A read interrupted by a
+// signal is made again; one that would block waits for input.
+long readStandardInput(char* into, size_t capacity) {
+  for (;;) {
+#ifdef _WIN32
+    long count = _read(0, into, static_cast<unsigned>(capacity));
+#else
+    long count = static_cast<long>(read(0, into, capacity));
+#endif
+    if (count >= 0) return count;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      waitUntilReadable();
+    } else if (errno != EINTR) {
+      return -1;
+    }
+  }
+}
+
+// Reads up to `capacity` bytes of input (the script, or standard input)
+// into `into`; returns how many, 0 at the end or on a failure.
 size_t readSource(char* into, size_t capacity) {
   if (scripted) {
     size_t count = std::min(capacity, script.size() - scriptPosition);
@@ -38,133 +86,122 @@ size_t readSource(char* into, size_t capacity) {
     scriptPosition += count;
     return count;
   }
-#ifdef _WIN32
-  int count = _read(0, into, static_cast<unsigned>(capacity));
-#else
-  ssize_t count;
-  do {
-    count = read(0, into, capacity);
-  } while (count < 0 && errno == EINTR);
-#endif
-  return count > 0 ? static_cast<size_t>(count) : 0;
+  long count = readStandardInput(into, capacity);
+  if (count >= 0) return static_cast<size_t>(count);
+  input.state = InputState::failed;
+  input.error = errno;
+  return 0;
 }
 
-// The buffer behind std::cin. A reply reads the bytes of one line at a time
-// straight from the input block; a line set aside for a later reply is held
-// apart, so that keys go on with the bytes after it.
-class ConsoleInput : public std::streambuf {
- public:
-  ConsoleInput() : block_(putbackSize + blockSize) {}
-
-  // Forgets every buffered byte and the end of input.
-  void reset() {
-    setg(nullptr, nullptr, nullptr);
-    area_ = Area::none;
-    held_.clear();
-    begin_ = end_ = putbackSize;
-    ended_ = false;
+// Moves the bytes not yet taken to the front of the block and reads more
+// after them; returns whether any came. At the end of input the buffer has
+// ended for good; a failed read ends the run, what was written first
+// flushed.
+bool fillBlock() {
+  if (input.state != InputState::reading) return false;
+  size_t kept = input.end - input.begin;
+  std::memmove(input.block, input.block + input.begin, kept);
+  input.begin = 0;
+  input.end = kept;
+  size_t count = readSource(input.block + kept, blockSize - kept);
+  input.end += count;
+  if (input.state == InputState::failed) {
+    std::cout.flush();
+    endRunOnConsoleFailure("cannot read standard input", input.error);
   }
+  if (count == 0) input.state = InputState::ended;
+  return count > 0;
+}
 
-  void setAsideLine() {
-    if (area_ != Area::raw) return;
-    bool lineOpen = gptr() < egptr() || egptr()[-1] != '\n';
-    begin_ = static_cast<size_t>(gptr() - block_.data());
-    setg(nullptr, nullptr, nullptr);
-    area_ = Area::none;
-    if (!lineOpen) return;
-    held_ = takeRestOfLine();
-    if (held_.empty()) return;
-    setg(&held_[0], &held_[0], &held_[0] + held_.size());
-    area_ = Area::held;
+// The block's byte `offset` places past its first untaken one, or -1.
+int peekBlock(size_t offset) {
+  while (input.end - input.begin <= offset) {
+    if (!fillBlock()) return -1;
   }
+  return static_cast<unsigned char>(input.block[input.begin + offset]);
+}
 
-  bool byteReady() const { return begin_ < end_ || ended_; }
-
-  int takeByte() {
-    setAsideLine();
-    if (begin_ == end_ && !fill()) return -1;
-    return static_cast<unsigned char>(block_[begin_++]);
-  }
-
- protected:
-  // Offers the rest of the held line, or else the bytes of the block up to
-  // and including the next newline, reading a block when none is left.
-  int_type underflow() override {
-    if (area_ == Area::raw) begin_ = static_cast<size_t>(gptr() - block_.data());
-    if (area_ == Area::held) held_.clear();
-    setg(nullptr, nullptr, nullptr);
-    area_ = Area::none;
-    if (begin_ == end_ && !fill()) return traits_type::eof();
-    char* first = block_.data() + begin_;
-    char* last = block_.data() + end_;
-    char* newline = static_cast<char*>(std::memchr(first, '\n', last - first));
-    setg(first - std::min(begin_, putbackSize), first, newline ? newline + 1 : last);
-    area_ = Area::raw;
-    return traits_type::to_int_type(*first);
-  }
-
- private:
-  // What the get area shows: nothing, the held line, or bytes of the block.
-  enum class Area { none, held, raw };
-
-  // Reads the next block once every byte of the last one is taken, keeping a
-  // few bytes before it for ungetting. False at the end of input.
-  bool fill() {
-    if (ended_) return false;
-    size_t keep = std::min(begin_, putbackSize);
-    std::memmove(block_.data() + putbackSize - keep, block_.data() + begin_ - keep, keep);
-    begin_ = end_ = putbackSize;
-    size_t count = readSource(block_.data() + putbackSize, blockSize);
-    ended_ = count == 0;
-    end_ += count;
-    return !ended_;
-  }
-
-  // Takes the bytes up to and including the next newline (or up to the end
-  // of input) out of the block; returns at most heldLineLimit of them, and
-  // the newline.
-  std::string takeRestOfLine() {
-    std::string rest;
-    while (begin_ < end_ || fill()) {
-      char* first = block_.data() + begin_;
-      char* last = block_.data() + end_;
-      char* newline = static_cast<char*>(std::memchr(first, '\n', last - first));
-      char* stop = newline ? newline : last;
-      size_t room = heldLineLimit - std::min(rest.size(), heldLineLimit);
-      rest.append(first, std::min(room, static_cast<size_t>(stop - first)));
-      begin_ = static_cast<size_t>((newline ? newline + 1 : last) - block_.data());
-      if (newline) return rest + '\n';
+// Takes the bytes up to and including the next newline (or up to the end
+// of input) out of the block into setAside: at most setAsideLimit of them,
+// and the newline.
+void setAsideRestOfLine() {
+  input.setAside.clear();
+  input.setAsideTaken = 0;
+  while (input.begin < input.end || fillBlock()) {
+    const char* first = input.block + input.begin;
+    const char* last = input.block + input.end;
+    auto newline = static_cast<const char*>(std::memchr(first, '\n', last - first));
+    const char* stop = newline ? newline : last;
+    size_t room = setAsideLimit - std::min(input.setAside.size(), setAsideLimit);
+    input.setAside.append(first, std::min(room, static_cast<size_t>(stop - first)));
+    input.begin = static_cast<size_t>((newline ? newline + 1 : last) - input.block);
+    if (newline) {
+      input.setAside += '\n';
+      return;
     }
-    return rest;
   }
+}
 
-  std::vector<char> block_;
-  size_t begin_ = putbackSize;  // block_[begin_, end_) not yet taken, when area_ is not raw
-  size_t end_ = putbackSize;
-  bool ended_ = false;  // the input has ended; nothing more is read
-  std::string held_;    // the line set aside for the next reply
-  Area area_ = Area::none;
-};
-
-ConsoleInput consoleInput;
+size_t setAsideLeft() { return input.setAside.size() - input.setAsideTaken; }
 
 }  // namespace
 
-void installConsoleInput() { std::cin.rdbuf(&consoleInput); }
-
 bool inputIsScripted() { return scripted; }
 
-void setAsideReplyLine() { consoleInput.setAsideLine(); }
+int peekReplyByte(size_t offset) {
+  size_t held = setAsideLeft();
+  if (offset < held)
+    return static_cast<unsigned char>(input.setAside[input.setAsideTaken + offset]);
+  return peekBlock(offset - held);
+}
 
-bool inputByteReady() { return consoleInput.byteReady(); }
+void takeReplyByte() { takeReplyBytes(1); }
 
-int takeInputByte() { return consoleInput.takeByte(); }
+size_t peekReplyBytes(const char** bytes) {
+  if (setAsideLeft() > 0) {
+    *bytes = input.setAside.data() + input.setAsideTaken;
+    return setAsideLeft();
+  }
+  if (peekBlock(0) < 0) return 0;
+  *bytes = input.block + input.begin;
+  return input.end - input.begin;
+}
+
+void takeReplyBytes(size_t count) {
+  if (count == 0) return;
+  if (setAsideLeft() > 0) {
+    input.setAsideTaken += count;
+    if (input.setAsideTaken == input.setAside.size()) {
+      input.setAside.clear();
+      input.setAsideTaken = 0;
+    }
+    return;
+  }
+  input.begin += count;
+  input.replyLineOpen = input.block[input.begin - 1] != '\n';
+}
+
+void setAsideReplyLine() {
+  if (!input.replyLineOpen) return;
+  input.replyLineOpen = false;
+  setAsideRestOfLine();
+}
+
+bool inputByteReady() { return input.begin < input.end || input.state != InputState::reading; }
+
+int takeInputByte() {
+  setAsideReplyLine();
+  if (input.begin == input.end && !fillBlock()) return -1;
+  return static_cast<unsigned char>(input.block[input.begin++]);
+}
 
 void useScriptedInput(const std::string& newScript) {
   scripted = true;
   script = newScript;
   scriptPosition = 0;
-  consoleInput.reset();
-  std::cin.rdbuf(&consoleInput);
-  std::cin.clear();
+  input.begin = input.end = 0;
+  input.state = InputState::reading;
+  input.setAside.clear();
+  input.setAsideTaken = 0;
+  input.replyLineOpen = false;
 }

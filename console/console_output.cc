@@ -1,5 +1,15 @@
 // The console's output: a buffer behind std::cout that writes standard
 // output with checked system writes.
+//
+// Why a stream buffer here, when the input is plain data: every text of the
+// program goes out through one stream, std::cout, with << and std::endl
+// (the numbers in the stream's own format, a line end being a newline and a
+// flush), and the console lines of console_line.h join that same stream in
+// order. A stream's writes can only be checked where its buffer meets the
+// system, so the checks live in this one buffer beneath the one stream:
+// every flush becomes one write, a full buffer becomes one write, and a
+// write that fails ends the run there. The input needs no stream: its
+// readers are the program's own and parse the buffer directly.
 #include "console/console_output.h"
 
 #include <cerrno>
@@ -12,6 +22,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -22,8 +33,20 @@ const int standardError = 2;
 
 void (*restoreConsoleBeforeExit)() = nullptr;
 
+// Waits until descriptor `fd` takes more bytes: a terminal left in
+// non-blocking mode refuses a write while its output queue is full.
+void waitUntilWritable(int fd) {
+#ifndef _WIN32
+  pollfd ready = {fd, POLLOUT, 0};
+  poll(&ready, 1, -1);
+#else
+  (void)fd;
+#endif
+}
+
 // Hands `size` bytes to descriptor `fd`; returns 0, or the errno of the write
-// that failed.
+// that failed. A write interrupted by a signal is made again; one that would
+// block waits until the descriptor takes bytes.
 int writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
 #ifdef _WIN32
@@ -32,6 +55,10 @@ int writeAll(int fd, const char* data, size_t size) {
     ssize_t written = write(fd, data, size);
 #endif
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      waitUntilWritable(fd);
+      continue;
+    }
     if (written < 0) return errno;
     if (written == 0) return EIO;
     data += written;
@@ -40,15 +67,8 @@ int writeAll(int fd, const char* data, size_t size) {
   return 0;
 }
 
-// Ends the run after a failed console write: the console put back, one line
-// on standard error, status 1. Nothing buffered is written again.
 [[noreturn]] void endOnWriteFailure(int error) {
-  if (restoreConsoleBeforeExit) restoreConsoleBeforeExit();
-  std::string line = "typosim: cannot write to standard output: ";
-  line += std::strerror(error);
-  line += '\n';
-  writeAll(standardError, line.data(), line.size());
-  std::_Exit(1);
+  endRunOnConsoleFailure("cannot write to standard output", error);
 }
 
 // Collects output until a flush, then writes it with one system call.
@@ -90,6 +110,17 @@ class ConsoleOutputBuffer : public std::streambuf {
 };
 
 }  // namespace
+
+void endRunOnConsoleFailure(const char* what, int error) {
+  if (restoreConsoleBeforeExit) restoreConsoleBeforeExit();
+  std::string line = "typosim: ";
+  line += what;
+  line += ": ";
+  line += std::strerror(error);
+  line += '\n';
+  writeAll(standardError, line.data(), line.size());
+  std::_Exit(1);
+}
 
 void installConsoleOutput(void (*restoreConsole)()) {
   restoreConsoleBeforeExit = restoreConsole;

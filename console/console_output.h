@@ -10,4 +10,10 @@
 // ends it through SIGPIPE when that signal has its default action.
 void installConsoleOutput(void (*restoreConsole)());
 
+// Ends the run after a console stream has failed: the console put back (the
+// function given to installConsoleOutput), one line on standard error,
+// "typosim: <what>: <the system's text for error>", and status 1. Nothing
+// buffered is written.
+[[noreturn]] void endRunOnConsoleFailure(const char* what, int error);
+
 #endif  // TYPOSIM_CONSOLE_CONSOLE_OUTPUT_H_

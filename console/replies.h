@@ -1,5 +1,6 @@
-// Replies typed at a prompt: a number, a character or a word, read from
-// std::cin a line at a time.
+// Replies typed at a prompt: a number, a character or a word, taken from
+// the console's input (console_input.h), where a key takes the rest of
+// their line away from them.
 #ifndef TYPOSIM_CONSOLE_REPLIES_H_
 #define TYPOSIM_CONSOLE_REPLIES_H_
 
@@ -7,7 +8,9 @@
 // that forms a decimal number into `value`; the rest of the line stays for the
 // next read. A reply that is not a number, or lies beyond the range of a
 // double, leaves `value` as it was, prints a notice and drops the rest of its
-// line. At the end of input it returns at once and changes nothing.
+// line. Any length of digits is read in bounded memory and gives the double
+// of the whole text. At the end of input it returns at once and changes
+// nothing; once the input has ended, every reply finds it ended.
 void readNumberReply(double& value);
 
 // Skips white space and takes the next character into `value`. At the end of

@@ -2,8 +2,11 @@
 // both taken from one script as from a pipe.
 #include "console/replies.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <random>
 #include <string>
 
 #include "console/channels.h"
@@ -59,6 +62,77 @@ TEST_F(RepliesTest, NumberTakesTheLongestNumericPrefix) {
     EXPECT_EQ(value, c.expected);
     EXPECT_EQ(output.text(), c.output);
     EXPECT_EQ(readWord(), c.nextWord);
+  }
+}
+
+// The decimal text of 2^-1075, half the smallest positive double: the
+// digits of 5^1075, ten to the power -1075.
+std::string halfOfTheSmallestDouble() {
+  std::string digits = "1";  // most significant first
+  for (int i = 0; i < 1075; ++i) {
+    int carry = 0;
+    for (size_t j = digits.size(); j-- > 0;) {
+      int product = (digits[j] - '0') * 5 + carry;
+      digits[j] = static_cast<char>('0' + product % 10);
+      carry = product / 10;
+    }
+    if (carry) digits.insert(digits.begin(), static_cast<char>('0' + carry));
+  }
+  return "0." + std::string(1075 - digits.size(), '0') + digits;
+}
+
+// Reads `text` as a number reply; the value must be the very double that
+// the C library gives for the whole text, and the whole text is taken.
+void expectReadAsTheCLibraryReadsIt(const std::string& text) {
+  SCOPED_TRACE(text.size() > 80 ? text.substr(0, 40) + "..." + text.substr(text.size() - 40)
+                                : text);
+  double whole = std::strtod(text.c_str(), nullptr);
+  ASSERT_TRUE(std::isfinite(whole));
+  useScriptedInput(text + " rest\n");
+  double value = 9.0;
+  readNumberReply(value);
+  EXPECT_EQ(0, std::memcmp(&value, &whole, sizeof value)) << value << " against " << whole;
+  EXPECT_EQ(readWord(), "rest");
+}
+
+TEST_F(RepliesTest, ANumberOfAnyLengthGivesTheDoubleOfItsWholeText) {
+  const std::string half = "1.00000000000000011102230246251565404236316680908203125";
+  const std::string tiny = halfOfTheSmallestDouble();
+  const std::string texts[] = {
+      "0." + std::string(5000, '5'),
+      std::string(3000, '9') + "e-2990",
+      "1e" + std::string(2000000, '0') + "1",
+      "1e-" + std::string(2000000, '0') + "1",
+      "0." + std::string(1000000, '0') + "1e+1000010",
+      std::string(1000000, '0') + "7." + std::string(1000000, '0'),
+      "-0." + std::string(100000, '0'),
+      // Halfway between 1 and the next double: a non-zero digit far past the
+      // 800th decides upwards, zeros keep it even.
+      half,
+      half + std::string(2000, '0') + "1",
+      half + std::string(2000, '0'),
+      "0.99999999999999994448884876874217297882",
+      tiny,
+      tiny + std::string(1000, '0') + "1",
+      tiny + "e+0",
+      "1.7976931348623157e308",
+      "1.797693134862315807937289714053e308",
+      "179769313486231580793728971405301" + std::string(276, '0'),
+      "2.2250738585072014e-308",
+      "4.9406564584124654e-324",
+      "1e-400",
+      "-1e-" + std::string(50, '9'),
+      "0.000" + std::string(900, '3') + "e3",
+  };
+  for (const std::string& text : texts) expectReadAsTheCLibraryReadsIt(text);
+  std::mt19937 random(15);
+  for (int i = 0; i < 300; ++i) {
+    std::string text = std::to_string(random() % 10);
+    size_t length = random() % 1200;
+    for (size_t j = 0; j < length; ++j) text += static_cast<char>('0' + random() % 10);
+    text.insert(random() % text.size() + 1, ".");
+    text += "e" + std::to_string(static_cast<int>(random() % 1400) - 1000);
+    if (std::isfinite(std::strtod(text.c_str(), nullptr))) expectReadAsTheCLibraryReadsIt(text);
   }
 }
 

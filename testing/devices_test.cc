@@ -94,4 +94,36 @@ INSTANTIATE_TEST_SUITE_P(
                       HugeLineCase{"AWordAfterTheNumber", "x0.5 ", 'w', "\nn?z?q"}),
     [](const ::testing::TestParamInfo<HugeLineCase>& info) { return info.param.name; });
 
+// A standard input that cannot be read ends the run at its first read, as a
+// failed write does: the cause on standard error and status 1.
+TEST_F(DevicesTest, AStandardInputThatFailsEndsTheRunWithTheCause) {
+  program_driver::RunResult result = runRedirected("<.", "");
+  ASSERT_FALSE(result.timedOut) << "raw output:\n" << result.output;
+  EXPECT_TRUE(result.exited && result.exitStatus == 1)
+      << "signal " << result.termSignal << ", raw output:\n"
+      << result.output;
+  EXPECT_EQ(expected::menu() + "typosim: cannot read standard input: Is a directory\n",
+            result.output);
+}
+
+// A number reply of 100 MB of digits is read in bounded memory and gives
+// the double that its whole text gives.
+TEST_F(DevicesTest, ANumberReplyOfAnyLengthIsReadInBoundedMemory) {
+  const int blockCount = 1600;  // of 64 KiB: 100 MiB
+  int block = -1;
+  program_driver::InputSource source = [&block]() -> std::string {
+    ++block;
+    if (block == 0) return "x0.";
+    if (block <= blockCount) return std::string(64 << 10, '5');
+    return block == blockCount + 1 ? "\nn z q" : "";
+  };
+  program_driver::RunResult result =
+      program_driver::runWithInputSource(TYPOSIM_BINARY, workDir_, source, 30000);
+  ASSERT_FALSE(result.timedOut) << "raw output:\n" << result.output.substr(0, 2000);
+  EXPECT_TRUE(result.exited && result.exitStatus == 0) << "raw output:\n" << result.output;
+  EXPECT_NE(std::string::npos, result.output.find("   P_moveOn  = 0.555556\n")) << "raw output:\n"
+                                                                                << result.output;
+  EXPECT_LT(result.maxResidentKb, 32 * 1024);
+}
+
 }  // namespace

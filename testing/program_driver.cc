@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -296,7 +297,7 @@ RunResult runWithInputSource(const std::string& program, const std::string& work
 }
 
 PtySession::PtySession(const std::string& program, const std::string& workDir,
-                       const std::vector<std::string>& args) {
+                       const std::vector<std::string>& args, const PtyOptions& options) {
   int slave = -1;
   winsize size = {24, 80, 0, 0};
   if (openpty(&masterFd_, &slave, nullptr, nullptr, &size) != 0) {
@@ -309,7 +310,12 @@ PtySession::PtySession(const std::string& program, const std::string& workDir,
   fcntl(slave, F_SETFD, FD_CLOEXEC);
   setCanonicalEcho(slave);
   tcgetattr(slave, &initialSettings_);
-  auto streams = [slave] { return login_tty(slave) == 0 ? 0 : errno; };
+  auto streams = [slave, &options] {
+    if (login_tty(slave) != 0) return errno;
+    if (options.outputFd >= 0 && dup2(options.outputFd, 1) < 0) return errno;
+    if (options.nonBlocking && fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK) != 0) return errno;
+    return 0;
+  };
   pid_ = spawn(Command(program, args), workDir, streams, &output_);
   close(slave);
   eof_ = pid_ < 0;
@@ -413,6 +419,24 @@ RunResult PtySession::waitExit(int timeoutMs) {
   }
   result_.output = output_;
   return result_;
+}
+
+size_t PtySession::waitUnreadOutputSettles(int quietMs, int timeoutMs) {
+  Deadline deadline(timeoutMs);
+  int unread = -1;
+  Deadline quiet(quietMs);
+  while (!deadline.passed()) {
+    int now = 0;
+    if (ioctl(masterFd_, FIONREAD, &now) != 0) return 0;
+    if (now != unread) {
+      unread = now;
+      quiet = Deadline(quietMs);
+    } else if (quiet.passed()) {
+      return static_cast<size_t>(unread);
+    }
+    poll(nullptr, 0, std::min(deadline.remainingMs(), 10));
+  }
+  return 0;
 }
 
 const std::string& PtySession::output() const { return output_; }

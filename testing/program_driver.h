@@ -41,6 +41,12 @@ RunResult runWithInputSource(const std::string& program, const std::string& work
                              const InputSource& input, int timeoutMs = 20000,
                              const std::vector<std::string>& args = {});
 
+// How a PtySession starts its program, where it differs from the usual.
+struct PtyOptions {
+  int outputFd = -1;         // when >= 0, the program's stdout instead of the terminal
+  bool nonBlocking = false;  // the terminal's open file is set O_NONBLOCK first
+};
+
 // A program running on the slave side of a pseudo-terminal.
 class PtySession {
  public:
@@ -48,7 +54,7 @@ class PtySession {
   // (80 columns, 24 rows) as its controlling terminal and as stdin, stdout
   // and stderr. The terminal starts in the usual canonical mode with echo.
   PtySession(const std::string& program, const std::string& workDir,
-             const std::vector<std::string>& args = {});
+             const std::vector<std::string>& args = {}, const PtyOptions& options = {});
   ~PtySession();  // kills the program's process group if it still runs
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -73,6 +79,11 @@ class PtySession {
   // it. After `timeoutMs` kills its process group and sets timedOut. Later
   // calls return the same result.
   RunResult waitExit(int timeoutMs = 10000);
+  // Waits, reading nothing, until the output that the program has written
+  // and nobody has read stops growing for `quietMs` (the terminal's queue is
+  // full, or the program waits). Returns the bytes waiting then, or 0 when
+  // the time runs out first.
+  size_t waitUnreadOutputSettles(int quietMs, int timeoutMs = 10000);
   // All output read so far, with the newline translation of the terminal.
   const std::string& output() const;
   // The terminal's settings as the master side sees them now; also valid

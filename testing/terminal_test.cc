@@ -1,15 +1,19 @@
 // The program on a real pseudo-terminal: single keys without Enter, replies
 // with Enter, and the terminal left as it was found however the run ends.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/article_files.h"
 #include "testing/expected_texts.h"
 #include "testing/program_fixture.h"
+#include "testing/text_lines.h"
 
 namespace {
 
@@ -18,9 +22,9 @@ using program_driver::PtySession;
 class TerminalTest : public ProgramTest {
  protected:
   // Waits for `text`, failing with the raw output when it does not come.
-  static void expectPrompt(PtySession& session, const std::string& text) {
-    ASSERT_TRUE(session.waitFor(text)) << "waiting for \"" << text << "\"; raw output:\n"
-                                       << session.output();
+  static void expectPrompt(PtySession& session, const std::string& text, int timeoutMs = 10000) {
+    ASSERT_TRUE(session.waitFor(text, timeoutMs)) << "waiting for \"" << text << "\"; raw output:\n"
+                                                  << session.output();
   }
 
   // Checks that the terminal's settings are those it had at the start.
@@ -98,6 +102,17 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, TerminalEndOfInputTest, ::testing::Values("x",
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param) == "x" ? "Spelling" : "Keyboard";
                          });
+
+// An article of `count` different words of lower-case letters.
+std::string articleOf(int count) {
+  std::string article;
+  for (int i = 0; i < count; ++i) {
+    article += "w";
+    for (int n = i; n > 0; n /= 26) article += static_cast<char>('a' + n % 26);
+    article += " ";
+  }
+  return article;
+}
 
 bool inKeyMode(const termios& settings) { return (settings.c_lflag & (ICANON | ECHO)) == 0; }
 
@@ -193,6 +208,99 @@ TEST_P(ShellTest, CtrlZRestoresTheTerminalAndFgResumesTheKeyWait) {
   EXPECT_FALSE(session_->waitExit().timedOut) << session_->output();
 }
 
+// A key wait that begins in the background, under bash with job control:
+// the program waits, stopped for terminal input, until `fg`, and only then
+// takes the terminal's settings, so a reply line ends with Enter and the
+// shell gets its terminal back as it was.
+class BackgroundStartTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    if (access(GetParam(), X_OK) != 0) GTEST_SKIP() << GetParam() << " is not installed";
+    startShell();
+    before_ = sttySettings();
+  }
+
+  // Runs `jobs` until the shell reports the job stopped (for terminal input,
+  // as it is running in the background).
+  void waitStoppedForInput() {
+    bool stopped = false;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!stopped && std::chrono::steady_clock::now() < end) {
+      size_t seen = session_->output().size();
+      runCommand("jobs");
+      stopped = session_->output().find("Stopped", seen) != std::string::npos;
+    }
+    ASSERT_TRUE(stopped) << "raw output:\n" << session_->output();
+  }
+
+  // From the menu prompt on: X, the reply 0.5 and Enter, n, a key and Q;
+  // the program's text must be the foreground one, the reply echoed by the
+  // terminal, and the terminal as it was before.
+  void expectAnXDialogThatWorks() {
+    size_t from = session_->output().size();
+    session_->send("x");
+    expectPrompt(*session_, "P_moveOn = ");
+    session_->send("0.5\r");
+    expectPrompt(*session_, "(y or n)");
+    ASSERT_TRUE(session_->waitForSettings(inKeyMode)) << session_->output();
+    session_->send("n");
+    expectPrompt(*session_, "Press any key to continue.");
+    session_->send(" ");
+    expectPrompt(*session_, "Your choice is: ");
+    session_->send("q");
+    expectPrompt(*session_, "[QUIT]:\r\n");
+    std::string seen = expected::withoutCarriageReturns(session_->output().substr(from));
+    seen = seen.substr(seen.find("x\n"));
+    seen = seen.substr(0, seen.find("[QUIT]:\n") + 8);
+    std::string foreground = run("x0.5\nn q");
+    foreground = foreground.substr(foreground.find("Your choice is: ") + 16);
+    size_t reply = foreground.find("P_moveOn = ") + 11;
+    EXPECT_EQ(foreground.substr(0, reply) + "0.5\n" + foreground.substr(reply), seen);
+    expectPrompt(*session_, "READY> ");
+    EXPECT_EQ(before_, sttySettings()) << "after the run";
+    session_->send("exit\r");
+    EXPECT_FALSE(session_->waitExit().timedOut) << session_->output();
+  }
+
+  std::string before_;
+};
+
+TEST_P(BackgroundStartTest, AStartWithAmpersandWaitsForFg) {
+  runCommand(std::string(TYPOSIM_BINARY) + " &");
+  waitStoppedForInput();
+  EXPECT_EQ(before_, sttySettings()) << "while in the background";
+  session_->send("fg\r");
+  ASSERT_TRUE(session_->waitForSettings(inKeyMode)) << session_->output();
+  expectAnXDialogThatWorks();
+}
+
+TEST_P(BackgroundStartTest, ACommandThatEndsInTheBackgroundWaitsForFg) {
+  writeFile(path(articleFileName), articleOf(1500));
+  session_->send(std::string(TYPOSIM_BINARY) + "\r");
+  expectPrompt(*session_, "Your choice is: ");
+  session_->send("b");
+  expectPrompt(*session_, "Press any key to continue");
+  session_->send(" ");
+  // Unread, the output fills the terminal's queue: B is still running.
+  expectPrompt(*session_, "Simulate the typing of this word:");
+  session_->send("\x1a");
+  expectPrompt(*session_, "READY> ");
+  runCommand("bg");
+  waitStoppedForInput();
+  EXPECT_EQ(before_, sttySettings()) << "while in the background";
+  session_->send("fg\r");
+  ASSERT_TRUE(session_->waitForSettings(inKeyMode)) << session_->output();
+  expectPrompt(*session_, "Press any key to continue.");
+  EXPECT_EQ(
+      1, countOf(session_->output(), "[Simulation of typing the Talvo vision statements.] done."));
+  session_->send(" ");
+  expectPrompt(*session_, "Your choice is: ");
+  expectAnXDialogThatWorks();
+}
+
+INSTANTIATE_TEST_SUITE_P(JobControl, BackgroundStartTest, ::testing::Values("/bin/bash"),
+                         [](const ::testing::TestParamInfo<const char*>&) { return "Bash"; });
+
 INSTANTIATE_TEST_SUITE_P(JobControl, ShellTest, ::testing::Values("/bin/sh", "/bin/bash"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param) == "/bin/sh" ? "Sh" : "Bash";
@@ -238,7 +346,97 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\x03", SIGINT},
                       SignalCase{"CtrlCWhileTypingAReply", "a", "10 times:", "ab\x03", SIGINT},
                       SignalCase{"TermAtTheMenu", "", "Your choice is: ", "", SIGTERM},
-                      SignalCase{"HangUpAtABanner", "z", "Press any key to continue.", "", SIGHUP}),
+                      SignalCase{"HangUpAtABanner", "z", "Press any key to continue.", "", SIGHUP},
+                      SignalCase{"QuitAtTheMenu", "", "Your choice is: ", "", SIGQUIT},
+                      SignalCase{"AlarmAtTheMenu", "", "Your choice is: ", "", SIGALRM},
+                      SignalCase{"User1AtABanner", "z", "Press any key to continue.", "", SIGUSR1},
+                      SignalCase{"User2AtTheMenu", "", "Your choice is: ", "", SIGUSR2},
+                      SignalCase{"CpuLimitAtTheMenu", "", "Your choice is: ", "", SIGXCPU},
+                      SignalCase{"FileLimitAtTheMenu", "", "Your choice is: ", "", SIGXFSZ},
+                      SignalCase{"VirtualAlarmAtTheMenu", "", "Your choice is: ", "", SIGVTALRM},
+                      SignalCase{"ProfilingAtTheMenu", "", "Your choice is: ", "", SIGPROF}),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+
+// A standard output whose reader goes away while the program, in key mode,
+// writes its prompt: the pipe is filled so that the menu's lines fit and the
+// prompt's write waits; closing the pipe then makes it fail. The program
+// dies of SIGPIPE with the terminal put back; started with SIGPIPE ignored,
+// it keeps it ignored and ends with the failed write's status and line.
+class ReaderGoesAwayTest : public TerminalTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReaderGoesAwayTest, TheTerminalIsLeftAsItWas) {
+  const bool pipeSignalIgnored = GetParam();
+  int out[2];
+  ASSERT_EQ(0, pipe2(out, O_CLOEXEC));
+  ASSERT_EQ(4096, fcntl(out[0], F_SETPIPE_SZ, 4096));
+  std::string menuLines = expected::menu();
+  menuLines.resize(menuLines.size() - std::string("Your choice is: ").size());
+  std::string filler(4096 - menuLines.size(), '.');
+  ASSERT_EQ(static_cast<ssize_t>(filler.size()), write(out[1], filler.data(), filler.size()));
+  program_driver::PtyOptions options;
+  options.outputFd = out[1];
+  std::unique_ptr<PtySession> session;
+  if (pipeSignalIgnored) {
+    session.reset(new PtySession("/bin/sh", workDir_,
+                                 {"-c", "trap '' PIPE; exec \"$0\"", TYPOSIM_BINARY}, options));
+  } else {
+    session.reset(new PtySession(TYPOSIM_BINARY, workDir_, {}, options));
+  }
+  close(out[1]);
+  ASSERT_TRUE(session->started()) << session->output();
+  ASSERT_TRUE(session->waitForSettings(inKeyMode)) << session->output();
+  close(out[0]);
+  program_driver::RunResult result = session->waitExit();
+  EXPECT_FALSE(result.timedOut) << "raw output:\n" << session->output();
+  if (pipeSignalIgnored) {
+    EXPECT_TRUE(result.exited && result.exitStatus == 1) << "raw output:\n" << session->output();
+    EXPECT_EQ("typosim: cannot write to standard output: Broken pipe\r\n", session->output());
+  } else {
+    EXPECT_EQ(SIGPIPE, result.termSignal) << "raw output:\n" << session->output();
+  }
+  expectTerminalRestored(*session);
+}
+
+INSTANTIATE_TEST_SUITE_P(PipeSignal, ReaderGoesAwayTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Ignored" : "Default";
+                         });
+
+// A terminal left in non-blocking mode: reads that would block wait for a
+// key, and writes that would block wait for the reader.
+TEST_F(TerminalTest, ANonBlockingTerminalWaitsForKeys) {
+  program_driver::PtyOptions options;
+  options.nonBlocking = true;
+  PtySession session(TYPOSIM_BINARY, workDir_, {}, options);
+  expectPrompt(session, "Your choice is: ");
+  ASSERT_TRUE(session.waitForSettings(inKeyMode)) << session.output();
+  session.send("q");
+  program_driver::RunResult result = session.waitExit();
+  EXPECT_TRUE(result.exited && result.exitStatus == 0) << "raw output:\n" << session.output();
+  EXPECT_EQ(expected::menu() + "q\n[QUIT]:\n", expected::withoutCarriageReturns(session.output()));
+  expectTerminalRestored(session);
+}
+
+TEST_F(TerminalTest, ANonBlockingTerminalReadLateGetsAllOfB) {
+  writeFile(path(articleFileName), articleOf(600));
+  program_driver::PtyOptions options;
+  options.nonBlocking = true;
+  PtySession session(TYPOSIM_BINARY, workDir_, {}, options);
+  expectPrompt(session, "Your choice is: ");
+  session.send("b");
+  expectPrompt(session, "Press any key to continue");
+  session.send(" ");
+  // Read nothing until the terminal's queue is full and the program waits.
+  EXPECT_GT(session.waitUnreadOutputSettles(300), 0u) << session.output();
+  expectPrompt(session, "[Simulation of typing the Talvo vision statements.] done.", 30000);
+  session.send(" ");
+  expectPrompt(session, "Your choice is: ");
+  session.send("q");
+  program_driver::RunResult result = session.waitExit();
+  EXPECT_TRUE(result.exited && result.exitStatus == 0) << "raw output:\n" << session.output();
+  EXPECT_EQ(1200, countOf(session.output(), "Simulate the typing of this word:"));
+  EXPECT_EQ(600u, splitLines(readFile(path(firstCorruptedFileName))).size());
+  EXPECT_EQ(600u, splitLines(readFile(path(secondCorruptedFileName))).size());
+}
 
 }  // namespace
