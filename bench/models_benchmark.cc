@@ -21,6 +21,7 @@
 #include "models/sampler.h"
 #include "models/typing_probability.h"
 #include "simulation/article_corruption.h"
+#include "simulation/capacities.h"
 #include "simulation/vocabulary_reader.h"
 #include "simulation/word_typing.h"
 #include "testing/null_output.h"
@@ -121,8 +122,8 @@ void BM_TypeArticle(benchmark::State& state) {
     state.SkipWithError("cannot make the article (python3 and make_article.py needed)");
     return;
   }
-  char vocabulary[vocabularyCapacity];
-  int words = readVocabulary(vocabulary, vocabularyBufferSize, article.string().c_str());
+  char vocabulary[articleBufferSize];
+  int words = readVocabulary(vocabulary, articleReadCapacity, article.string().c_str());
   std::string output = folder.file(firstCorruptedFileName);
   seedRandomGenerator(benchmarkSeed);
   {
