@@ -24,7 +24,8 @@ std::vector<double> unkeptTableSpace;
 // the plain path for words beyond maxKeptWordLength.
 template <typename Build>
 int drawFromUnkeptTable(int size, Build build) {
-  if (unkeptTableSpace.size() < 2 * static_cast<std::size_t>(size)) unkeptTableSpace.resize(2 * size);
+  if (unkeptTableSpace.size() < 2 * static_cast<std::size_t>(size))
+    unkeptTableSpace.resize(2 * size);
   double* table = unkeptTableSpace.data();
   build(table);
   return sampleWithRunningSums(table, size, table + size);
@@ -41,7 +42,8 @@ void buildInitialPrTable(const ModelParameters& parameters, double* table, int n
 void buildTransitionPrTable(const ModelParameters& parameters, double* table, int size,
                             int currentState) {
   double sum = 0.0;
-  for (int i = currentState + 1; i < size; ++i) sum = sum + skipWeight(parameters, i - currentState);
+  for (int i = currentState + 1; i < size; ++i)
+    sum = sum + skipWeight(parameters, i - currentState);
   for (int j = 0; j < size; ++j) {
     if (j < currentState) {
       table[j] = 0.0;

@@ -11,7 +11,8 @@
 #include "models/parameters.h"
 #include "models/random_generator.h"
 #include "simulation/word_typing.h"
-#include "testing/capture.h"
+#include "testing/captured_output.h"
+#include "testing/default_parameters.h"
 #include "testing/temp_folder.h"
 #include "testing/text_lines.h"
 
@@ -163,8 +164,7 @@ TEST_F(ArticleCorruptionTest, ArticleLargerThanTheBufferTypesTheWordsThatFitted)
 }
 
 TEST_F(ArticleCorruptionTest, TypedLineStopsAt99Letters) {
-  modelParameters.P_moveOn = 0.0;
-  modelParameters.P_repeat = 1.0;
+  setMoveOn(modelParameters, 0.0);
   writeFile(article_, "a bc");
   std::string console = corrupt(false);
   std::vector<std::string> lines = splitLines(readFile(output_));
