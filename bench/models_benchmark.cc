@@ -4,7 +4,7 @@
 //
 // Usage: models_benchmark [--article=FILE] [Google Benchmark flags]
 // Without --article the article benchmark makes the largest article in a
-// temporary folder with make_article.py.
+// temporary folder with tools/make_article.py.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -119,7 +119,7 @@ void BM_TypeArticle(benchmark::State& state) {
   }
   fs::path article = articleOption.empty() ? makeArticle(folder) : fs::path(articleOption);
   if (article.empty()) {
-    state.SkipWithError("cannot make the article (python3 and make_article.py needed)");
+    state.SkipWithError("cannot make the article (python3 and tools/make_article.py needed)");
     return;
   }
   char vocabulary[articleBufferSize];
