@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "models/alphabet.h"
 #include "models/keyboard_model.h"
 #include "models/spelling_model.h"
 
@@ -54,9 +55,9 @@ const PreparedPrTable& keptKeyboardTable(KeptTables& kept, char state) {
   if (kept.keyboard.empty()) kept.keyboard.resize(keyboardSlots);
   KeptTable& slot = kept.keyboard[static_cast<unsigned char>(state)];
   if (isReady(kept, slot)) return slot.prepared;
-  double prTable[26];
+  double prTable[alphabetSize];
   buildKeyboardPrTable(kept.parameters, state, prTable);
-  return keep(kept, slot, prTable, 26);
+  return keep(kept, slot, prTable, alphabetSize);
 }
 
 const PreparedPrTable& keptInitialTable(KeptTables& kept, int n) {
