@@ -6,8 +6,8 @@
 
 #include "models/alphabet.h"
 #include "models/integer_power.h"
-#include "models/keyboard_model.h"
 #include "models/kept_tables.h"
+#include "models/keyboard_model.h"
 #include "models/parameters.h"
 #include "models/probability_table.h"
 #include "models/random_generator.h"
