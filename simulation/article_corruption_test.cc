@@ -58,9 +58,9 @@ class ArticleCorruptionTest : public ::testing::Test {
   void TearDown() override { restoreDefaultParameters(); }
 
   // Runs typeArticle on the article and output names; returns the console.
-  std::string corrupt(bool traceOn) {
+  std::string corrupt(bool wordListAndComparisons) {
     CapturedOutput captured;
-    typeArticle(output_.c_str(), article_.c_str(), traceOn);
+    typeArticle(output_.c_str(), article_.c_str(), wordListAndComparisons);
     return captured.text();
   }
 
@@ -106,7 +106,7 @@ TEST_F(ArticleCorruptionTest, ArticleWithoutWordsLeavesAnEmptyOutputFile) {
   struct Case {
     const char* name;
     bool articleExists;
-    bool traceOn;
+    bool wordListAndComparisons;
   };
   const Case cases[] = {
       {"empty article", true, false},
@@ -120,8 +120,8 @@ TEST_F(ArticleCorruptionTest, ArticleWithoutWordsLeavesAnEmptyOutputFile) {
     writeFile(output_, "a former corruption\n");
     std::string expected =
         c.articleExists ? "" : "cannot open the vocabulary file:" + article_ + "\n";
-    if (c.traceOn) expected += wordListText({});
-    EXPECT_EQ(corrupt(c.traceOn), expected);
+    if (c.wordListAndComparisons) expected += wordListText({});
+    EXPECT_EQ(corrupt(c.wordListAndComparisons), expected);
     EXPECT_TRUE(std::filesystem::is_regular_file(output_));
     EXPECT_EQ(std::filesystem::file_size(output_), 0u);
   }
@@ -131,12 +131,12 @@ TEST_F(ArticleCorruptionTest, OutputNameTakenByAFolderTypesNothing) {
   writeFile(article_, "his right\n");
   output_ = folder_.file("taken");
   std::filesystem::create_directory(output_);
-  for (bool traceOn : {false, true}) {
-    SCOPED_TRACE(traceOn);
+  for (bool wordListAndComparisons : {false, true}) {
+    SCOPED_TRACE(wordListAndComparisons);
     seedRandomGenerator(seed);
-    std::string expected = traceOn ? wordListText({"his", "right"}) : "";
+    std::string expected = wordListAndComparisons ? wordListText({"his", "right"}) : "";
     expected += "cannot open the corruptedMessageFile file:" + output_ + "\n";
-    EXPECT_EQ(corrupt(traceOn), expected);
+    EXPECT_EQ(corrupt(wordListAndComparisons), expected);
     int valueAfterCall = nextRandom();
     seedRandomGenerator(seed);
     EXPECT_EQ(valueAfterCall, nextRandom()) << "no draw consumed";

@@ -87,13 +87,13 @@ struct TypingResult {
   bool guardIntact;  // nothing written at or after position sizeOfOutput
 };
 
-TypingResult typeWord(const char* word, bool traceOn, int sizeOfOutput) {
+TypingResult typeWord(const char* word, bool stateTrace, int sizeOfOutput) {
   const int guard = 32;
   std::vector<char> buffer(sizeOfOutput + guard, '#');
   TypingResult result;
   {
     CapturedOutput captured;
-    typeOneWord(word, buffer.data(), traceOn, sizeOfOutput);
+    typeOneWord(word, buffer.data(), stateTrace, sizeOfOutput);
     result.console = captured.text();
   }
   result.output = std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
