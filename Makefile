@@ -42,14 +42,14 @@ sanitize:
 
 # Each libFuzzer target for FUZZ_SECONDS seconds (clang), and the short CI run.
 fuzz:
-	JOBS=$(JOBS) fuzz/run $(FUZZ_SECONDS)
+	JOBS=$(JOBS) tools/fuzz $(FUZZ_SECONDS)
 
 fuzz-ci:
-	JOBS=$(JOBS) fuzz/run 60
+	JOBS=$(JOBS) tools/fuzz 60
 
 # The speed of the B command against the floor of its flushed output.
 bench:
-	bench/run
+	tools/bench
 
 # typosim.exe, cross-compiled with mingw-w64.
 windows:

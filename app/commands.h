@@ -1,16 +1,11 @@
-// The console front end: the menu loop, its closing banner, the model
-// demonstrations and the typing commands.
+// The console front end: the menu loop, and the bodies of the commands it
+// runs (the model demonstrations and the typing commands); the menu prints
+// each command's parameters and closing banner around its body.
 #ifndef TYPOSIM_APP_COMMANDS_H_
 #define TYPOSIM_APP_COMMANDS_H_
 
-#include <string>
-
 // Shows the menu, reads one key, echoes it and runs its command, until Q.
 void runMenuLoop();
-
-// Prints "<message> done.", waits for one key and closes with a line of
-// asterisks.
-void commandDoneBanner(std::string message);
 
 // K: the keyboard table of every letter, with its sum.
 void keyboardModelDemo();
@@ -19,9 +14,10 @@ void transitionDemo();
 // S, second part: the initial table of "his".
 void initialStateDemo();
 
-// A: types a character ten times, then a word ten times.
+// A: asks for a character and types it ten times, then a word ten times.
 void simulateCharAndWordTyping();
-// B: types the article twice, into two corrupted message files.
+// B: announces the article, waits for a key, and types it twice, into two
+// corrupted message files.
 void simulateArticleTyping();
 
 #endif  // TYPOSIM_APP_COMMANDS_H_

@@ -2,11 +2,15 @@
 // every table followed by its sum.
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "app/commands.h"
 #include "console/channels.h"
 #include "console/number_format.h"
+#include "models/alphabet.h"
 #include "models/keyboard_model.h"
+#include "models/parameters.h"
+#include "models/probability_table.h"
 #include "models/spelling_model.h"
 
 namespace {
@@ -27,16 +31,16 @@ void pause() {
 }
 
 // The table of one wanted letter s, its sum, and a pause.
-void printKeyboardTable(const char* asciiMap, char s) {
-  double sum = 0.0;
+void printKeyboardTable(char s) {
+  double prTable[alphabetSize];
+  buildKeyboardPrTable(modelParameters, s, prTable);
   std::cout << "Probability distribution regarding " << std::endl;
   std::cout << "all possible resulting characters when trying to type " << s << std::endl;
-  for (int i = 0; i < 26; ++i) {
-    char c = asciiMap[i];
-    double v = prCharGivenState(c, s);
-    std::cout << "\tPr[Char=" << c << "|State=" << s << "]=" << formatNumber(v) << std::endl;
-    sum = sum + v;
+  for (int i = 0; i < alphabetSize; ++i) {
+    std::cout << "\tPr[Char=" << alphabet[i] << "|State=" << s << "]=" << formatNumber(prTable[i])
+              << std::endl;
   }
+  double sum = sumOfPrTable(prTable, alphabetSize);
   std::cout << "The sum of probability distribution over " << std::endl;
   std::cout << "all possible resulting characters when trying to type '" << std::endl;
   std::cout << s << "' has been verified as " << formatNumber(sum) << std::endl << std::endl;
@@ -44,17 +48,17 @@ void printKeyboardTable(const char* asciiMap, char s) {
 }
 
 // The transition table from state i of `word` (its letters and '_' for the
-// final state), its sum, and a pause.
-void printTransitionTable(const char* word, int size, int i, double* transitionPrTable) {
+// final state, `size` states in all), its sum, and a pause.
+void printTransitionTable(const char* word, int size, int i) {
+  std::vector<double> transitionPrTable(size);
   std::cout << "Probability distribution over " << std::endl;
   std::cout << "all possible next states given that the current state is " << word[i] << std::endl;
-  double sum = 0.0;
-  getTransitionPrTable(transitionPrTable, size, i);
+  buildTransitionPrTable(modelParameters, transitionPrTable.data(), size, i);
   for (int j = 0; j < size; ++j) {
     std::cout << "\tPr[NextState=" << word[j] << "|CurrentState=" << word[i]
               << "]=" << formatNumber(transitionPrTable[j]) << std::endl;
-    sum = sum + transitionPrTable[j];
   }
+  double sum = sumOfPrTable(transitionPrTable.data(), size);
   std::cout << "The sum of probabilities over " << std::endl;
   std::cout << "all possible next states given that CurrentState=" << word[i] << std::endl;
   std::cout << "is verified as " << formatNumber(sum) << std::endl << std::endl;
@@ -62,8 +66,7 @@ void printTransitionTable(const char* word, int size, int i, double* transitionP
 }
 
 // The banner of one demonstration word, then the tables of its letters.
-void demonstrateTransitions(const char* firstBannerLine, const char* word,
-                            double* transitionPrTable) {
+void demonstrateTransitions(const char* firstBannerLine, const char* word) {
   const char* const lines[] = {
       firstBannerLine, "Show the transition probabilities when spelling the word.", bannerAsterisks,
       "Demonstrate transition probabilities from current state to the next state.",
@@ -71,28 +74,24 @@ void demonstrateTransitions(const char* firstBannerLine, const char* word,
   printBannerBox(lines, 5);
   pause();
   int size = static_cast<int>(std::strlen(word));
-  for (int i = 0; i <= size - 2; ++i) printTransitionTable(word, size, i, transitionPrTable);
+  for (int i = 0; i <= size - 2; ++i) printTransitionTable(word, size, i);
 }
 
 }  // namespace
 
 void keyboardModelDemo() {
-  const char asciiMap[27] = "abcdefghijklmnopqrstuvwxyz";
   const char* const lines[] = {"Test the correctness of the keyboard model implementation, and",
                                "show the probabilities of generating (touching) various characters",
                                "when mentally you are in a state of trying to type something."};
   printBannerBox(lines, 3);
   pause();
-  for (int i = 0; i < 26; ++i) printKeyboardTable(asciiMap, asciiMap[i]);
+  for (int i = 0; i < alphabetSize; ++i) printKeyboardTable(alphabet[i]);
   std::cout << std::endl << std::endl;
 }
 
 void transitionDemo() {
-  double transitionPrTable[4];
-  demonstrateTransitions("Consider the 3-character word \"his\" ", "his_", transitionPrTable);
-  double rightTransitionPrTable[6];
-  demonstrateTransitions("Consider the 5-character word \"right\" ", "right_",
-                         rightTransitionPrTable);
+  demonstrateTransitions("Consider the 3-character word \"his\" ", "his_");
+  demonstrateTransitions("Consider the 5-character word \"right\" ", "right_");
 }
 
 void initialStateDemo() {
@@ -103,14 +102,13 @@ void initialStateDemo() {
   printBannerBox(lines, 3);
   pause();
   const char word[] = "his";
-  const int n = 3;
-  double initialPrTable[n];
-  double sum = 0.0;
-  getInitialPrTable(initialPrTable, n);
+  const int n = static_cast<int>(std::strlen(word));
+  std::vector<double> initialPrTable(n);
+  buildInitialPrTable(modelParameters, initialPrTable.data(), n);
   for (int i = 0; i < n; ++i) {
     std::cout << "\tPr[State=" << word[i] << "]=" << formatNumber(initialPrTable[i]) << std::endl;
-    sum = sum + initialPrTable[i];
   }
+  double sum = sumOfPrTable(initialPrTable.data(), n);
   std::cout << "The sum of probability distribution over " << std::endl;
   std::cout << "all possible states after the first transition" << std::endl;
   std::cout << "has been verified as " << formatNumber(sum) << std::endl << std::endl;

@@ -1,5 +1,6 @@
-// The menu loop: one key selects one command; every command but Q ends with
-// the closing banner.
+// The menu loop: one key selects one command. Each command's function here
+// prints the parameters it shows, runs the command and closes it with the
+// banner; every command but Q and an unknown key has one.
 #include <iostream>
 
 #include "app/commands.h"
@@ -32,6 +33,19 @@ void printMenu() {
   std::cout << "Your choice is: ";
 }
 
+// "<message> done.", a key, and a line of asterisks.
+void commandDoneBanner(const char* message) {
+  std::cout << std::endl << message << " done." << std::endl;
+  std::cout << "Press any key to continue.";
+  readKey();
+  std::cout << std::endl << asterisks << std::endl << std::endl;
+}
+
+void quitCommand() {
+  std::cout << "[QUIT]:" << std::endl;
+  running = false;
+}
+
 void keyboardDemoCommand() {
   displayKeyboardParameters();
   std::cout << "[Keyboard model demo]:" << std::endl;
@@ -49,6 +63,30 @@ void spellingDemoCommand() {
   commandDoneBanner("[Spelling model demo: initial-state probabilities]");
 }
 
+void charAndWordTypingCommand() {
+  displayKeyboardParameters();
+  displaySpellingParameters();
+  simulateCharAndWordTyping();
+  commandDoneBanner("[Simulation of typing behavior.]");
+}
+
+void articleTypingCommand() {
+  displayKeyboardParameters();
+  displaySpellingParameters();
+  simulateArticleTyping();
+  commandDoneBanner("[Simulation of typing the Talvo vision statements.]");
+}
+
+void spellingResetCommand() {
+  resetSpellingParameters();
+  commandDoneBanner("Reset parameters of the spelling model");
+}
+
+void keyboardResetCommand() {
+  resetKeyboardParameters();
+  commandDoneBanner("Reset parameters of the keyboard model");
+}
+
 void displayParametersCommand() {
   displayKeyboardParameters();
   displaySpellingParameters();
@@ -59,28 +97,13 @@ void displayParametersCommand() {
 void runCommand(char choice) {
   // clang-format off
   switch (choice) {
-    case 'Q': case 'q':
-      std::cout << "[QUIT]:" << std::endl;
-      running = false;
-      break;
+    case 'Q': case 'q': quitCommand(); break;
     case 'K': case 'k': keyboardDemoCommand(); break;
     case 'S': case 's': spellingDemoCommand(); break;
-    case 'A': case 'a':
-      simulateCharAndWordTyping();
-      commandDoneBanner("[Simulation of typing behavior.]");
-      break;
-    case 'B': case 'b':
-      simulateArticleTyping();
-      commandDoneBanner("[Simulation of typing the Talvo vision statements.]");
-      break;
-    case 'X': case 'x':
-      resetSpellingParameters();
-      commandDoneBanner("Reset parameters of the spelling model");
-      break;
-    case 'Y': case 'y':
-      resetKeyboardParameters();
-      commandDoneBanner("Reset parameters of the keyboard model");
-      break;
+    case 'A': case 'a': charAndWordTypingCommand(); break;
+    case 'B': case 'b': articleTypingCommand(); break;
+    case 'X': case 'x': spellingResetCommand(); break;
+    case 'Y': case 'y': keyboardResetCommand(); break;
     case 'Z': case 'z': displayParametersCommand(); break;
     default: std::cout << "[?? UNKNOWN COMMAND]:" << std::endl; break;
   }
@@ -88,13 +111,6 @@ void runCommand(char choice) {
 }
 
 }  // namespace
-
-void commandDoneBanner(std::string message) {
-  std::cout << std::endl << message << " done." << std::endl;
-  std::cout << "Press any key to continue.";
-  readKey();
-  std::cout << std::endl << asterisks << std::endl << std::endl;
-}
 
 void runMenuLoop() {
   running = true;

@@ -10,8 +10,9 @@
 
 namespace {
 
-// The texts of one reset dialog, in the order they are printed.
-struct ResetDialogTexts {
+// One reset dialog: its texts in the order they are printed, and the fields
+// it reads and writes.
+struct ResetDialog {
   const char* title;
   const char* explanation[2];
   const char* prompt;
@@ -20,9 +21,13 @@ struct ResetDialogTexts {
   const char* question;
   const char* degreeExplanation[2];
   const char* degreePrompt;
+  double ModelParameters::*probability;
+  void (*setProbability)(ModelParameters&, double);  // and its complement
+  double ModelParameters::*complement;
+  double ModelParameters::*degree;
 };
 
-const ResetDialogTexts spellingDialog = {
+const ResetDialog spellingDialog = {
     "Reset the parameters of the spelling model:",
     {"Reset P_moveOn, the probability of moving on",
      "   from the current cognitive state to other states:"},
@@ -32,9 +37,13 @@ const ResetDialogTexts spellingDialog = {
     "Do you want to change the deg_sp? (y or n)",
     {"Reset deg_sp, the power coefficient governing the probability of ",
      "   skipping from the current cognitive state to other states:"},
-    "deg_sp = "};
+    "deg_sp = ",
+    &ModelParameters::P_moveOn,
+    setMoveOn,
+    &ModelParameters::P_repeat,
+    &ModelParameters::deg_sp};
 
-const ResetDialogTexts keyboardDialog = {
+const ResetDialog keyboardDialog = {
     "Reset the parameters of the keyboard model:",
     {"Reset P_hit, the probability of hitting", "   the right character wanted on the keyboard:"},
     "P_hit = ",
@@ -43,24 +52,31 @@ const ResetDialogTexts keyboardDialog = {
     "Do you want to change the deg_kb? (y or n)",
     {"Reset deg_kb, the power coefficient governing the probability of ",
      "   skipping from the current cognitive state to other states:"},
-    "deg_kb = "};
+    "deg_kb = ",
+    &ModelParameters::P_hit,
+    setHit,
+    &ModelParameters::P_miss,
+    &ModelParameters::deg_kb};
 
-// Reads `probability`, stores 1 - it in `complement`, and on "y" reads
-// `degree`. Any key but a lower-case "y" ends the dialog silently.
-void runResetDialog(const ResetDialogTexts& texts, double& probability, double& complement,
-                    double& degree) {
-  std::cout << std::endl << texts.title << std::endl << std::endl;
-  std::cout << texts.explanation[0] << std::endl << texts.explanation[1] << std::endl;
-  std::cout << texts.prompt;
+// Reads the dialog's probability, sets it with its complement, and on "y"
+// reads its degree. A reply that is not a number leaves the probability as it
+// was, and its complement is set from that. Any key but a lower-case "y" ends
+// the dialog silently.
+void runResetDialog(const ResetDialog& dialog) {
+  std::cout << std::endl << dialog.title << std::endl << std::endl;
+  std::cout << dialog.explanation[0] << std::endl << dialog.explanation[1] << std::endl;
+  std::cout << dialog.prompt;
+  double probability = modelParameters.*dialog.probability;
   readNumberReply(probability);
-  complement = 1 - probability;
-  std::cout << std::endl << texts.note << std::endl;
-  std::cout << texts.complementLabel << formatNumber(complement) << std::endl;
-  std::cout << std::endl << texts.question << std::endl;
+  dialog.setProbability(modelParameters, probability);
+  std::cout << std::endl << dialog.note << std::endl;
+  std::cout << dialog.complementLabel << formatNumber(modelParameters.*dialog.complement)
+            << std::endl;
+  std::cout << std::endl << dialog.question << std::endl;
   if (readKey() != 'y') return;
-  std::cout << texts.degreeExplanation[0] << std::endl << texts.degreeExplanation[1] << std::endl;
-  std::cout << texts.degreePrompt;
-  readNumberReply(degree);
+  std::cout << dialog.degreeExplanation[0] << std::endl << dialog.degreeExplanation[1] << std::endl;
+  std::cout << dialog.degreePrompt;
+  readNumberReply(modelParameters.*dialog.degree);
 }
 
 // Prints a model's heading and three labelled values between empty lines.
@@ -85,12 +101,6 @@ void displayKeyboardParameters() {
   displayParameters("Parameter values of the keyboard model:", labels, values);
 }
 
-void resetSpellingParameters() {
-  runResetDialog(spellingDialog, modelParameters.P_moveOn, modelParameters.P_repeat,
-                 modelParameters.deg_sp);
-}
+void resetSpellingParameters() { runResetDialog(spellingDialog); }
 
-void resetKeyboardParameters() {
-  runResetDialog(keyboardDialog, modelParameters.P_hit, modelParameters.P_miss,
-                 modelParameters.deg_kb);
-}
+void resetKeyboardParameters() { runResetDialog(keyboardDialog); }

@@ -9,12 +9,14 @@
 #include "console/channels.h"
 #include "gtest/gtest.h"
 #include "models/parameters.h"
-#include "testing/capture.h"
+#include "testing/captured_output.h"
+#include "testing/expected_texts.h"
+#include "testing/scripted_input.h"
 
 namespace {
 
 const ModelParameters kDefaults = defaultModelParameters;
-const char kNotANumber[] = "That is not a number; the value stays as it was.\n";
+const std::string kNotANumber = expected::notANumber;
 
 using ParametersTest = ScriptedInputTest;
 
@@ -30,25 +32,19 @@ void expectParameters(const ModelParameters& expected) {
 struct DisplayCase {
   ModelParameters parameters;
   void (*display)();
-  const char* expected;
+  std::string expected;
 };
 
 TEST_F(ParametersTest, DisplaysShowThreeLabelledValues) {
   const DisplayCase cases[] = {
-      {kDefaults, displayKeyboardParameters,
-       "\nParameter values of the keyboard model:\n"
-       "   P_hit  = 0.6\n   P_miss = 0.4\n   deg_kb = 2\n\n"},
-      {kDefaults, displaySpellingParameters,
-       "\nParameter values of the spelling model:\n"
-       "   P_repeat  = 0.2\n   P_moveOn  = 0.8\n   deg_sp = 2\n\n"},
+      {kDefaults, displayKeyboardParameters, expected::keyboardParameters("0.6", "0.4", "2")},
+      {kDefaults, displaySpellingParameters, expected::spellingParameters("0.2", "0.8", "2")},
       {{0.2, 0.8, 2.0, 1.5, 1 - 1.5, 0.00001},
        displayKeyboardParameters,
-       "\nParameter values of the keyboard model:\n"
-       "   P_hit  = 1.5\n   P_miss = -0.5\n   deg_kb = 1e-005\n\n"},
+       expected::keyboardParameters("1.5", "-0.5", "1e-005")},
       {{1 - 0.7, 0.7, 1e6, 0.6, 0.4, 2.0},
        displaySpellingParameters,
-       "\nParameter values of the spelling model:\n"
-       "   P_repeat  = 0.3\n   P_moveOn  = 0.7\n   deg_sp = 1e+006\n\n"},
+       expected::spellingParameters("0.3", "0.7", "1e+006")},
   };
   for (const DisplayCase& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -59,36 +55,6 @@ TEST_F(ParametersTest, DisplaysShowThreeLabelledValues) {
   }
 }
 
-// The texts of a keyboard dialog up to the prompt, from the prompt to the
-// question (around the complement printed), and after "y".
-const char kKeyboardOpening[] =
-    "\nReset the parameters of the keyboard model:\n\n"
-    "Reset P_hit, the probability of hitting\n"
-    "   the right character wanted on the keyboard:\n"
-    "P_hit = ";
-std::string keyboardMiddle(const char* complement) {
-  return std::string("\nAutomatically reset P_miss to 1-P_hit\nP_miss = ") + complement +
-         "\n\nDo you want to change the deg_kb? (y or n)\n";
-}
-const char kKeyboardDegree[] =
-    "Reset deg_kb, the power coefficient governing the probability of \n"
-    "   skipping from the current cognitive state to other states:\n"
-    "deg_kb = ";
-
-const char kSpellingOpening[] =
-    "\nReset the parameters of the spelling model:\n\n"
-    "Reset P_moveOn, the probability of moving on\n"
-    "   from the current cognitive state to other states:\n"
-    "P_moveOn = ";
-std::string spellingMiddle(const char* complement) {
-  return std::string("\nAutomatically reset P_repeat to 1-P_moveOn\nP_repeat = ") + complement +
-         "\n\nDo you want to change the deg_sp? (y or n)\n";
-}
-const char kSpellingDegree[] =
-    "Reset deg_sp, the power coefficient governing the probability of \n"
-    "   skipping from the current cognitive state to other states:\n"
-    "deg_sp = ";
-
 struct DialogCase {
   void (*dialog)();
   const char* script;
@@ -97,48 +63,50 @@ struct DialogCase {
 };
 
 TEST_F(ParametersTest, DialogsPrintTheirTranscriptAndStoreTheReplies) {
-  const std::string keyboard = kKeyboardOpening;
-  const std::string spelling = kSpellingOpening;
+  using expected::keyboardDialog;
+  using expected::spellingDialog;
+  const std::string kKeyboardDegree = expected::keyboardDegreeQuestion();
+  const std::string kSpellingDegree = expected::spellingDegreeQuestion();
   const DialogCase cases[] = {
       {resetKeyboardParameters,
        "0.7\nn",
-       keyboard + keyboardMiddle("0.3"),
+       keyboardDialog("", "0.3"),
        {0.2, 0.8, 2.0, 0.7, 1 - 0.7, 2.0}},
       {resetKeyboardParameters,
        "1.5\nn",
-       keyboard + keyboardMiddle("-0.5"),
+       keyboardDialog("", "-0.5"),
        {0.2, 0.8, 2.0, 1.5, -0.5, 2.0}},
       {resetKeyboardParameters,
        "0.7\ny3\n",
-       keyboard + keyboardMiddle("0.3") + kKeyboardDegree,
+       keyboardDialog("", "0.3") + kKeyboardDegree,
        {0.2, 0.8, 2.0, 0.7, 1 - 0.7, 3.0}},
       {resetKeyboardParameters,
        "abc def\nn",
-       keyboard + kNotANumber + keyboardMiddle("0.4"),
+       keyboardDialog(kNotANumber, "0.4"),
        {0.2, 0.8, 2.0, 0.6, 1 - 0.6, 2.0}},
       {resetKeyboardParameters,
        "0.7\nY",
-       keyboard + keyboardMiddle("0.3"),
+       keyboardDialog("", "0.3"),
        {0.2, 0.8, 2.0, 0.7, 1 - 0.7, 2.0}},
       {resetKeyboardParameters,
        "0.7abc\ny",
-       keyboard + keyboardMiddle("0.3") + kKeyboardDegree + kNotANumber,
+       keyboardDialog("", "0.3") + kKeyboardDegree + kNotANumber,
        {0.2, 0.8, 2.0, 0.7, 1 - 0.7, 2.0}},
       {resetSpellingParameters,
        "0.7\nn",
-       spelling + spellingMiddle("0.3"),
+       spellingDialog("", "0.3"),
        {1 - 0.7, 0.7, 2.0, 0.6, 0.4, 2.0}},
       {resetSpellingParameters,
        "0.9\ny0.5\n",
-       spelling + spellingMiddle("0.1") + kSpellingDegree,
+       spellingDialog("", "0.1") + kSpellingDegree,
        {1 - 0.9, 0.9, 0.5, 0.6, 0.4, 2.0}},
       {resetSpellingParameters,
        "0\ny-1\n",
-       spelling + spellingMiddle("1") + kSpellingDegree,
+       spellingDialog("", "1") + kSpellingDegree,
        {1.0, 0.0, -1.0, 0.6, 0.4, 2.0}},
       {resetSpellingParameters,
        "x\nY",
-       spelling + kNotANumber + spellingMiddle("0.2"),
+       spellingDialog(kNotANumber, "0.2"),
        {1 - 0.8, 0.8, 2.0, 0.6, 0.4, 2.0}},
   };
   for (const DialogCase& c : cases) {

@@ -4,19 +4,23 @@
 
 #include "app/article_files.h"
 #include "app/commands.h"
-#include "app/parameter_dialogs.h"
 #include "console/channels.h"
 #include "console/replies.h"
 #include "models/keyboard_model.h"
 #include "simulation/article_corruption.h"
+#include "simulation/capacities.h"
 #include "simulation/word_typing.h"
 
 namespace {
 
 // The A command's buffers keep their contents from one A command to the next.
+// The word replied holds 20 characters and a NUL; the typed word's buffer
+// has one character more than the capacity it hands to typeOneWord.
+const int replyWordSize = 21;
+const int typedWordSize = wordCapacity + 1;
 char charToType = 'a';
-char word[21] = "";
-char output[101] = "";
+char word[replyWordSize] = "";
+char output[typedWordSize] = "";
 
 // The result line of one pass, between an empty line and two empty lines.
 void printResultLine(int pass, const char* typed, const char* wanted) {
@@ -41,7 +45,7 @@ void typeWordTenTimes() {
   std::cout << std::endl << "Now give me a word (upto 20 characters) to type (10 times):";
   readWordReply(word, sizeof word);
   for (int pass = 1; pass <= 10; ++pass) {
-    typeOneWord(word, output, true, 100);
+    typeOneWord(word, output, /*stateTrace=*/true, wordCapacity);
     printResultLine(pass, output, word);
   }
 }
@@ -49,21 +53,17 @@ void typeWordTenTimes() {
 }  // namespace
 
 void simulateCharAndWordTyping() {
-  displayKeyboardParameters();
-  displaySpellingParameters();
   typeCharacterTenTimes();
   typeWordTenTimes();
 }
 
 void simulateArticleTyping() {
-  displayKeyboardParameters();
-  displaySpellingParameters();
   std::cout << std::endl << "[Now typing the whole Talvo vision article twice]:" << std::endl;
   std::cout << std::endl << "Press any key to continue" << std::endl;
   readKey();
   std::cout << "[_1_CorruptedTalvoVision1.txt]" << std::endl;
-  typeArticle(firstCorruptedFileName, articleFileName, false);
+  typeArticle(firstCorruptedFileName, articleFileName, /*wordListAndComparisons=*/false);
   std::cout << std::endl << "[Now typing the whole Talvo vision article into]:" << std::endl;
   std::cout << "[_2_CorruptedTalvoVision1.txt]" << std::endl;
-  typeArticle(secondCorruptedFileName, articleFileName, false);
+  typeArticle(secondCorruptedFileName, articleFileName, /*wordListAndComparisons=*/false);
 }

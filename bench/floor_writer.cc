@@ -2,7 +2,7 @@
 // recorded run of the program (same byte counts, same destinations, same
 // order, each output file opened and closed where the program did) and
 // reads nothing. The script is compiled in: FLOOR_SCRIPT names the fragment
-// that floor_from_trace.py made.
+// that tools/floor_from_trace.py made.
 //
 // Usage: floor_writer   (in the folder where the files are to be written)
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 //
 // Usage: models_benchmark [--article=FILE] [Google Benchmark flags]
 // Without --article the article benchmark makes the largest article in a
-// temporary folder with make_article.py.
+// temporary folder with tools/make_article.py.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include "models/sampler.h"
 #include "models/typing_probability.h"
 #include "simulation/article_corruption.h"
+#include "simulation/capacities.h"
 #include "simulation/vocabulary_reader.h"
 #include "simulation/word_typing.h"
 #include "testing/null_output.h"
@@ -118,11 +119,11 @@ void BM_TypeArticle(benchmark::State& state) {
   }
   fs::path article = articleOption.empty() ? makeArticle(folder) : fs::path(articleOption);
   if (article.empty()) {
-    state.SkipWithError("cannot make the article (python3 and make_article.py needed)");
+    state.SkipWithError("cannot make the article (python3 and tools/make_article.py needed)");
     return;
   }
-  char vocabulary[vocabularyCapacity];
-  int words = readVocabulary(vocabulary, vocabularyBufferSize, article.string().c_str());
+  char vocabulary[articleBufferSize];
+  int words = readVocabulary(vocabulary, articleReadCapacity, article.string().c_str());
   std::string output = folder.file(firstCorruptedFileName);
   seedRandomGenerator(benchmarkSeed);
   {

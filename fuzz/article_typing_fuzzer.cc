@@ -22,6 +22,7 @@
 #include "models/parameters.h"
 #include "models/random_generator.h"
 #include "simulation/article_corruption.h"
+#include "simulation/capacities.h"
 #include "simulation/vocabulary_reader.h"
 #include "simulation/word_typing.h"
 #include "testing/null_output.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-const int maxWordLength = articleWordCapacity - 1;
 // Words typed per execution, so that P_moveOn 0 (every word runs to the
 // capacity limit) keeps an execution short.
 const int maxTypedWords = 24;
@@ -96,7 +96,7 @@ std::vector<std::string> expectedWords(const std::string& article) {
     for (; i < article.size() && !separatesWords(article[i]); ++i) {
       if (word.size() < static_cast<size_t>(maxWordLength)) word += article[i];
     }
-    if (word.size() + used >= static_cast<size_t>(vocabularyBufferSize - 1)) break;
+    if (word.size() + used >= static_cast<size_t>(articleReadCapacity - 1)) break;
     used += word.size() + 1;
     words.push_back(word);
   }
@@ -104,16 +104,16 @@ std::vector<std::string> expectedWords(const std::string& article) {
 }
 
 // The words that readVocabulary left in `buffer`, checked to lie within its
-// first vocabularyBufferSize - 1 characters, with every character after them untouched.
+// first articleReadCapacity - 1 characters, with every character after them untouched.
 std::vector<std::string> storedWords(const std::vector<char>& vocabulary, int wordCount) {
   const char* buffer = vocabulary.data();
   check(wordCount >= 0, "negative word count");
   std::vector<std::string> words;
   size_t position = 0;
   for (int i = 0; i < wordCount; ++i) {
-    check(position < static_cast<size_t>(vocabularyBufferSize - 1), "word starts past the buffer");
-    size_t length = strnlen(buffer + position, vocabularyBufferSize - 1 - position);
-    check(position + length < static_cast<size_t>(vocabularyBufferSize - 1),
+    check(position < static_cast<size_t>(articleReadCapacity - 1), "word starts past the buffer");
+    size_t length = strnlen(buffer + position, articleReadCapacity - 1 - position);
+    check(position + length < static_cast<size_t>(articleReadCapacity - 1),
           "word not ended in the buffer");
     check(length >= 1 && length <= static_cast<size_t>(maxWordLength), "stored word length");
     words.emplace_back(buffer + position, length);
@@ -136,7 +136,7 @@ void writeArticle(const std::string& article) {
 
 // Aborts unless `typed` is 1 to 99 letters 'a' to 'z' and a NUL.
 void checkTypedWord(const char* typed) {
-  size_t length = strnlen(typed, typedWordCapacity);
+  size_t length = strnlen(typed, wordCapacity);
   check(length >= 1 && length <= static_cast<size_t>(maxWordLength), "typed word length");
   for (size_t i = 0; i < length; ++i) {
     check(typed[i] >= 'a' && typed[i] <= 'z', "typed character not a lower-case letter");
@@ -170,15 +170,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   modelParameters = parameterSet((data[0] & 0x7f) % parameterSetCount);
   seedRandomGenerator(1);
 
-  std::vector<char> vocabulary(vocabularyCapacity, untouched);
-  int wordCount = readVocabulary(vocabulary.data(), vocabularyBufferSize, articlePath.c_str());
+  std::vector<char> vocabulary(articleBufferSize, untouched);
+  int wordCount = readVocabulary(vocabulary.data(), articleReadCapacity, articlePath.c_str());
   std::vector<std::string> words = storedWords(vocabulary, wordCount);
   check(words == expectedWords(article), "stored words differ from the article's tokens");
 
-  char typed[typedWordCapacity];
+  char typed[wordCapacity];
   for (size_t i = 0; i < words.size() && i < static_cast<size_t>(maxTypedWords); ++i) {
     std::memset(typed, 'X', sizeof typed);
-    typeOneWord(words[i].c_str(), typed, true, typedWordCapacity);
+    typeOneWord(words[i].c_str(), typed, true, wordCapacity);
     checkTypedWord(typed);
   }
   modelParameters = defaultModelParameters;

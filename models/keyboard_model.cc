@@ -1,13 +1,13 @@
 // The keyboard model on a one-dimensional circular keyboard.
 #include "models/keyboard_model.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <iostream>
-#include <iterator>
 
 #include "console/number_format.h"
+#include "models/alphabet.h"
 #include "models/integer_power.h"
+#include "models/kept_tables.h"
 #include "models/parameters.h"
 #include "models/probability_table.h"
 #include "models/sampler.h"
@@ -24,10 +24,9 @@ int circularDistance(int x, int y) {
 
 double keyWeight(double deg_kb, int d) { return integerPower(deg_kb, -d); }
 
-// The weights of the ring distances 1 to 13 under the current deg_kb, and
-// the total weight of the 25 keys other than the wanted one, summed over the
-// distances 1, 2, ..., 13, 12, ..., 1 in that order. Built afresh by every
-// call that needs them.
+// The weights of the ring distances 1 to 13 under one deg_kb, and the total
+// weight of the 25 keys other than the wanted one, summed over the distances
+// 1, 2, ..., 13, 12, ..., 1 in that order.
 struct RingWeights {
   double deg_kb;
   double weight[14];
@@ -44,29 +43,13 @@ RingWeights ringWeights(double deg_kb) {
   return ring;
 }
 
-// The probability of the key at distance d; a non-letter state can give a
-// negative distance, whose weight grows with it.
+// The probability of the key at distance d: the model's one rule. A
+// non-letter state can give a negative distance, whose weight grows with it.
 double keyProbability(const ModelParameters& parameters, int d, const RingWeights& ring) {
   if (d == 0) return parameters.P_hit;
   double weight = (d > 0 && d <= 13) ? ring.weight[d] : keyWeight(ring.deg_kb, d);
   return (weight / ring.normaliser) * parameters.P_miss;
 }
-
-}  // namespace
-
-void buildKeyboardPrTable(const ModelParameters& parameters, char state, double prTable[26]) {
-  static const char asciiTable[27] = "abcdefghijklmnopqrstuvwxyz";
-  RingWeights ring = ringWeights(parameters.deg_kb);
-  for (int p = 0; p < 26; ++p) {
-    prTable[p] = keyProbability(parameters, circularDistance(state, asciiTable[p]), ring);
-  }
-}
-
-void fillKeyboardPrTable(char state, double prTable[26]) {
-  buildKeyboardPrTable(modelParameters, state, prTable);
-}
-
-namespace {
 
 // The warning for a lower-cased state outside 'a' to 'z'.
 void warnIfNotALetter(char state) {
@@ -83,55 +66,39 @@ void warnIfUnsoundSum(char state, double sum) {
   }
 }
 
-// The keyboard table of every state code met so far, made ready for drawing,
-// under the parameters in `builtFor`; they are all dropped as soon as any
-// parameter differs from those.
-struct KeyboardDraws {
-  ModelParameters builtFor;
-  bool ready[256];
-  PreparedPrTable prepared[256];
-};
-KeyboardDraws keyboardDraws;
+}  // namespace
 
-// The prepared table of the lower-cased `state` under the current
-// parameters, built on first use.
-const PreparedPrTable& keyboardDraw(char state) {
-  if (parametersChangedSince(keyboardDraws.builtFor)) {
-    std::fill(std::begin(keyboardDraws.ready), std::end(keyboardDraws.ready), false);
+void buildKeyboardPrTable(const ModelParameters& parameters, char state, double prTable[26]) {
+  RingWeights ring = ringWeights(parameters.deg_kb);
+  for (int p = 0; p < alphabetSize; ++p) {
+    prTable[p] = keyProbability(parameters, circularDistance(state, alphabet[p]), ring);
   }
-  int slot = static_cast<unsigned char>(state);
-  if (!keyboardDraws.ready[slot]) {
-    double prTable[26];
-    fillKeyboardPrTable(state, prTable);
-    preparePrTable(prTable, 26, &keyboardDraws.prepared[slot]);
-    keyboardDraws.ready[slot] = true;
-  }
-  return keyboardDraws.prepared[slot];
 }
 
-}  // namespace
+void fillKeyboardPrTable(char state, double prTable[26]) {
+  buildKeyboardPrTable(modelParameters, state, prTable);
+}
 
 char lowerCaseLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 double prCharGivenState(char c, char state) {
-  int d = circularDistance(state, c);
-  if (d == 0) return modelParameters.P_hit;
-  return keyProbability(modelParameters, d, ringWeights(modelParameters.deg_kb));
+  return keyProbability(modelParameters, circularDistance(state, c),
+                        ringWeights(modelParameters.deg_kb));
 }
 
 void getKeyboardPrTable(char state, double prTable[26]) {
   state = lowerCaseLetter(state);
   warnIfNotALetter(state);
-  fillKeyboardPrTable(state, prTable);
+  buildKeyboardPrTable(modelParameters, state, prTable);
   warnIfUnsoundSum(state, sumOfPrTable(prTable, 26));
 }
 
 char typeOneChar(char state) {
   state = lowerCaseLetter(state);
   warnIfNotALetter(state);
-  const PreparedPrTable& draw = keyboardDraw(state);
+  const PreparedPrTable& prTable = keptKeyboardTable(keptTablesOfModelParameters(), state);
   // The prepared sum is the table's entries added in index order, as
   // sumOfPrTable adds them.
-  warnIfUnsoundSum(state, draw.sum);
-  return static_cast<char>('a' + sampleFromPreparedTable(draw));
+  warnIfUnsoundSum(state, prTable.sum);
+  return alphabet[sampleFromPreparedTable(prTable)];
 }

@@ -5,28 +5,34 @@
 
 #include "models/parameters.h"
 
-// The probability that `c` is typed when `state` is wanted, on the raw codes:
-// P_hit at circular distance 0, otherwise deg_kb^-d / S * P_miss, S being the
-// total weight of the 25 other keys. Prints nothing.
+// The keyboard table's one builder: fills the 26 entries of `prTable` (entry
+// p for the letter 'a' + p) for the already lower-cased `state` under
+// `parameters`: P_hit at circular distance 0, otherwise deg_kb^-d / S *
+// P_miss, S being the total weight of the 25 other keys. Prints nothing.
+// Every keyboard table of the program comes from it: the K demonstration,
+// the tables kept for typing, and the ones below.
+void buildKeyboardPrTable(const ModelParameters& parameters, char state, double prTable[26]);
+
+// The probability that `c` is typed when `state` is wanted, under the global
+// record, on the raw codes of any two characters: for a letter `c` and a
+// lower-case `state`, entry c - 'a' of the built table, bit for bit, by the
+// same rule. Prints nothing.
 double prCharGivenState(char c, char state);
 
-// Fills the 26 entries of `prTable` (entry p for the letter 'a' + p) for the
-// wanted character `state`, lower-casing 'A' to 'Z' first. Warns when the
-// state is not a letter and when the table's sum is out of bounds.
+// Builds the table of `state` under the global record, lower-casing 'A' to
+// 'Z' first. Warns when the state is not a letter and when the table's sum
+// is out of bounds.
 void getKeyboardPrTable(char state, double prTable[26]);
+
+// buildKeyboardPrTable under the global record, silently.
+void fillKeyboardPrTable(char state, double prTable[26]);
 
 // 'A' to 'Z' become 'a' to 'z'; every other code stays as it is. The
 // keyboard table of a state is that of its lowered code.
 char lowerCaseLetter(char c);
 
-// Fills the 26 entries of `prTable` for an already lower-cased `state` under
-// `parameters`, exactly as getKeyboardPrTable does under the global record,
-// but prints nothing.
-void buildKeyboardPrTable(const ModelParameters& parameters, char state, double prTable[26]);
-// buildKeyboardPrTable under the global record.
-void fillKeyboardPrTable(char state, double prTable[26]);
-
-// Draws the character actually typed when `state` is wanted: always a
+// Draws the character actually typed when `state` is wanted, from the kept
+// table of its lowered code, with getKeyboardPrTable's warnings: always a
 // lower-case letter.
 char typeOneChar(char state);
 

@@ -11,8 +11,10 @@
 #include "gtest/gtest.h"
 #include "models/parameters.h"
 #include "models/random_generator.h"
-#include "testing/capture.h"
+#include "testing/captured_output.h"
+#include "testing/default_parameters.h"
 #include "testing/model_reference.h"
+#include "testing/seed_inversion.h"
 
 namespace {
 
@@ -75,49 +77,42 @@ TEST_F(KeyboardModelTest, DefaultValuesByDistance) {
 
 struct KeyboardVariant {
   double P_hit;
-  double P_miss;
   double deg_kb;
   const char* byDistance[14];
 };
 
 TEST_F(KeyboardModelTest, ValuesByDistanceFollowTheParameters) {
   const KeyboardVariant variants[] = {
-      {1.0, 0.0, 2.0, {"1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
+      {1.0, 2.0, {"1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
       {0.0,
-       1.0,
        2.0,
        {"0", "0.250046", "0.125023", "0.0625114", "0.0312557", "0.0156279", "0.00781393",
         "0.00390697", "0.00195348", "0.000976741", "0.000488371", "0.000244185", "0.000122093",
         "6.10463e-005"}},
       {0.6,
-       0.4,
        1.0,
        {"0.6", "0.016", "0.016", "0.016", "0.016", "0.016", "0.016", "0.016", "0.016", "0.016",
         "0.016", "0.016", "0.016", "0.016"}},
       {0.6,
-       0.4,
        0.5,
        {"0.6", "3.25574e-005", "6.51148e-005", "0.00013023", "0.000260459", "0.000520918",
         "0.00104184", "0.00208367", "0.00416734", "0.00833469", "0.0166694", "0.0333388",
         "0.0666775", "0.133355"}},
       {0.6,
-       0.4,
        0.0,
        {"0.6", "nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan",
         "nan"}},
   };
   for (const KeyboardVariant& v : variants) {
     SCOPED_TRACE(::testing::Message() << "P_hit " << v.P_hit << ", deg_kb " << v.deg_kb);
-    modelParameters.P_hit = v.P_hit;
-    modelParameters.P_miss = v.P_miss;
+    setHit(modelParameters, v.P_hit);
     modelParameters.deg_kb = v.deg_kb;
     expectValuesByDistance(v.byDistance);
   }
 }
 
 TEST_F(KeyboardModelTest, CertainHitGivesExactlyOneAndZeros) {
-  modelParameters.P_hit = 1.0;
-  modelParameters.P_miss = 0.0;
+  setHit(modelParameters, 1.0);
   double table[26];
   getKeyboardPrTable('q', table);
   double sum = 0.0;
@@ -203,8 +198,7 @@ TEST_F(KeyboardModelTest, TypedCharacterIsAlwaysALowerCaseLetter) {
 }
 
 TEST_F(KeyboardModelTest, CertainHitTypesTheWantedLetter) {
-  modelParameters.P_hit = 1.0;
-  modelParameters.P_miss = 0.0;
+  setHit(modelParameters, 1.0);
   for (int k = 0; k <= 1000; ++k) {
     seedRandomGenerator(seedForFirstDraw(k));
     EXPECT_EQ(typeOneChar('Q'), 'q') << "draw " << k;

@@ -1,10 +1,12 @@
 // The probability models of the typist: parameters, the keyboard and
-// spelling models, the sampler and its generator, and the probability of a
-// typed string.
+// spelling models, the tables kept for drawing, the sampler and its
+// generator, and the probability of a typed string.
 #ifndef TYPOSIM_MODELS_MODELS_H_
 #define TYPOSIM_MODELS_MODELS_H_
 
+#include "models/alphabet.h"
 #include "models/integer_power.h"
+#include "models/kept_tables.h"
 #include "models/keyboard_model.h"
 #include "models/parameters.h"
 #include "models/probability_table.h"

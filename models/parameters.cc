@@ -1,4 +1,15 @@
-// The one record of the model parameters.
+// The one record of the model parameters, and the setters that keep its
+// complements.
 #include "models/parameters.h"
 
 ModelParameters modelParameters = defaultModelParameters;
+
+void setMoveOn(ModelParameters& parameters, double P_moveOn) {
+  parameters.P_moveOn = P_moveOn;
+  parameters.P_repeat = 1 - P_moveOn;
+}
+
+void setHit(ModelParameters& parameters, double P_hit) {
+  parameters.P_hit = P_hit;
+  parameters.P_miss = 1 - P_hit;
+}

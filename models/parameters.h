@@ -2,8 +2,6 @@
 #ifndef TYPOSIM_MODELS_PARAMETERS_H_
 #define TYPOSIM_MODELS_PARAMETERS_H_
 
-#include <cstring>
-
 // The spelling model's parameters come first, then the keyboard model's.
 struct ModelParameters {
   double P_repeat;  // staying in the current cognitive state
@@ -21,13 +19,10 @@ constexpr ModelParameters defaultModelParameters = {0.2, 0.8, 2.0, 0.6, 0.4, 2.0
 // Starts at the defaults; only the reset dialogs change it.
 extern ModelParameters modelParameters;
 
-// Whether the current parameters differ, bit for bit, from `seen`, which
-// then takes them: the tables kept for `seen` no longer hold. Used by every
-// model that keeps tables from one call to the next.
-inline bool parametersChangedSince(ModelParameters& seen) {
-  if (std::memcmp(&seen, &modelParameters, sizeof seen) == 0) return false;
-  seen = modelParameters;
-  return true;
-}
+// The setters that keep each model's invariant: P_repeat = 1 - P_moveOn and
+// P_miss = 1 - P_hit, the complement being the double result of 1 minus the
+// value set. Any value is taken, also 0, negative ones and ones above 1.
+void setMoveOn(ModelParameters& parameters, double P_moveOn);
+void setHit(ModelParameters& parameters, double P_hit);
 
 #endif  // TYPOSIM_MODELS_PARAMETERS_H_

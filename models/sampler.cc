@@ -30,7 +30,7 @@ void fillRunningSums(const double* table, int size, double* sums) {
 }
 
 // The grid point r = k / 1001 of a draw k.
-double gridPoint(int k) { return k / 1001.0; }
+double gridPoint(int k) { return k / static_cast<double>(gridPoints); }
 
 // The index that the grid point r selects (see sampleFromPrTable), scanning
 // from `first` on. What r selects never moves to an earlier index as r grows,
@@ -78,10 +78,14 @@ int drawGridPoint() { return nextRandom() % gridPoints; }
 
 int sampleFromPrTable(const double* table, int size) {
   std::vector<double> cumulative(size);
-  fillRunningSums(table, size, cumulative.data());
-  double sum = cumulative[size - 1];
+  return sampleWithRunningSums(table, size, cumulative.data());
+}
+
+int sampleWithRunningSums(const double* table, int size, double* runningSums) {
+  fillRunningSums(table, size, runningSums);
+  double sum = runningSums[size - 1];
   if (isUnsoundSum(sum)) reportUnsoundSum(sum);
-  return selectIndex(table, cumulative.data(), size, gridPoint(drawGridPoint()), 0);
+  return selectIndex(table, runningSums, size, gridPoint(drawGridPoint()), 0);
 }
 
 void realisedPrTable(const double* table, int size, double* realised) {

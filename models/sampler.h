@@ -14,6 +14,10 @@ constexpr int gridPoints = 1001;
 // one generator value.
 int sampleFromPrTable(const double* table, int size);
 
+// sampleFromPrTable with the caller's room for the running sums, `size`
+// doubles, in place of its own.
+int sampleWithRunningSums(const double* table, int size, double* runningSums);
+
 // Fills realised[0] to realised[size - 1] with the chance that
 // sampleFromPrTable draws each index of `table`, over every value of the
 // generator; the chances sum to 1 whatever the table holds. Prints nothing.

@@ -9,7 +9,8 @@
 
 #include "gtest/gtest.h"
 #include "models/random_generator.h"
-#include "testing/capture.h"
+#include "testing/captured_output.h"
+#include "testing/seed_inversion.h"
 
 namespace {
 
@@ -50,8 +51,10 @@ void expectDrawAt(int k, const std::vector<double>& table, int index, const std:
   EXPECT_EQ(output.text(), report);
 }
 
-TEST(SamplerTest, EveryGridPointSelectsTheExpectedIndex) {
-  const SamplerCase cases[] = {
+// The draw rule on tables with zero, negative and not-a-number entries:
+// which grid points select which index.
+std::vector<SamplerCase> samplerCases() {
+  return {
       {"initial table of three letters",
        {4.0 / 7, 2.0 / 7, 1.0 / 7},
        {{0, 572, 0}, {573, 858, 1}, {859, 1000, 2}},
@@ -73,6 +76,18 @@ TEST(SamplerTest, EveryGridPointSelectsTheExpectedIndex) {
       {"not a number inside", {0.3, kNaN, 0.7}, {{0, 300, 0}, {301, 1000, 2}}, nullptr},
       {"nothing but not a number", {kNaN, kNaN, kNaN}, {{0, 1000, 2}}, nullptr},
   };
+}
+
+// The index that the case's ranges give grid point k.
+int indexAt(const SamplerCase& c, int k) {
+  for (const Range& range : c.ranges) {
+    if (k >= range.firstK && k <= range.lastK) return range.index;
+  }
+  return -1;
+}
+
+TEST(SamplerTest, EveryGridPointSelectsTheExpectedIndex) {
+  const std::vector<SamplerCase> cases = samplerCases();
   for (const SamplerCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string report = expectedReport(c.reportedSum);
@@ -119,6 +134,67 @@ TEST(SamplerTest, RealisedTableIsTheChanceOfEachDraw) {
     realisedPrTable(table.data(), size, realised.data());
     EXPECT_EQ(output.text(), "");
     EXPECT_EQ(realised, drawn) << ::testing::PrintToString(table);
+  }
+}
+
+// Typing draws through prepared tables: every generator value selects from
+// a prepared table the index that the rule gives its grid point, and a draw
+// reports and consumes as the direct draw does.
+TEST(SamplerTest, PreparedTableSelectsWhatTheRuleSelects) {
+  for (const SamplerCase& c : samplerCases()) {
+    SCOPED_TRACE(c.name);
+    PreparedPrTable prepared;
+    {
+      CapturedOutput output;
+      preparePrTable(c.table.data(), static_cast<int>(c.table.size()), &prepared);
+      EXPECT_EQ(output.text(), "");
+    }
+    for (int value = 0; value < randomValueCount; ++value) {
+      ASSERT_EQ(selectPreparedIndex(prepared, value), indexAt(c, value % gridPoints))
+          << "generator value " << value;
+    }
+    for (int k : {0, 1, 500, 1000}) {
+      seedRandomGenerator(seedForFirstDraw(k));
+      nextRandom();
+      const int following = nextRandom();
+      seedRandomGenerator(seedForFirstDraw(k));
+      CapturedOutput output;
+      EXPECT_EQ(sampleFromPreparedTable(prepared), indexAt(c, k));
+      EXPECT_EQ(nextRandom(), following);
+      EXPECT_EQ(output.text(), expectedReport(c.reportedSum));
+    }
+  }
+}
+
+// Larger tables of every size a prepared table holds, their entries mixed
+// with zeros, negative and not-a-number ones: each grid point selects what
+// the direct draw selects.
+TEST(SamplerTest, PreparedTableAgreesWithTheDirectDrawOnLargeTables) {
+  std::uint32_t state = 12345u;
+  auto nextEntry = [&state]() {
+    state = state * 1664525u + 1013904223u;
+    switch ((state >> 24) % 8) {
+      case 0:
+        return 0.0;
+      case 1:
+        return -0.01;
+      case 2:
+        return kNaN;
+      default:
+        return ((state >> 8) % 1000) / 40000.0;
+    }
+  };
+  for (int size : {1, 2, 26, 100, 255, maxPreparedSize}) {
+    SCOPED_TRACE(size);
+    std::vector<double> table(size);
+    for (double& entry : table) entry = nextEntry();
+    PreparedPrTable prepared;
+    preparePrTable(table.data(), size, &prepared);
+    CapturedOutput output;
+    for (int k = 0; k < gridPoints; ++k) {
+      seedRandomGenerator(seedForFirstDraw(k));
+      ASSERT_EQ(selectPreparedIndex(prepared, k), sampleFromPrTable(table.data(), size)) << k;
+    }
   }
 }
 

@@ -25,8 +25,9 @@ void getTransitionPrTable(double* table, int size, int currentState);
 // from the letter state `currentState` (0 <= currentState < size - 1) of a
 // word of size - 1 letters, exactly as sampleFromPrTable draws from the
 // tables above: the same report of an unsound sum, one generator value, the
-// same index. The tables are kept from one call to the next until a
-// parameter changes.
+// same index. The tables of words up to maxKeptWordLength letters are kept
+// (models/kept_tables.h); longer words draw from tables built for the draw.
+// No draw allocates memory, but the first of a longer word than any before.
 int drawInitialState(int n);
 int drawNextState(int size, int currentState);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console_line.h"
+#include "simulation/capacities.h"
 #include "simulation/vocabulary_reader.h"
 #include "simulation/word_typing.h"
 
@@ -44,19 +45,19 @@ bool writeComparisonLine(std::FILE* file, const char* word, const char* typed) {
 }
 
 // Types one article word, showing its typing on the console, and writes the
-// typed word (and with `traceOn` the comparison line) to `file`. Returns
-// whether its lines were written.
-bool typeArticleWord(const char* word, bool traceOn, std::FILE* file) {
-  char wordBuffer[typedWordCapacity];
+// typed word (and with `comparisonLine` the comparison line) to `file`.
+// Returns whether its lines were written.
+bool typeArticleWord(const char* word, bool comparisonLine, std::FILE* file) {
+  char wordBuffer[wordCapacity];
   ConsoleLine line;
   endConsoleLine(line);
   appendText(line, "Simulate the typing of this word:");
   appendText(line, word);
   endConsoleLine(line);
-  typeOneWord(word, wordBuffer, true, typedWordCapacity);
+  typeOneWord(word, wordBuffer, /*stateTrace=*/true, wordCapacity);
   endConsoleLine(line);
   if (!endFileLine(file, wordBuffer)) return false;
-  return !traceOn || writeComparisonLine(file, word, wordBuffer);
+  return !comparisonLine || writeComparisonLine(file, word, wordBuffer);
 }
 
 void reportWriteFailure(const char* corruptedMessageFile) {
@@ -65,11 +66,12 @@ void reportWriteFailure(const char* corruptedMessageFile) {
 
 }  // namespace
 
-void typeArticle(const char* corruptedMessageFile, const char* sourceFile, bool traceOn) {
-  char vocabularyBuffer[vocabularyCapacity];
-  int wordCount = readVocabulary(vocabularyBuffer, vocabularyBufferSize, sourceFile);
+void typeArticle(const char* corruptedMessageFile, const char* sourceFile,
+                 bool wordListAndComparisons) {
+  char vocabularyBuffer[articleBufferSize];
+  int wordCount = readVocabulary(vocabularyBuffer, articleReadCapacity, sourceFile);
   std::vector<const char*> wordList = makeWordList(vocabularyBuffer, wordCount);
-  if (traceOn) printWordList(sourceFile, wordList);
+  if (wordListAndComparisons) printWordList(sourceFile, wordList);
   std::FILE* corruptedMessageFileHandle = std::fopen(corruptedMessageFile, "w");
   if (corruptedMessageFileHandle == nullptr) {
     std::cout << "cannot open the corruptedMessageFile file:" << corruptedMessageFile << std::endl;
@@ -77,15 +79,15 @@ void typeArticle(const char* corruptedMessageFile, const char* sourceFile, bool 
   }
   bool written = true;
   for (size_t i = 0; written && i < wordList.size(); ++i) {
-    written = typeArticleWord(wordList[i], traceOn, corruptedMessageFileHandle);
+    written = typeArticleWord(wordList[i], wordListAndComparisons, corruptedMessageFileHandle);
   }
   bool closed = std::fclose(corruptedMessageFileHandle) == 0;
   if (!written || !closed) reportWriteFailure(corruptedMessageFile);
 }
 
 std::vector<std::string> articleWords(const char* sourceFile) {
-  std::vector<char> vocabularyBuffer(vocabularyCapacity);
-  int wordCount = readVocabulary(vocabularyBuffer.data(), vocabularyBufferSize, sourceFile);
+  std::vector<char> vocabularyBuffer(articleBufferSize);
+  int wordCount = readVocabulary(vocabularyBuffer.data(), articleReadCapacity, sourceFile);
   std::vector<const char*> wordList = makeWordList(vocabularyBuffer.data(), wordCount);
   return std::vector<std::string>(wordList.begin(), wordList.end());
 }

@@ -5,23 +5,17 @@
 #include <string>
 #include <vector>
 
-// The article's words, each ended by a NUL, fill at most
-// vocabularyBufferSize - 1 (19998) characters of a buffer of
-// vocabularyCapacity; the rest of a longer article is not typed.
-constexpr int vocabularyCapacity = 20000;
-constexpr int vocabularyBufferSize = vocabularyCapacity - 1;
-
-// The buffer of one typed word: at most 99 letters and a NUL.
-constexpr int typedWordCapacity = 100;
-
-// Reads the words of `sourceFile` (at most 19998 characters of them) and
-// types each into `corruptedMessageFile`, one typed word per line, showing
-// the typing on the console. With `traceOn` it first lists the words on the
-// console and follows each typed line in the file with a comparison line.
+// Reads the words of `sourceFile` into a buffer of articleBufferSize
+// (simulation/capacities.h: at most 19,998 characters of them) and types each
+// into `corruptedMessageFile`, one typed word per line, showing the typing on
+// the console with the states of every step. With `wordListAndComparisons`
+// it first lists the words on the console and follows each typed line in the
+// file with a comparison line.
 // Creates or empties the output file; when it cannot be opened, nothing is
 // typed. The first write or the close that fails is reported, and the typing
 // ends there.
-void typeArticle(const char* corruptedMessageFile, const char* sourceFile, bool traceOn);
+void typeArticle(const char* corruptedMessageFile, const char* sourceFile,
+                 bool wordListAndComparisons);
 
 // The words of `sourceFile` that typeArticle types, in its order: line i of
 // its output file is the typing of word i. Prints the messages of reading

@@ -11,7 +11,8 @@
 #include "models/parameters.h"
 #include "models/random_generator.h"
 #include "simulation/word_typing.h"
-#include "testing/capture.h"
+#include "testing/captured_output.h"
+#include "testing/default_parameters.h"
 #include "testing/temp_folder.h"
 #include "testing/text_lines.h"
 
@@ -57,9 +58,9 @@ class ArticleCorruptionTest : public ::testing::Test {
   void TearDown() override { restoreDefaultParameters(); }
 
   // Runs typeArticle on the article and output names; returns the console.
-  std::string corrupt(bool traceOn) {
+  std::string corrupt(bool wordListAndComparisons) {
     CapturedOutput captured;
-    typeArticle(output_.c_str(), article_.c_str(), traceOn);
+    typeArticle(output_.c_str(), article_.c_str(), wordListAndComparisons);
     return captured.text();
   }
 
@@ -105,7 +106,7 @@ TEST_F(ArticleCorruptionTest, ArticleWithoutWordsLeavesAnEmptyOutputFile) {
   struct Case {
     const char* name;
     bool articleExists;
-    bool traceOn;
+    bool wordListAndComparisons;
   };
   const Case cases[] = {
       {"empty article", true, false},
@@ -119,8 +120,8 @@ TEST_F(ArticleCorruptionTest, ArticleWithoutWordsLeavesAnEmptyOutputFile) {
     writeFile(output_, "a former corruption\n");
     std::string expected =
         c.articleExists ? "" : "cannot open the vocabulary file:" + article_ + "\n";
-    if (c.traceOn) expected += wordListText({});
-    EXPECT_EQ(corrupt(c.traceOn), expected);
+    if (c.wordListAndComparisons) expected += wordListText({});
+    EXPECT_EQ(corrupt(c.wordListAndComparisons), expected);
     EXPECT_TRUE(std::filesystem::is_regular_file(output_));
     EXPECT_EQ(std::filesystem::file_size(output_), 0u);
   }
@@ -130,12 +131,12 @@ TEST_F(ArticleCorruptionTest, OutputNameTakenByAFolderTypesNothing) {
   writeFile(article_, "his right\n");
   output_ = folder_.file("taken");
   std::filesystem::create_directory(output_);
-  for (bool traceOn : {false, true}) {
-    SCOPED_TRACE(traceOn);
+  for (bool wordListAndComparisons : {false, true}) {
+    SCOPED_TRACE(wordListAndComparisons);
     seedRandomGenerator(seed);
-    std::string expected = traceOn ? wordListText({"his", "right"}) : "";
+    std::string expected = wordListAndComparisons ? wordListText({"his", "right"}) : "";
     expected += "cannot open the corruptedMessageFile file:" + output_ + "\n";
-    EXPECT_EQ(corrupt(traceOn), expected);
+    EXPECT_EQ(corrupt(wordListAndComparisons), expected);
     int valueAfterCall = nextRandom();
     seedRandomGenerator(seed);
     EXPECT_EQ(valueAfterCall, nextRandom()) << "no draw consumed";
@@ -163,8 +164,7 @@ TEST_F(ArticleCorruptionTest, ArticleLargerThanTheBufferTypesTheWordsThatFitted)
 }
 
 TEST_F(ArticleCorruptionTest, TypedLineStopsAt99Letters) {
-  modelParameters.P_moveOn = 0.0;
-  modelParameters.P_repeat = 1.0;
+  setMoveOn(modelParameters, 0.0);
   writeFile(article_, "a bc");
   std::string console = corrupt(false);
   std::vector<std::string> lines = splitLines(readFile(output_));

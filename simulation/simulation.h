@@ -4,6 +4,7 @@
 #define TYPOSIM_SIMULATION_SIMULATION_H_
 
 #include "simulation/article_corruption.h"
+#include "simulation/capacities.h"
 #include "simulation/vocabulary_reader.h"
 #include "simulation/word_typing.h"
 

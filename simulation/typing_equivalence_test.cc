@@ -11,7 +11,7 @@
 #include "models/parameters.h"
 #include "models/random_generator.h"
 #include "simulation/article_corruption.h"
-#include "testing/capture.h"
+#include "testing/captured_output.h"
 #include "testing/reference_typing.h"
 #include "testing/temp_folder.h"
 

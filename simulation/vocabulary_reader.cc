@@ -6,6 +6,8 @@
 #include <iostream>
 #include <vector>
 
+#include "simulation/capacities.h"
+
 namespace {
 
 // Bytes read from one article at most: a real article fills the vocabulary
@@ -55,12 +57,12 @@ int next(ArticleStream& article) {
 // Skips separators, then takes the characters up to the next separator or the
 // end of the article into wordBuffer, keeping at most 99 of them. Meeting the
 // end before a character stores the empty word.
-void extractWord(ArticleStream& article, char wordBuffer[articleWordCapacity]) {
+void extractWord(ArticleStream& article, char wordBuffer[wordCapacity]) {
   int c = next(article);
   while (c != EOF && separatesWords(c)) c = next(article);
   int length = 0;
   for (; c != EOF && !separatesWords(c); c = next(article)) {
-    if (length < articleWordCapacity - 1) wordBuffer[length++] = static_cast<char>(c);
+    if (length < maxWordLength) wordBuffer[length++] = static_cast<char>(c);
   }
   wordBuffer[length] = '\0';
 }
@@ -76,7 +78,7 @@ int readVocabulary(char* vocabularyBuffer, int bufferSize, const char* fileName)
   }
   int wordCount = 0;
   int usedLength = 0;
-  char wordBuffer[articleWordCapacity];
+  char wordBuffer[wordCapacity];
   while (!article.ended) {
     extractWord(article, wordBuffer);
     if (article.failed) {

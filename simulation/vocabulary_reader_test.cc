@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/capture.h"
+#include "testing/captured_output.h"
 #include "testing/temp_folder.h"
 
 namespace {

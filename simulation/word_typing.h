@@ -3,11 +3,11 @@
 #define TYPOSIM_SIMULATION_WORD_TYPING_H_
 
 // Types `word` into `output` (at most sizeOfOutput - 1 characters and a NUL;
-// sizeOfOutput >= 2): draws the first state, then per step types the state's
-// letter through the keyboard model and draws the next state, until the final
-// state or a full buffer. Prints "'c' pressed, " per step and, with
-// `traceOn`, the states of the step. An empty word types nothing and prints
-// nothing.
-void typeOneWord(const char* word, char* output, bool traceOn, int sizeOfOutput);
+// sizeOfOutput >= 2; every command hands over wordCapacity): draws the first
+// state, then per step types the state's letter through the keyboard model
+// and draws the next state, until the final state or a full buffer. Prints
+// "'c' pressed, " per step and, with `stateTrace`, the current and next state
+// of the step. An empty word types nothing and prints nothing.
+void typeOneWord(const char* word, char* output, bool stateTrace, int sizeOfOutput);
 
 #endif  // TYPOSIM_SIMULATION_WORD_TYPING_H_

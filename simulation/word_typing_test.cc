@@ -18,7 +18,8 @@
 #include "models/sampler.h"
 #include "models/spelling_model.h"
 #include "models/typing_probability.h"
-#include "testing/capture.h"
+#include "testing/captured_output.h"
+#include "testing/default_parameters.h"
 
 namespace {
 
@@ -86,13 +87,13 @@ struct TypingResult {
   bool guardIntact;  // nothing written at or after position sizeOfOutput
 };
 
-TypingResult typeWord(const char* word, bool traceOn, int sizeOfOutput) {
+TypingResult typeWord(const char* word, bool stateTrace, int sizeOfOutput) {
   const int guard = 32;
   std::vector<char> buffer(sizeOfOutput + guard, '#');
   TypingResult result;
   {
     CapturedOutput captured;
-    typeOneWord(word, buffer.data(), traceOn, sizeOfOutput);
+    typeOneWord(word, buffer.data(), stateTrace, sizeOfOutput);
     result.console = captured.text();
   }
   result.output = std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
@@ -116,11 +117,6 @@ class WordTypingTest : public ::testing::Test {
     seedRandomGenerator(1);
   }
   void TearDown() override { restoreDefaultParameters(); }
-
-  static void setHitCertain() {
-    modelParameters.P_hit = 1.0;
-    modelParameters.P_miss = 0.0;
-  }
 };
 
 // Each seed is the first one whose generator values, drawn from the models'
@@ -162,9 +158,8 @@ TEST_F(WordTypingTest, TraceExamplesWithChosenDraws) {
 }
 
 TEST_F(WordTypingTest, StateThatNeverMovesFillsTheBufferWith99Characters) {
-  modelParameters.P_moveOn = 0.0;
-  modelParameters.P_repeat = 1.0;
-  setHitCertain();
+  setMoveOn(modelParameters, 0.0);
+  setHit(modelParameters, 1.0);
   TypingResult result = typeWord("x", false, 100);
   EXPECT_EQ(result.console, repeated("'x' pressed, ", 99) + "The output buffer is out of space.\n");
   EXPECT_EQ(result.output, std::string(99, 'x'));
@@ -190,7 +185,7 @@ TEST_F(WordTypingTest, BufferOfTwoTakesExactlyOneCharacter) {
 // fourth character fills a buffer of 5, and the state drawn next (s) is
 // traced but never typed.
 TEST_F(WordTypingTest, CapacityCountsTypedCharactersNotLetters) {
-  setHitCertain();
+  setHit(modelParameters, 1.0);
   std::uint32_t seed = seedForTyping("his", {0, 0, 0, 1, 2}, "hhhi");
   ASSERT_NE(seed, 0u);
   seedRandomGenerator(seed);
@@ -209,7 +204,7 @@ TEST_F(WordTypingTest, CapacityCountsTypedCharactersNotLetters) {
 // Grid point 0 reaches the zero entries of the earlier states, yet the state
 // drawn is the current one: a repeat, never a step back.
 TEST_F(WordTypingTest, ZeroDrawFromALaterStateRepeatsIt) {
-  setHitCertain();
+  setHit(modelParameters, 1.0);
   WordTables tables = wordTables("his");
   for (int current : {1, 2}) {
     SCOPED_TRACE(current);
@@ -254,7 +249,7 @@ int valueAfter(std::uint32_t seed, int count) {
 }
 
 TEST_F(WordTypingTest, DrawOrderIsFirstStateThenKeyThenNextState) {
-  setHitCertain();
+  setHit(modelParameters, 1.0);
   int seedsWhereSwappedOrderDiffers = 0;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(seed);

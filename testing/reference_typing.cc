@@ -1,13 +1,13 @@
 // A plain reference of typing an article, recomputing everything per step.
 #include "testing/reference_typing.h"
 
-#include <cstdlib>
 #include <sstream>
 
 #include "console/number_format.h"
 #include "models/integer_power.h"
 #include "models/parameters.h"
 #include "models/random_generator.h"
+#include "testing/model_reference.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ char referenceTypeChar(char state, std::ostream& out) {
   std::vector<double> table;
   double sum = 0.0;
   for (char letter = 'a'; letter <= 'z'; ++letter) {
-    int d = std::abs(state - letter);
-    if (d > 13) d = 26 - d;
+    int d = ringDistance(state, letter);
     table.push_back(d == 0 ? p().P_hit : integerPower(p().deg_kb, -d) / normaliser * p().P_miss);
     sum += table.back();
   }

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "simulation/article_corruption.h"
+#include "simulation/capacities.h"
 
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -13,7 +13,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 bool isTypedWord(const std::string& line) {
-  if (line.empty() || line.size() > static_cast<size_t>(typedWordCapacity - 1)) return false;
+  if (line.empty() || line.size() > static_cast<size_t>(maxWordLength)) return false;
   for (char c : line) {
     if (c < 'a' || c > 'z') return false;
   }

@@ -120,8 +120,13 @@ TEST_F(TypingPipeTest, BCommandTypesTheArticleIntoTwoFiles) {
       EXPECT_EQ(typed[w], pressedLetters(splitLines(trace))) << trace;
     }
   }
-  EXPECT_NE(std::string::npos,
-            output.find("The simulated 1D keyboard only supports the English alphbet\n"));
+  // The keyboard warns exactly when a step wanted ',' or '!': the run's
+  // second decides whether any did.
+  const bool nonLetterWanted = std::regex_search(output, std::regex("Current state:[,!],"));
+  const bool warned =
+      output.find("The simulated 1D keyboard only supports the English alphbet\n") !=
+      std::string::npos;
+  EXPECT_EQ(nonLetterWanted, warned) << "raw output:\n" << output;
   std::string end =
       expected::banner("[Simulation of typing the Talvo vision statements.]") + expected::menu();
   EXPECT_EQ(end, output.substr(output.size() - end.size()));

@@ -1,0 +1,17 @@
+// In-process tests that read their own scripts of keys and replies.
+#include "testing/scripted_input.h"
+
+#include "console/channels.h"
+
+void throwEndOfInput() { throw EndOfInput(); }
+
+void ScriptedInputTest::SetUp() {
+  restoreDefaultParameters();
+  setEndOfInputHandler(throwEndOfInput);
+}
+
+void ScriptedInputTest::TearDown() {
+  restoreDefaultParameters();
+  useScriptedInput("");
+  setEndOfInputHandler(nullptr);
+}
