@@ -26,8 +26,11 @@ namespace {
 
 // A slot holds a line of maxKeyedLineLength bytes with its newline.
 constexpr std::size_t kSlotSize = maxKeyedLineLength + 1;
-// A typing thread writes out what it has typed once it holds this much.
-constexpr std::size_t kFlushSize = 1 << 20;
+// A typing thread writes out what it has typed once it holds this much: more
+// than a batch's typing, as a rule, so that threads rarely wait to write. The
+// buffer holds that and a batch more from the start, so that its size stays
+// the same however long the input.
+constexpr std::size_t kFlushSize = 5 << 19;
 
 // One piece of the input, typed by one thread.
 struct Pipeline;
@@ -310,6 +313,7 @@ void setUpSlots(Pipeline& pipeline, std::size_t count) {
     Batch& batch = *pipeline.slots.back();
     batch.pipeline = &pipeline;
     batch.sink.flushAt = kFlushSize;
+    growByteBuffer(batch.sink.text, kFlushSize + kSlotSize + maxTypedLength);
     batch.sink.flush = flushBatch;
     batch.sink.context = &batch;
     if (pipeline.run->traceFd >= 0) batch.sink.trace = &batch.trace;
