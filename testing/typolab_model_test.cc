@@ -22,14 +22,15 @@ namespace {
 const std::string typolab = TYPOLAB_BINARY;
 
 struct ParameterSet {
+  const char* name;
   const char* file;
   ModelParameters record;
 };
 
 const ParameterSet parameterSets[] = {
-    {"", defaultModelParameters},
-    {"P_hit = 0.3\ndeg_kb = 1\n", {0.2, 0.8, 2, 0.3, 0.7, 1}},
-    {"P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.7\ndeg_sp = 1.5\n", {1 - 0.7, 0.7, 1.5, 0.85, 1 - 0.85, 3}},
+    {"Defaults", "", defaultModelParameters},
+    {"WildAnyKey", "P_hit = 0.3\ndeg_kb = 1\n", {0.2, 0.8, 2, 0.3, 0.7, 1}},
+    {"CarefulSkipping", "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.7\ndeg_sp = 1.5\n", {1 - 0.7, 0.7, 1.5, 0.85, 1 - 0.85, 3}},
 };
 
 void PrintTo(const ParameterSet& set, std::ostream* out) { *out << "'" << set.file << "'"; }
@@ -148,6 +149,9 @@ TEST_P(TypolabModelTest, TraceTellsEveryTypedWord) {
   EXPECT_EQ(outputWords, typedWords);
 }
 
-INSTANTIATE_TEST_SUITE_P(ParameterSets, TypolabModelTest, ::testing::ValuesIn(parameterSets));
+INSTANTIATE_TEST_SUITE_P(ParameterSets, TypolabModelTest, ::testing::ValuesIn(parameterSets),
+                         [](const ::testing::TestParamInfo<ParameterSet>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -260,9 +260,10 @@ bool settleBatch(Reader& reader, const TypingRun& run, Batch& batch) {
   batch.tailOpen = false;
   batch.typedSize = batch.size;
   if (!reader.endOfInput) {
-    const char* last = static_cast<const char*>(memrchr(bytes, '\n', batch.size));
-    if (last != nullptr) {
-      batch.typedSize = static_cast<std::size_t>(last - bytes) + 1;
+    std::size_t lineEnd = batch.size;
+    while (lineEnd > 0 && bytes[lineEnd - 1] != '\n') --lineEnd;
+    if (lineEnd > 0) {
+      batch.typedSize = lineEnd;
     } else {
       if (run.copies > 1) {
         reader.refusedLine = reader.nextLine;
