@@ -53,8 +53,8 @@ TEST(TypolabFailuresTest, OutputFailuresEndWithStatusOne) {
 TEST(TypolabFailuresTest, ClosedPipeEndsQuietly) {
   TempFolder folder("typolab-pipe");
   writeFile(folder.file("in"), manyLines());
-  const std::string pipeline = "'" + typolab + "' type --seed 1 < '" + folder.file("in") +
-                               "' 2>'" + folder.file("err") +
+  const std::string pipeline = "'" + typolab + "' type --seed 1 < '" + folder.file("in") + "' 2>'" +
+                               folder.file("err") +
                                "' | head -c 10 >/dev/null; echo ${PIPESTATUS[0]}";
   FilterResult taken = runFilter("/bin/bash", {"-c", pipeline});
   EXPECT_EQ("141\n", taken.output) << taken.describe();
@@ -72,12 +72,12 @@ TEST(TypolabFailuresTest, UnreadableInputIsReportedAndSkipped) {
   writeFile(folder.file("b"), "second file\n");
   writeFile(folder.file("ab"), "first file\nsecond file\n");
   FilterResult together = runFilter(typolab, {"type", "--seed", "2", folder.file("ab")});
-  FilterResult result = runFilter(
-      typolab, {"type", "--seed", "2", folder.file("a"), folder.file("missing"), folder.path(),
-                folder.file("b")});
+  FilterResult result =
+      runFilter(typolab, {"type", "--seed", "2", folder.file("a"), folder.file("missing"),
+                          folder.path(), folder.file("b")});
   EXPECT_TRUE(result.exited && result.status == 1) << result.describe();
-  EXPECT_EQ("typolab: " + folder.file("missing") + ": No such file or directory\n" + "typolab: " +
-                folder.path() + ": Is a directory\n",
+  EXPECT_EQ("typolab: " + folder.file("missing") + ": No such file or directory\n" +
+                "typolab: " + folder.path() + ": Is a directory\n",
             result.errors);
   EXPECT_EQ(together.output, result.output);
 }

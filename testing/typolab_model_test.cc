@@ -3,8 +3,8 @@
 // each word's path and chance.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <regex>
@@ -30,7 +30,9 @@ struct ParameterSet {
 const ParameterSet parameterSets[] = {
     {"Defaults", "", defaultModelParameters},
     {"WildAnyKey", "P_hit = 0.3\ndeg_kb = 1\n", {0.2, 0.8, 2, 0.3, 0.7, 1}},
-    {"CarefulSkipping", "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.7\ndeg_sp = 1.5\n", {1 - 0.7, 0.7, 1.5, 0.85, 1 - 0.85, 3}},
+    {"CarefulSkipping",
+     "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.7\ndeg_sp = 1.5\n",
+     {1 - 0.7, 0.7, 1.5, 0.85, 1 - 0.85, 3}},
 };
 
 void PrintTo(const ParameterSet& set, std::ostream* out) { *out << "'" << set.file << "'"; }
@@ -67,8 +69,7 @@ class TypolabModelTest : public ::testing::TestWithParam<ParameterSet> {
     writeFile(folder_.file("p"), GetParam().file);
     args.insert(args.begin(), {"type", "--parameters", folder_.file("p")});
     FilterResult result = runFilterOn(typolab, args, input);
-    EXPECT_TRUE(result.exited && result.status == 0 && result.errors.empty())
-        << result.describe();
+    EXPECT_TRUE(result.exited && result.status == 0 && result.errors.empty()) << result.describe();
     return result;
   }
 
@@ -117,9 +118,10 @@ TEST_P(TypolabModelTest, TraceTellsEveryTypedWord) {
   FilterResult result =
       type({"--seed", "3", "--copies", "2", "--trace", folder_.file("trace")}, input);
   const std::regex record(
-      R"re(\{"line":(\d+),"copy":(\d),"word":"([A-Za-z]+)","typed":"([A-Za-z]+)","states":\[([0-9,]+)\],"log_chance":(\S+)\})re");
+      R"re(\{"line":(\d+),"copy":(\d),"word":"([A-Za-z]+)","typed":"([A-Za-z]+)",)re"
+      R"re("states":\[([0-9,]+)\],"log_chance":(\S+)\})re");
   std::vector<std::string> traced = splitLines(readFile(folder_.file("trace")));
-  const std::vector<std::string> words = {"Hello", "TYPIST", "Hello", "TYPIST", "of", "them",
+  const std::vector<std::string> words = {"Hello", "TYPIST", "Hello", "TYPIST", "of",    "them",
                                           "of",    "them",   "Hello", "TYPIST", "Hello", "TYPIST"};
   const int lines[] = {1, 1, 1, 1, 3, 3, 3, 3, 4, 4, 4, 4};
   ASSERT_EQ(words.size(), traced.size());

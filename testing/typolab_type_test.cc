@@ -24,8 +24,9 @@ const std::string typolab = TYPOLAB_BINARY;
 // English-like lines of 1 to 20 words, with capitals, punctuation, digits,
 // blank lines, repeated lines and a long run of letters now and then.
 std::string sampleText(int lines, unsigned seed) {
-  static const char* const words[] = {"the", "Of", "typing", "KEYBOARD", "a", "wOrD", "letters",
-                                      "x", "children", "mountain", "I", "caf\xc3\xa9", "42"};
+  static const char* const words[] = {"the",  "Of",          "typing", "KEYBOARD", "a",
+                                      "wOrD", "letters",     "x",      "children", "mountain",
+                                      "I",    "caf\xc3\xa9", "42"};
   std::mt19937 random(seed);
   std::string text;
   for (int i = 0; i < lines; ++i) {
@@ -74,14 +75,18 @@ TEST_F(TypolabTypeTest, CommandLineErrorsAndHelp) {
       {{}, 2, "typolab: missing command\nTry 'typolab --help'.\n"},
       {{"retype"}, 2, "typolab: unknown command 'retype'\nTry 'typolab --help'.\n"},
       {{"type", "--seed"}, 2, "typolab: option '--seed' needs a value\n" + tryType},
-      {{"type", "--seed", "-1"}, 2,
+      {{"type", "--seed", "-1"},
+       2,
        "typolab: invalid value '-1' for --seed: expected a whole number from 0 to "
-       "18446744073709551615\n" + tryType},
-      {{"type", "--copies=0"}, 2,
+       "18446744073709551615\n" +
+           tryType},
+      {{"type", "--copies=0"},
+       2,
        "typolab: invalid value '0' for --copies: expected a whole number from 1 to 1000000\n" +
            tryType},
       {{"type", "--colour"}, 2, "typolab: unknown option '--colour'\n" + tryType},
-      {{"type", "--parameters", path("none"), "--seed", "1"}, 2,
+      {{"type", "--parameters", path("none"), "--seed", "1"},
+       2,
        "typolab: " + path("none") + ": No such file or directory\n"},
   };
   for (const Case& c : cases) {
@@ -143,8 +148,8 @@ TEST_F(TypolabTypeTest, TypingDoesNotDependOnHowTheInputIsSplit) {
   writeFile(path("whole"), text);
   writeFile(path("defaults"), "# the defaults\n");
   writeFile(path("odd"), "P_hit = 0.3\ndeg_kb = 1\nP_moveOn = 0.6\ndeg_sp = 1.5\n");
-  std::string command = "cd '" + folder_.path() + "' && split -l " +
-                        std::to_string(701 / 7 + 1) + " whole piece.";
+  std::string command =
+      "cd '" + folder_.path() + "' && split -l " + std::to_string(701 / 7 + 1) + " whole piece.";
   ASSERT_EQ(0, std::system(command.c_str()));
   std::vector<std::string> pieces;
   for (char c = 'a'; c <= 'z'; ++c) {
@@ -176,7 +181,8 @@ TEST_F(TypolabTypeTest, TypingDoesNotDependOnHowTheInputIsSplit) {
 TEST_F(TypolabTypeTest, ThreadsAndReadsDoNotChangeTheOutput) {
   std::string text = sampleText(20000, 3);
   std::string longLine;
-  while (longLine.size() < (3u << 20)) longLine += "a long line of words " + std::string(120, 'w') + " ";
+  while (longLine.size() < (3u << 20))
+    longLine += "a long line of words " + std::string(120, 'w') + " ";
   text = text.substr(0, 200000) + "\n" + longLine + "\n" + text.substr(200000) + "\n" +
          longLine.substr(0, 1500000);
   writeFile(path("in"), text);
@@ -241,11 +247,10 @@ TEST_F(TypolabTypeTest, GnuParallelGivesTheSameOutput) {
   writeFile(path("in"), text);
   FilterStreams streams;
   streams.inputPath = path("in");
-  FilterResult parallel =
-      runFilter("/usr/bin/parallel",
-                {"--will-cite", "--pipe", "--keep-order", "--block", "100k", typolab, "type",
-                 "--seed", "7"},
-                streams);
+  FilterResult parallel = runFilter(
+      "/usr/bin/parallel",
+      {"--will-cite", "--pipe", "--keep-order", "--block", "100k", typolab, "type", "--seed", "7"},
+      streams);
   ASSERT_TRUE(parallel.exited && parallel.status == 0) << parallel.describe();
   EXPECT_TRUE(parallel.output == type({"type", "--seed", "7"}, text));
 }

@@ -7,7 +7,9 @@
 
 namespace {
 
-inline bool isAsciiLetter(unsigned char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+inline bool isAsciiLetter(unsigned char c) {
+  return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+}
 inline bool isCapital(char c) { return (c & 0x20) == 0; }
 
 // The word's letters lowered into `lower`; returns how many are capitals.
@@ -78,8 +80,8 @@ void typeWord(const PreparedTyping& tables, const char* word, int n, LineTyping&
 
 }  // namespace
 
-void typeLineText(const PreparedTyping& tables, const char* begin, const char* end,
-                  bool continues, LineTyping& state, TypingSink& sink) {
+void typeLineText(const PreparedTyping& tables, const char* begin, const char* end, bool continues,
+                  LineTyping& state, TypingSink& sink) {
   const char* p = begin;
   while (p < end) {
     const char* word = p;
