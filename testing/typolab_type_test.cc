@@ -140,6 +140,24 @@ TEST_F(TypolabTypeTest, SeedFromTheClockIsToldAndRepeats) {
   EXPECT_NE(first.output, text);
 }
 
+// At a terminal each line is typed as soon as it is entered, not when the
+// input ends; Ctrl-D ends the run.
+TEST_F(TypolabTypeTest, TypesLineByLineAtATerminal) {
+  const std::string first = type({"type", "--seed", "9"}, "Hello there\n");
+  const std::string second = type({"type", "--seed", "9"}, "typing at a terminal\n");
+  program_driver::PtySession session(typolab, folder_.path(), {"type", "--seed", "9"});
+  ASSERT_TRUE(session.started()) << session.output();
+  ASSERT_TRUE(session.send("Hello there\n"));
+  // The terminal shows the echoed line, then the typed one, with CR LF.
+  std::string shown = first.substr(0, first.size() - 1) + "\r\n";
+  EXPECT_TRUE(session.waitFor("Hello there\r\n" + shown)) << session.output();
+  ASSERT_TRUE(session.send("typing at a terminal\n"));
+  EXPECT_TRUE(session.waitFor(second.substr(0, second.size() - 1) + "\r\n")) << session.output();
+  ASSERT_TRUE(session.send("\x04"));
+  program_driver::RunResult result = session.waitExit();
+  EXPECT_TRUE(result.exited && result.exitStatus == 0) << session.output();
+}
+
 // split -l into 7 pieces, each typed by its own process, concatenated:
 // the same bytes as the whole typed at once, for 3 seeds and 2 parameter
 // files. Identical lines type identically.
