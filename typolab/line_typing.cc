@@ -54,7 +54,9 @@ void appendTraceLine(std::string& trace, const LineTyping& state, const char* wo
 }
 
 inline void flushIfFull(TypingSink& sink) {
-  if (sink.text.size >= sink.flushAt && sink.flush != nullptr) sink.flush(sink.context);
+  bool full = sink.text.size >= sink.flushAt ||
+              (sink.trace != nullptr && sink.trace->size() >= sink.flushAt);
+  if (full && sink.flush != nullptr) sink.flush(sink.context);
 }
 
 // Types one word of n letters (1 <= n <= maxPreparedWordLength) into the sink.

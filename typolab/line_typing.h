@@ -28,8 +28,8 @@ struct LineTyping {
 
 // Where typed text goes. When `trace` is not null, every typed word also
 // adds one JSON line to it. After each word, and after each run of bytes
-// passed through, once text.size reaches `flushAt`, `flush(context)` is
-// called, which empties the buffers.
+// passed through, once text.size or the trace's size reaches `flushAt`,
+// `flush(context)` is called, which empties the buffers.
 struct TypingSink {
   ByteBuffer text;
   std::string* trace = nullptr;
