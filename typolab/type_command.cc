@@ -79,8 +79,10 @@ const char* const kTypeHelp =
     "deg_kb and deg_sp above 0. A fault is reported as 'typolab: FILE:LINE:\n"
     "what is wrong' before any output.\n"
     "\n"
-    "Exit status: 0 on success, 1 when an input or output failed, 2 for a\n"
-    "wrong command line or parameters file.\n";
+    "Exit status: 0 on success, 1 when an input or output failed (an input\n"
+    "file that cannot be read is reported and skipped, as cat does), 2 for a\n"
+    "wrong command line or parameters file. A closed pipe ends the run by\n"
+    "SIGPIPE, or where SIGPIPE is ignored, with status 1 and no message.\n";
 
 struct TypeOptions {
   bool help = false;
