@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/article_files.h"
+#include "models/channel_tables.h"
 #include "models/keyboard_model.h"
 #include "models/random_generator.h"
 #include "models/sampler.h"
@@ -107,6 +108,26 @@ void BM_MostLikelyStates(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(mostLikelyStates(passWord, passTyped, flavour));
 }
 BENCHMARK(BM_MostLikelyStates)->Arg(0)->Arg(1);
+
+// The same pair scored against a word prepared once, in log form: what a
+// corrector or a fit pays per pair.
+void BM_LogProbabilityOfPreparedWord(benchmark::State& state) {
+  ChannelTables tables;
+  startChannelTables(defaultModelParameters, flavourOf(state), &tables);
+  PreparedWord prepared;
+  prepareWord(tables, passWord, &prepared);
+  for (auto _ : state) benchmark::DoNotOptimize(logProbabilityOfTyping(prepared, passTyped));
+}
+BENCHMARK(BM_LogProbabilityOfPreparedWord)->Arg(0)->Arg(1);
+
+void BM_MostLikelyStatesOfPreparedWord(benchmark::State& state) {
+  ChannelTables tables;
+  startChannelTables(defaultModelParameters, flavourOf(state), &tables);
+  PreparedWord prepared;
+  prepareWord(tables, passWord, &prepared);
+  for (auto _ : state) benchmark::DoNotOptimize(mostLikelyStates(prepared, passTyped));
+}
+BENCHMARK(BM_MostLikelyStatesOfPreparedWord)->Arg(0)->Arg(1);
 
 // The largest article typed into a file in a temporary folder, as the B
 // command types it; reports the time per article word.

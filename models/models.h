@@ -4,6 +4,7 @@
 #ifndef TYPOSIM_MODELS_MODELS_H_
 #define TYPOSIM_MODELS_MODELS_H_
 
+#include "models/channel_tables.h"
 #include "models/integer_power.h"
 #include "models/keyboard_model.h"
 #include "models/parameters.h"
