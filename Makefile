@@ -1,11 +1,12 @@
 # Front door: `make run` builds the program alone and starts it beside the
 # sample article, `make test` builds everything and runs every test.
+# `make` builds both programs, typosim and typolab, and the tests.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 600
 PREFIX ?= /usr/local
 
-.PHONY: all configure build program run test install sanitize fuzz fuzz-ci bench windows check-layers clean
+.PHONY: all configure build program programs run test install sanitize fuzz fuzz-ci bench windows check-layers clean
 
 all: build
 
@@ -20,14 +21,18 @@ build: configure
 program: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target typosim
 
+# Both programs, without the tests.
+programs: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target typosim typolab
+
 run: program
 	cd sample && ../$(BUILD_DIR)/typosim
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# Puts the program in $(PREFIX)/bin.
-install: program
+# Puts both programs, typosim and typolab, in $(PREFIX)/bin.
+install: programs
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # No file below app/ may be included from console/, models/ or simulation/,

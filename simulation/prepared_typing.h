@@ -1,0 +1,58 @@
+// Typing words silently from tables prepared once for one parameter record:
+// the same draws as typeOneWord, shareable read-only by many threads, each
+// thread owning its generator.
+#ifndef TYPOSIM_SIMULATION_PREPARED_TYPING_H_
+#define TYPOSIM_SIMULATION_PREPARED_TYPING_H_
+
+#include <vector>
+
+#include "models/parameters.h"
+#include "models/random_generator.h"
+#include "models/sampler.h"
+
+// The longest word the prepared tables hold, in letters.
+constexpr int maxPreparedWordLength = 99;
+// The most characters one word's typing gives: typeOneWord's output buffer
+// of 100 characters less its NUL.
+constexpr int maxTypedLength = 99;
+
+// Every table that typing a word of 1 to maxPreparedWordLength letters
+// draws from, prepared for one parameter record (about 5 MB).
+struct PreparedTyping {
+  PreparedPrTable keyboard[26];                           // by wanted letter
+  PreparedPrTable initial[maxPreparedWordLength];         // [n - 1]: n letters
+  std::vector<PreparedPrTable> transition;                // see transitionTable
+  int transitionStart[maxPreparedWordLength + 1] = {};    // [n]: first of n letters
+};
+
+// Prepares every table for `parameters`. Prints nothing.
+void prepareTyping(const ModelParameters& parameters, PreparedTyping* tables);
+
+// The transition table from `state` (0 <= state < n) of an n-letter word.
+inline const PreparedPrTable& transitionTable(const PreparedTyping& tables, int n, int state) {
+  return tables.transition[tables.transitionStart[n] + state];
+}
+
+// Types the n lower-case letters of `word` (1 <= n <= maxPreparedWordLength)
+// into `typed` (room for maxTypedLength characters, no NUL written) with the
+// draws of typeOneWord: the first state, then per typed character one
+// keyboard draw and one next-state draw, up to maxTypedLength characters.
+// Returns the number of characters typed. Prints nothing; thread-safe for
+// distinct generators.
+int typePreparedWord(const PreparedTyping& tables, const char* word, int n,
+                     RandomGenerator& generator, char* typed);
+
+// As typePreparedWord, and also records states[i], the letter of the word
+// that typed[i] was an attempt at (room for maxTypedLength), and returns in
+// *logChance the natural logarithm of the chance of drawing exactly that
+// path of states, the move to the final state included (unless the typing
+// was cut), and those keys.
+int typePreparedWordWithPath(const PreparedTyping& tables, const char* word, int n,
+                             RandomGenerator& generator, char* typed, int* states,
+                             double* logChance);
+
+// The chance that one draw from `table` selects `index`, over every value of
+// the generator: what realisedPrTable gives for that entry.
+double chanceOfDrawing(const PreparedPrTable& table, int index);
+
+#endif  // TYPOSIM_SIMULATION_PREPARED_TYPING_H_

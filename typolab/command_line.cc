@@ -1,0 +1,63 @@
+// The pieces of a subcommand's command line that every subcommand shares.
+#include "typolab/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+const char* const programName = "typolab";
+
+int reportUsageError(const std::string& command, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\nTry '%s %s --help'.\n", programName, message.c_str(), programName,
+               command.c_str());
+  return kStatusUsage;
+}
+
+ArgumentCursor startArguments(int argc, char** argv) { return ArgumentCursor{argc, argv, 1}; }
+
+bool atOption(const ArgumentCursor& cursor) {
+  if (cursor.index >= cursor.argc) return false;
+  const char* argument = cursor.argv[cursor.index];
+  return argument[0] == '-' && argument[1] == '-';
+}
+
+bool takeFlag(ArgumentCursor& cursor, const char* name) {
+  if (!atOption(cursor) || std::strcmp(cursor.argv[cursor.index], name) != 0) return false;
+  ++cursor.index;
+  return true;
+}
+
+bool takeOptionValue(ArgumentCursor& cursor, const char* name, std::string* value, bool* missing) {
+  if (!atOption(cursor)) return false;
+  const char* argument = cursor.argv[cursor.index];
+  size_t length = std::strlen(name);
+  if (std::strncmp(argument, name, length) != 0) return false;
+  *missing = false;
+  if (argument[length] == '=') {
+    *value = argument + length + 1;
+    ++cursor.index;
+    return true;
+  }
+  if (argument[length] != '\0') return false;
+  ++cursor.index;
+  if (cursor.index >= cursor.argc) {
+    *missing = true;
+    return true;
+  }
+  *value = cursor.argv[cursor.index++];
+  return true;
+}
+
+bool parseUnsigned(const std::string& text, std::uint64_t low, std::uint64_t high,
+                   std::uint64_t* value) {
+  if (text.empty() || text.size() > 20) return false;
+  std::uint64_t result = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+    if (result > (UINT64_MAX - digit) / 10) return false;
+    result = result * 10 + digit;
+  }
+  if (result < low || result > high) return false;
+  *value = result;
+  return true;
+}

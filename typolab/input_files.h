@@ -1,0 +1,32 @@
+// The input of a subcommand read as cat reads it: the named files one after
+// another as one stream of bytes ("-" and no name at all being standard
+// input). A file that cannot be opened or read is reported on standard error
+// ("typolab: NAME: <system error>") and skipped, and the run ends with
+// status 1.
+#ifndef TYPOSIM_TYPOLAB_INPUT_FILES_H_
+#define TYPOSIM_TYPOLAB_INPUT_FILES_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct InputFiles {
+  std::vector<std::string> names;  // "-" for standard input
+  std::size_t next = 0;            // the next name to open
+  int fd = -1;                     // the file being read, -1 between files
+  std::string current;             // its name
+  bool failed = false;             // a file could not be opened or read
+};
+
+// Starts reading `names`, or standard input when there are none.
+void startInput(InputFiles& input, const std::vector<std::string>& names);
+
+// Reads up to `capacity` bytes (at least 1) into `buffer`: what one read of
+// the current file gives, opening the next file when one ends. Returns 0 only
+// at the end of the last file.
+std::size_t readInput(InputFiles& input, char* buffer, std::size_t capacity);
+
+// Closes the file being read, if any (standard input stays open).
+void stopInput(InputFiles& input);
+
+#endif  // TYPOSIM_TYPOLAB_INPUT_FILES_H_

@@ -1,0 +1,58 @@
+// typolab: batch work on the typing model, one subcommand per use.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "typolab/command_line.h"
+#include "typolab/output.h"
+#include "typolab/type_command.h"
+#include "typolab/version.h"
+
+namespace {
+
+struct Subcommand {
+  const char* name;
+  int (*run)(int argc, char* argv[]);
+  const char* summary;
+};
+
+const Subcommand subcommands[] = {
+    {"type", runTypeCommand, "type text through the model, word by word"},
+};
+
+std::string helpText() {
+  std::string text =
+      "Usage: typolab COMMAND [OPTION]... [FILE]...\n"
+      "Batch work on the typing model of typosim.\n\nCommands:\n";
+  for (const Subcommand& subcommand : subcommands) {
+    char line[128];
+    std::snprintf(line, sizeof line, "  %-10s %s\n", subcommand.name, subcommand.summary);
+    text += line;
+  }
+  return text +
+      "\n'typolab COMMAND --help' tells more of each.\n"
+      "  --help     show this help and exit\n"
+      "  --version  show the version and exit\n\n"
+      "Exit status: 0 on success, 1 when an input or output failed, 2 for a\n"
+      "wrong command line or parameters file.\n";
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 2) {
+    std::fprintf(stderr, "%s: missing command\nTry 'typolab --help'.\n", programName);
+    return kStatusUsage;
+  }
+  if (std::strcmp(argv[1], "--help") == 0) {
+    return writeStandardOutputText(helpText());
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    return writeStandardOutputText(std::string("typolab ") + typolabVersion + "\n");
+  }
+  for (const Subcommand& subcommand : subcommands) {
+    if (std::strcmp(argv[1], subcommand.name) == 0) return subcommand.run(argc - 1, argv + 1);
+  }
+  std::fprintf(stderr, "%s: unknown command '%s'\nTry 'typolab --help'.\n", programName, argv[1]);
+  return kStatusUsage;
+}

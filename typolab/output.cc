@@ -1,0 +1,73 @@
+// Checked output: messages on standard error, and data written whole.
+#include "typolab/output.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "typolab/command_line.h"
+
+namespace {
+
+// Pending bytes beyond this are written at once.
+constexpr std::size_t kOutputFlushSize = 64 * 1024;
+
+}  // namespace
+
+void printMessage(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", programName, message.c_str());
+}
+
+void printSystemError(const std::string& what, int error) {
+  printMessage(what + ": " + std::strerror(error));
+}
+
+int writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+int reportWriteFailure(const std::string& what, int error) {
+  if (error != EPIPE) printMessage("write error on " + what + ": " + std::strerror(error));
+  return kStatusFailure;
+}
+
+void appendOutput(OutputBuffer& output, const char* data, std::size_t size) {
+  if (output.error != 0) return;
+  output.pending.append(data, size);
+  if (output.pending.size() >= kOutputFlushSize) flushOutput(output);
+}
+
+void appendOutput(OutputBuffer& output, const std::string& text) {
+  appendOutput(output, text.data(), text.size());
+}
+
+bool flushOutput(OutputBuffer& output) {
+  if (output.error == 0 && !output.pending.empty()) {
+    output.error = writeAll(output.fd, output.pending.data(), output.pending.size());
+  }
+  output.pending.clear();
+  return output.error == 0;
+}
+
+int finishStandardOutput(OutputBuffer& output) {
+  if (flushOutput(output)) return kStatusSuccess;
+  return reportWriteFailure("standard output", output.error);
+}
+
+int writeStandardOutputText(const std::string& text) {
+  OutputBuffer output;
+  output.fd = STDOUT_FILENO;
+  appendOutput(output, text);
+  return finishStandardOutput(output);
+}

@@ -1,0 +1,189 @@
+// The parameters file: the six model parameters as text.
+#include "typolab/parameters_file.h"
+
+#include <errno.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A parameters file is small; a longer one is refused rather than read on.
+constexpr long kMaxParametersFileSize = 64 * 1024;
+
+enum ParameterIndex { kRepeat, kMoveOn, kDegSp, kHit, kMiss, kDegKb, kParameterCount };
+
+const char* const parameterNames[kParameterCount] = {"P_repeat", "P_moveOn", "deg_sp",
+                                                     "P_hit",    "P_miss",   "deg_kb"};
+
+double* parameterField(ModelParameters* parameters, int index) {
+  double* fields[kParameterCount] = {&parameters->P_repeat, &parameters->P_moveOn,
+                                     &parameters->deg_sp,   &parameters->P_hit,
+                                     &parameters->P_miss,   &parameters->deg_kb};
+  return fields[index];
+}
+
+bool isDegree(int index) { return index == kDegSp || index == kDegKb; }
+
+// What the lines gave so far: each value, and the line that gave it (0 for
+// none).
+struct GivenValues {
+  double value[kParameterCount] = {};
+  int line[kParameterCount] = {};
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string trimmed(const std::string& text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && isBlank(text[begin])) ++begin;
+  while (end > begin && isBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+int parameterIndex(const std::string& name) {
+  for (int i = 0; i < kParameterCount; ++i) {
+    if (name == parameterNames[i]) return i;
+  }
+  return -1;
+}
+
+// `text` as a finite double, the whole of it.
+bool parseNumber(const std::string& text, double* value) {
+  if (text.empty() || std::strlen(text.c_str()) != text.size()) return false;
+  char* end = nullptr;
+  errno = 0;
+  double parsed = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || errno == ERANGE || !std::isfinite(parsed)) return false;
+  *value = parsed;
+  return true;
+}
+
+// 6 significant digits, as the Z command shows a value.
+std::string sixDigits(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+// An empty string when `value` is in the range of parameter `index`.
+std::string rangeFault(int index, double value) {
+  if (isDegree(index)) {
+    if (value > 0) return "";
+    return std::string(parameterNames[index]) + " must be above 0, not " + sixDigits(value);
+  }
+  if (value >= 0 && value <= 1) return "";
+  return std::string(parameterNames[index]) + " must be from 0 to 1, not " + sixDigits(value);
+}
+
+// Reads one line's `name = value` into *given; an empty string or what is
+// wrong.
+std::string readParameterLine(const std::string& line, int lineNumber, GivenValues* given) {
+  std::string text = trimmed(line.substr(0, line.find('#')));
+  if (text.empty()) return "";
+  size_t equals = text.find('=');
+  if (equals == std::string::npos) return "expected 'name = value'";
+  std::string name = trimmed(text.substr(0, equals));
+  std::string valueText = trimmed(text.substr(equals + 1));
+  int index = parameterIndex(name);
+  if (index < 0) return "unknown parameter '" + name + "'";
+  double value = 0;
+  if (!parseNumber(valueText, &value)) return "'" + valueText + "' is not a number";
+  if (given->line[index] != 0) {
+    return name + " is given twice (first on line " + std::to_string(given->line[index]) + ")";
+  }
+  std::string fault = rangeFault(index, value);
+  if (!fault.empty()) return fault;
+  given->value[index] = value;
+  given->line[index] = lineNumber;
+  return "";
+}
+
+// Sets the probability `index` and its complement from what was given; an
+// empty string, or what is wrong with the later of the two lines in
+// *faultLine.
+std::string settlePair(const GivenValues& given, int index, int complement,
+                       ModelParameters* parameters, int* faultLine) {
+  double* probability = parameterField(parameters, index);
+  if (given.line[index] != 0) {
+    *probability = given.value[index];
+  } else if (given.line[complement] != 0) {
+    *probability = 1 - given.value[complement];
+  }
+  *parameterField(parameters, complement) = 1 - *probability;
+  if (given.line[index] == 0 || given.line[complement] == 0) return "";
+  if (sixDigits(1 - given.value[index]) == sixDigits(given.value[complement])) return "";
+  *faultLine = std::max(given.line[index], given.line[complement]);
+  return std::string(parameterNames[complement]) + " = " + sixDigits(given.value[complement]) +
+         " disagrees with " + parameterNames[index] + " = " + sixDigits(given.value[index]) +
+         " (1 - " + parameterNames[index] + " = " + sixDigits(1 - given.value[index]) + ")";
+}
+
+// The whole file into *text; an empty string or the system's error.
+std::string readWholeFile(const std::string& path, std::string* text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::strerror(errno);
+  char buffer[4096];
+  size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text->append(buffer, count);
+    if (static_cast<long>(text->size()) > kMaxParametersFileSize) {
+      std::fclose(file);
+      return "larger than " + std::to_string(kMaxParametersFileSize) +
+             " bytes, not a parameters file";
+    }
+  }
+  std::string fault = std::ferror(file) ? std::strerror(errno) : "";
+  std::fclose(file);
+  return fault;
+}
+
+}  // namespace
+
+bool readParametersFile(const std::string& path, ModelParameters* parameters, std::string* error) {
+  std::string text;
+  std::string fault = readWholeFile(path, &text);
+  if (!fault.empty()) {
+    *error = path + ": " + fault;
+    return false;
+  }
+  GivenValues given;
+  int lineNumber = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    fault = readParameterLine(text.substr(start, end - start), ++lineNumber, &given);
+    if (!fault.empty()) {
+      *error = path + ":" + std::to_string(lineNumber) + ": " + fault;
+      return false;
+    }
+    start = end + 1;
+  }
+  ModelParameters result = defaultModelParameters;
+  result.deg_sp = given.line[kDegSp] != 0 ? given.value[kDegSp] : result.deg_sp;
+  result.deg_kb = given.line[kDegKb] != 0 ? given.value[kDegKb] : result.deg_kb;
+  int faultLine = 0;
+  fault = settlePair(given, kHit, kMiss, &result, &faultLine);
+  if (fault.empty()) fault = settlePair(given, kMoveOn, kRepeat, &result, &faultLine);
+  if (!fault.empty()) {
+    *error = path + ":" + std::to_string(faultLine) + ": " + fault;
+    return false;
+  }
+  *parameters = result;
+  return true;
+}
+
+std::string parametersFileText(const ModelParameters& parameters) {
+  ModelParameters copy = parameters;
+  std::string text;
+  for (int i = 0; i < kParameterCount; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%s = %.17g\n", parameterNames[i], *parameterField(&copy, i));
+    text += line;
+  }
+  return text;
+}

@@ -1,0 +1,29 @@
+// The parameters file: the six model parameters as text, `name = value` one
+// a line, with `#` comments and blank lines. The lines the program's Z
+// command prints ("   P_hit  = 0.6") are valid lines.
+//
+// A name not given keeps its default. A complement given alone (P_miss,
+// P_repeat) sets its probability to 1 minus it. A probability and its
+// complement given both must agree at 6 significant digits (1 - P_hit
+// against P_miss); the probability then holds and the complement is 1 minus
+// it, so the record always has P_miss = 1 - P_hit and P_repeat = 1 - P_moveOn.
+// Errors: an unknown name, a value that is not a finite number, a probability
+// outside 0 to 1, a deg_ of 0 or less, a name given twice, a line of another
+// form, an unreadable file.
+#ifndef TYPOSIM_TYPOLAB_PARAMETERS_FILE_H_
+#define TYPOSIM_TYPOLAB_PARAMETERS_FILE_H_
+
+#include <string>
+
+#include "models/parameters.h"
+
+// Reads the parameters file `path` over the defaults into *parameters.
+// Returns false, with *error = "FILE:LINE: what is wrong" (or "FILE: <system
+// error>"), on any fault.
+bool readParametersFile(const std::string& path, ModelParameters* parameters, std::string* error);
+
+// All six parameters in the file's format, one `name = value` a line, 17
+// significant digits.
+std::string parametersFileText(const ModelParameters& parameters);
+
+#endif  // TYPOSIM_TYPOLAB_PARAMETERS_FILE_H_

@@ -1,0 +1,208 @@
+// typolab type: any text with every word typed by the model.
+#include "typolab/type_command.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "simulation/prepared_typing.h"
+#include "typolab/command_line.h"
+#include "typolab/input_files.h"
+#include "typolab/output.h"
+#include "typolab/parameters_file.h"
+#include "typolab/typing_pipeline.h"
+
+namespace {
+
+const char* const kCommand = "type";
+
+// The most typing threads a run starts.
+constexpr std::uint64_t kMaxThreads = 64;
+// The most copies of each line.
+constexpr std::uint64_t kMaxCopies = 1000000;
+
+const char* const kTypeHelp =
+    "Usage: typolab type [OPTION]... [FILE]...\n"
+    "Writes the text of the FILEs (read one after another as cat reads them;\n"
+    "standard input when there is none, or for -) to standard output with every\n"
+    "word typed by the model of typosim.\n"
+    "\n"
+    "  --seed N             seed the typing with N (0 to 18446744073709551615);\n"
+    "                       without it the seed comes from the clock and is\n"
+    "                       printed on standard error as 'typolab: seed N'\n"
+    "  --parameters FILE    the model's parameters (see below); default: the\n"
+    "                       program's defaults\n"
+    "  --copies K           write K typed copies of every line, one after\n"
+    "                       another, each from draws of its own (default 1)\n"
+    "  --trace FILE         write to FILE one JSON object a line per typed word:\n"
+    "                       {\"line\":N,\"copy\":C,\"word\":\"..\",\"typed\":\"..\",\n"
+    "                       \"states\":[..],\"log_chance\":X}: the line's number in\n"
+    "                       this run's input (from 1), the copy (from 1), the\n"
+    "                       word as it stands, its typing as written, the\n"
+    "                       letter of the word (from 0) that each typed key was\n"
+    "                       an attempt at, and the natural logarithm of the\n"
+    "                       chance of drawing that path and those keys\n"
+    "  --threads N          type on N threads (default: the number of cores);\n"
+    "                       the output is the same for any N\n"
+    "  --help               show this help and exit\n"
+    "\n"
+    "Words. White space and line structure are kept byte for byte. Each\n"
+    "maximal run of the ASCII letters a-z and A-Z is a word and is typed\n"
+    "through the model in lower case; every other byte (digits, punctuation,\n"
+    "UTF-8 sequences) passes through unchanged. A run of more than 99 letters\n"
+    "passes through unchanged. Case: a word whose letters are all capitals is\n"
+    "typed in capitals; otherwise letter i of the typing takes the case of\n"
+    "letter i of the word, and lower case beyond the word's end.\n"
+    "\n"
+    "Reproducible. The typing of a line depends only on the seed, the\n"
+    "parameters, the copy number and the line's bytes (its newline not\n"
+    "counted): the generator restarts for every line from a hash of them. So\n"
+    "identical lines type identically within one copy, and a file typed whole\n"
+    "equals the file split anywhere between lines, typed in pieces and\n"
+    "concatenated. A line of more than 1048576 bytes is keyed by its first\n"
+    "1048576 bytes and typed in bounded memory; with --copies above 1 such a\n"
+    "line is refused (status 1), after the lines before it.\n"
+    "\n"
+    "Parameters file: 'name = value' one a line for P_hit, P_miss, deg_kb,\n"
+    "P_moveOn, P_repeat, deg_sp, with '#' comments and blank lines; the lines\n"
+    "that typosim's Z command prints are valid lines. A name not given keeps\n"
+    "its default; P_miss alone sets P_hit to 1 - P_miss (and P_repeat alone\n"
+    "P_moveOn); a probability and its complement must agree at 6 significant\n"
+    "digits. P_hit and P_moveOn (and their complements) lie from 0 to 1, and\n"
+    "deg_kb and deg_sp above 0. A fault is reported as 'typolab: FILE:LINE:\n"
+    "what is wrong' before any output.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when an input or output failed, 2 for a\n"
+    "wrong command line or parameters file.\n";
+
+struct TypeOptions {
+  bool help = false;
+  bool seedGiven = false;
+  std::uint64_t seed = 0;
+  std::string parametersPath;
+  std::uint64_t copies = 1;
+  std::string tracePath;
+  std::uint64_t threads = 0;  // 0: the number of cores
+  std::vector<std::string> files;
+};
+
+// Reads a numeric option's value into *number; an empty string or what is
+// wrong.
+std::string numberOption(const char* name, const std::string& text, std::uint64_t low,
+                         std::uint64_t high, std::uint64_t* number) {
+  if (parseUnsigned(text, low, high, number)) return "";
+  return std::string("invalid value '") + text + "' for " + name + ": expected a whole number from " +
+         std::to_string(low) + " to " + std::to_string(high);
+}
+
+std::string needsValue(const char* option) {
+  return std::string("option '") + option + "' needs a value";
+}
+
+// Takes one option at the cursor; an empty string or what is wrong.
+std::string takeTypeOption(ArgumentCursor& cursor, TypeOptions* options) {
+  const char* option = cursor.argv[cursor.index];
+  std::string value;
+  bool missing = false;
+  if (takeFlag(cursor, "--help")) {
+    options->help = true;
+  } else if (takeOptionValue(cursor, "--seed", &value, &missing)) {
+    if (missing) return needsValue(option);
+    options->seedGiven = true;
+    return numberOption("--seed", value, 0, UINT64_MAX, &options->seed);
+  } else if (takeOptionValue(cursor, "--copies", &value, &missing)) {
+    if (missing) return needsValue(option);
+    return numberOption("--copies", value, 1, kMaxCopies, &options->copies);
+  } else if (takeOptionValue(cursor, "--threads", &value, &missing)) {
+    if (missing) return needsValue(option);
+    return numberOption("--threads", value, 1, kMaxThreads, &options->threads);
+  } else if (takeOptionValue(cursor, "--parameters", &options->parametersPath, &missing)) {
+    if (missing || options->parametersPath.empty()) return needsValue(option);
+  } else if (takeOptionValue(cursor, "--trace", &options->tracePath, &missing)) {
+    if (missing || options->tracePath.empty()) return needsValue(option);
+  } else {
+    return std::string("unknown option '") + option + "'";
+  }
+  return "";
+}
+
+// Reads the command line into *options; an empty string or what is wrong.
+std::string readTypeOptions(int argc, char* argv[], TypeOptions* options) {
+  ArgumentCursor cursor = startArguments(argc, argv);
+  while (atOption(cursor)) {
+    if (takeFlag(cursor, "--")) break;
+    std::string fault = takeTypeOption(cursor, options);
+    if (!fault.empty() || options->help) return fault;
+  }
+  for (; cursor.index < argc; ++cursor.index) options->files.push_back(argv[cursor.index]);
+  return "";
+}
+
+// A seed from the clock, finer than a second: nanoseconds since the epoch.
+std::uint64_t seedFromClock() {
+  auto since = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
+}
+
+int defaultThreadCount() {
+  unsigned cores = std::thread::hardware_concurrency();
+  if (cores == 0) return 1;
+  return static_cast<int>(cores < kMaxThreads ? cores : kMaxThreads);
+}
+
+// Opens the trace file for writing, emptied; -1 after reporting why not.
+int openTraceFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) printSystemError(path, errno);
+  return fd;
+}
+
+// Types the input under settled options and parameters.
+int typeWithOptions(const TypeOptions& options, const ModelParameters& parameters) {
+  TypingRun run;
+  run.seed = options.seedGiven ? options.seed : seedFromClock();
+  if (!options.seedGiven) printMessage("seed " + std::to_string(run.seed));
+  run.copies = static_cast<int>(options.copies);
+  run.threads = options.threads != 0 ? static_cast<int>(options.threads) : defaultThreadCount();
+  run.traceFd = -1;
+  if (!options.tracePath.empty()) {
+    run.traceFd = openTraceFile(options.tracePath);
+    if (run.traceFd < 0) return kStatusFailure;
+    run.traceName = options.tracePath;
+  }
+  std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
+  prepareTyping(parameters, tables.get());
+  run.tables = tables.get();
+  InputFiles input;
+  startInput(input, options.files);
+  int status = typeInput(run, input, STDOUT_FILENO);
+  stopInput(input);
+  if (run.traceFd >= 0 && ::close(run.traceFd) != 0 && status == kStatusSuccess) {
+    status = reportWriteFailure(options.tracePath, errno);
+  }
+  return status;
+}
+
+}  // namespace
+
+int runTypeCommand(int argc, char* argv[]) {
+  TypeOptions options;
+  std::string fault = readTypeOptions(argc, argv, &options);
+  if (!fault.empty()) return reportUsageError(kCommand, fault);
+  if (options.help) return writeStandardOutputText(kTypeHelp);
+  ModelParameters parameters = defaultModelParameters;
+  if (!options.parametersPath.empty() &&
+      !readParametersFile(options.parametersPath, &parameters, &fault)) {
+    printMessage(fault);
+    return kStatusUsage;
+  }
+  return typeWithOptions(options, parameters);
+}

@@ -1,0 +1,26 @@
+// The input typed on several threads, line by line, and written in its own
+// order: the same bytes whatever the number of threads.
+#ifndef TYPOSIM_TYPOLAB_TYPING_PIPELINE_H_
+#define TYPOSIM_TYPOLAB_TYPING_PIPELINE_H_
+
+#include <cstdint>
+#include <string>
+
+#include "simulation/prepared_typing.h"
+#include "typolab/input_files.h"
+
+// What one run of `typolab type` types with.
+struct TypingRun {
+  const PreparedTyping* tables = nullptr;
+  std::uint64_t seed = 0;
+  int copies = 1;
+  int threads = 1;
+  int traceFd = -1;  // the trace file, or -1 for none
+  std::string traceName;
+};
+
+// Types everything `input` gives to `outputFd` (and the trace). Returns the
+// exit status: 0, or 1 after an input or output failure, reported.
+int typeInput(const TypingRun& run, InputFiles& input, int outputFd);
+
+#endif  // TYPOSIM_TYPOLAB_TYPING_PIPELINE_H_
