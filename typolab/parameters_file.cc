@@ -103,19 +103,21 @@ std::string readParameterLine(const std::string& line, int lineNumber, GivenValu
   return "";
 }
 
-// Sets the probability `index` and its complement from what was given; an
-// empty string, or what is wrong with the later of the two lines in
-// *faultLine.
+// Sets the probability `index` and its complement from what was given: each
+// as given, the one not given as 1 minus the other, neither when neither was
+// given. Returns an empty string, or what is wrong with the later of the two
+// lines, that line in *faultLine.
 std::string settlePair(const GivenValues& given, int index, int complement,
                        ModelParameters* parameters, int* faultLine) {
   double* probability = parameterField(parameters, index);
-  if (given.line[index] != 0) {
-    *probability = given.value[index];
-  } else if (given.line[complement] != 0) {
-    *probability = 1 - given.value[complement];
-  }
-  *parameterField(parameters, complement) = 1 - *probability;
-  if (given.line[index] == 0 || given.line[complement] == 0) return "";
+  double* rest = parameterField(parameters, complement);
+  bool hasProbability = given.line[index] != 0;
+  bool hasComplement = given.line[complement] != 0;
+  if (hasProbability) *probability = given.value[index];
+  if (hasComplement) *rest = given.value[complement];
+  if (hasProbability && !hasComplement) *rest = 1 - *probability;
+  if (hasComplement && !hasProbability) *probability = 1 - *rest;
+  if (!hasProbability || !hasComplement) return "";
   if (sixDigits(1 - given.value[index]) == sixDigits(given.value[complement])) return "";
   *faultLine = std::max(given.line[index], given.line[complement]);
   return std::string(parameterNames[complement]) + " = " + sixDigits(given.value[complement]) +

@@ -2,11 +2,13 @@
 // a line, with `#` comments and blank lines. The lines the program's Z
 // command prints ("   P_hit  = 0.6") are valid lines.
 //
-// A name not given keeps its default. A complement given alone (P_miss,
-// P_repeat) sets its probability to 1 minus it. A probability and its
-// complement given both must agree at 6 significant digits (1 - P_hit
-// against P_miss); the probability then holds and the complement is 1 minus
-// it, so the record always has P_miss = 1 - P_hit and P_repeat = 1 - P_moveOn.
+// A name not given keeps its default. A probability given alone (P_hit,
+// P_moveOn) sets its complement (P_miss, P_repeat) to 1 minus it, as the
+// interactive dialogs do, and a complement given alone sets its probability
+// to 1 minus it. A probability and its complement given both must agree at 6
+// significant digits (1 - P_hit against P_miss, as the Z command shows
+// them); both values then hold as given, so a file written from a record
+// reads back to that very record.
 // Errors: an unknown name, a value that is not a finite number, a probability
 // outside 0 to 1, a deg_ of 0 or less, a name given twice, a line of another
 // form, an unreadable file.

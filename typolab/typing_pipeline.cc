@@ -1,18 +1,342 @@
 // The input typed on several threads, line by line, and written in order.
+//
+// The main thread reads the input into batches of whole lines (a slot of
+// maxKeyedLineLength + 1 bytes); the typing threads take the batches in
+// order, type them, and write them when their turn comes, so the output is
+// the same whatever the number of threads. A line too long for a slot is cut
+// into pieces between words; each piece goes on from the generator state the
+// piece before it ended with.
 #include "typolab/typing_pipeline.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "typolab/byte_buffer.h"
 #include "typolab/command_line.h"
+#include "typolab/line_key.h"
+#include "typolab/line_typing.h"
 #include "typolab/output.h"
 
+namespace {
+
+// A slot holds a line of maxKeyedLineLength bytes with its newline.
+constexpr std::size_t kSlotSize = maxKeyedLineLength + 1;
+// A typing thread writes out what it has typed once it holds this much.
+constexpr std::size_t kFlushSize = 1 << 20;
+
+// One piece of the input, typed by one thread.
+struct Pipeline;
+struct Batch {
+  Pipeline* pipeline = nullptr;
+  std::unique_ptr<char[]> input{new char[kSlotSize]};
+  std::size_t size = 0;          // the bytes read into the slot
+  std::size_t typedSize = 0;     // the bytes of the batch: whole lines and pieces
+  bool headContinues = false;    // starts inside a line that the batch before began
+  bool tailOpen = false;         // ends inside a line that the next batch goes on with
+  std::uint64_t tailHash = 0;    // the key hash of a long line that starts in the batch
+  std::uint64_t firstLine = 0;   // the number of its first line
+  std::uint64_t sequence = 0;
+  TypingSink sink;
+  std::string trace;
+};
+
+// What a batch ends with that the next one needs: the state of an open line.
+struct EndState {
+  std::uint64_t sequence = UINT64_MAX;
+  LineTyping state;
+};
+
+struct Pipeline {
+  const TypingRun* run = nullptr;
+  int outputFd = -1;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::unique_ptr<Batch>> slots;
+  std::vector<EndState> endStates;  // by sequence, modulo twice the slots
+  std::uint64_t filled = 0;         // batches handed over by the reader
+  std::uint64_t taken = 0;          // batches taken by a typing thread
+  std::uint64_t written = 0;        // batches written whole: the writing turn
+  bool inputDone = false;
+  bool failed = false;
+};
+
+Batch& slotOf(Pipeline& pipeline, std::uint64_t sequence) {
+  return *pipeline.slots[sequence % pipeline.slots.size()];
+}
+
+// Waits until batch `sequence` may write; false when the run has failed.
+bool waitForTurn(Pipeline& pipeline, std::uint64_t sequence) {
+  std::unique_lock<std::mutex> lock(pipeline.mutex);
+  pipeline.changed.wait(lock, [&] { return pipeline.failed || pipeline.written == sequence; });
+  return !pipeline.failed;
+}
+
+void markFailed(Pipeline& pipeline) {
+  std::lock_guard<std::mutex> lock(pipeline.mutex);
+  pipeline.failed = true;
+  pipeline.changed.notify_all();
+}
+
+// Writes what the batch holds (its turn having come) and empties it.
+void writeBatchOutput(Pipeline& pipeline, Batch& batch) {
+  int error = writeAll(pipeline.outputFd, batch.sink.text.data.get(), batch.sink.text.size);
+  if (error != 0) {
+    reportWriteFailure("standard output", error);
+    markFailed(pipeline);
+  } else if (pipeline.run->traceFd >= 0 && !batch.trace.empty()) {
+    error = writeAll(pipeline.run->traceFd, batch.trace.data(), batch.trace.size());
+    if (error != 0) {
+      reportWriteFailure(pipeline.run->traceName, error);
+      markFailed(pipeline);
+    }
+  }
+  batch.sink.text.size = 0;
+  batch.trace.clear();
+}
+
+// The sink's flush: waits for the batch's turn and writes what it holds.
+void flushBatch(void* context) {
+  Batch& batch = *static_cast<Batch*>(context);
+  if (waitForTurn(*batch.pipeline, batch.sequence)) {
+    writeBatchOutput(*batch.pipeline, batch);
+  } else {
+    batch.sink.text.size = 0;
+    batch.trace.clear();
+  }
+}
+
+// The state that batch `sequence` ended its open line with, once typed.
+LineTyping waitForEndState(Pipeline& pipeline, std::uint64_t sequence) {
+  std::unique_lock<std::mutex> lock(pipeline.mutex);
+  EndState& end = pipeline.endStates[sequence % pipeline.endStates.size()];
+  pipeline.changed.wait(lock, [&] { return pipeline.failed || end.sequence == sequence; });
+  return end.state;
+}
+
+void publishEndState(Pipeline& pipeline, std::uint64_t sequence, const LineTyping& state) {
+  std::lock_guard<std::mutex> lock(pipeline.mutex);
+  EndState& end = pipeline.endStates[sequence % pipeline.endStates.size()];
+  end.sequence = sequence;
+  end.state = state;
+  pipeline.changed.notify_all();
+}
+
+LineTyping startLine(std::uint64_t hash, std::uint64_t copy,
+                     std::uint64_t lineNumber) {
+  LineTyping state;
+  state.generator.state = lineKey(hash, copy);
+  state.lineNumber = lineNumber;
+  state.copy = copy;
+  return state;
+}
+
+// Types every copy of the whole line `begin` to `end`; `lineEnd` says
+// whether a newline followed it in the input.
+void typeWholeLine(const TypingRun& run, const char* begin, const char* end, bool lineEnd,
+                   std::uint64_t lineNumber, TypingSink& sink) {
+  std::uint64_t hash = lineHash(run.seed, begin, static_cast<std::size_t>(end - begin));
+  for (int copy = 1; copy <= run.copies; ++copy) {
+    LineTyping state = startLine(hash, static_cast<std::uint64_t>(copy), lineNumber);
+    typeLineText(*run.tables, begin, end, false, state, sink);
+    if (lineEnd || copy < run.copies) appendByte(sink.text, '\n');
+  }
+}
+
+// Types the piece of a long line that the batch starts with; returns where
+// the batch goes on.
+const char* typeContinuedHead(Pipeline& pipeline, Batch& batch, const char* end,
+                              LineTyping& state) {
+  const char* begin = batch.input.get();
+  state = waitForEndState(pipeline, batch.sequence - 1);
+  const char* newline = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
+  const char* pieceEnd = newline != nullptr ? newline : end;
+  typeLineText(*pipeline.run->tables, begin, pieceEnd, newline == nullptr && batch.tailOpen,
+               state, batch.sink);
+  if (newline == nullptr) return end;
+  appendByte(batch.sink.text, '\n');
+  return newline + 1;
+}
+
+// Types the batch's lines into its sink.
+void typeBatch(Pipeline& pipeline, Batch& batch) {
+  const TypingRun& run = *pipeline.run;
+  const char* p = batch.input.get();
+  const char* end = p + batch.typedSize;
+  std::uint64_t lineNumber = batch.firstLine;
+  LineTyping state;
+  if (batch.headContinues) {
+    p = typeContinuedHead(pipeline, batch, end, state);
+    ++lineNumber;
+  }
+  while (p < end) {
+    const char* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    if (newline == nullptr && batch.tailOpen) {
+      state = startLine(batch.tailHash, 1, lineNumber);
+      typeLineText(*run.tables, p, end, true, state, batch.sink);
+      break;
+    }
+    typeWholeLine(run, p, newline != nullptr ? newline : end, newline != nullptr, lineNumber,
+                  batch.sink);
+    if (newline == nullptr) break;
+    p = newline + 1;
+    ++lineNumber;
+  }
+  if (batch.tailOpen) publishEndState(pipeline, batch.sequence, state);
+}
+
+// Takes the next batch to type; null when there is none left.
+Batch* takeBatch(Pipeline& pipeline) {
+  std::unique_lock<std::mutex> lock(pipeline.mutex);
+  pipeline.changed.wait(lock, [&] {
+    return pipeline.failed || pipeline.taken < pipeline.filled || pipeline.inputDone;
+  });
+  if (pipeline.failed || pipeline.taken == pipeline.filled) return nullptr;
+  return &slotOf(pipeline, pipeline.taken++);
+}
+
+// A typing thread: takes batches in order, types them, writes them in turn.
+void typingThread(Pipeline* pipeline) {
+  while (Batch* batch = takeBatch(*pipeline)) {
+    typeBatch(*pipeline, *batch);
+    if (!waitForTurn(*pipeline, batch->sequence)) return;
+    writeBatchOutput(*pipeline, *batch);
+    std::lock_guard<std::mutex> lock(pipeline->mutex);
+    ++pipeline->written;
+    pipeline->changed.notify_all();
+  }
+}
+
+// What the reader carries from one batch to the next.
+struct Reader {
+  InputFiles* input = nullptr;
+  std::vector<char> carry;       // the bytes after the last batch's end
+  bool inLongLine = false;       // the carry goes on with a line already begun
+  std::uint64_t nextLine = 1;    // the number of the carry's line
+  bool endOfInput = false;
+  std::uint64_t refusedLine = 0; // a long line that --copies cannot type
+};
+
+// Reads into the batch after the carry until the slot is full, the input
+// ends, or a read that the input gave short brought a newline.
+void fillBatch(Reader& reader, Batch& batch) {
+  batch.size = reader.carry.size();
+  if (batch.size > 0) std::memcpy(batch.input.get(), reader.carry.data(), batch.size);
+  while (batch.size < kSlotSize) {
+    std::size_t wanted = kSlotSize - batch.size;
+    char* at = batch.input.get() + batch.size;
+    std::size_t count = readInput(*reader.input, at, wanted);
+    if (count == 0) {
+      reader.endOfInput = true;
+      return;
+    }
+    batch.size += count;
+    if (count < wanted && std::memchr(at, '\n', count) != nullptr) return;
+  }
+}
+
+// Where a full slot without a newline is cut: before a run of at most
+// maxPreparedWordLength letters at its end, so that no word is split.
+std::size_t cutBetweenWords(const char* bytes, std::size_t size) {
+  std::size_t start = size;
+  while (start > 0 && static_cast<unsigned char>((bytes[start - 1] | 0x20) - 'a') < 26) --start;
+  std::size_t run = size - start;
+  if (run == 0 || run > static_cast<std::size_t>(maxPreparedWordLength) || start == 0) return size;
+  return start;
+}
+
+// Settles which bytes of the filled batch it types; false when a long line
+// is refused.
+bool settleBatch(Reader& reader, const TypingRun& run, Batch& batch) {
+  const char* bytes = batch.input.get();
+  batch.headContinues = reader.inLongLine;
+  batch.tailOpen = false;
+  batch.typedSize = batch.size;
+  if (!reader.endOfInput) {
+    const char* last = static_cast<const char*>(memrchr(bytes, '\n', batch.size));
+    if (last != nullptr) {
+      batch.typedSize = static_cast<std::size_t>(last - bytes) + 1;
+    } else {
+      if (run.copies > 1) {
+        reader.refusedLine = reader.nextLine;
+        return false;
+      }
+      if (!reader.inLongLine) batch.tailHash = lineHash(run.seed, bytes, maxKeyedLineLength);
+      batch.tailOpen = true;
+      batch.typedSize = cutBetweenWords(bytes, batch.size);
+    }
+  }
+  batch.firstLine = reader.nextLine;
+  reader.nextLine += static_cast<std::uint64_t>(std::count(bytes, bytes + batch.typedSize, '\n'));
+  reader.carry.assign(bytes + batch.typedSize, bytes + batch.size);
+  reader.inLongLine = batch.tailOpen;
+  return true;
+}
+
+// Waits for a free slot; null when the run has failed.
+Batch* freeSlot(Pipeline& pipeline) {
+  std::unique_lock<std::mutex> lock(pipeline.mutex);
+  pipeline.changed.wait(lock, [&] {
+    return pipeline.failed || pipeline.filled - pipeline.written < pipeline.slots.size();
+  });
+  if (pipeline.failed) return nullptr;
+  return &slotOf(pipeline, pipeline.filled);
+}
+
+// The reader: fills batches until the input ends or the run fails.
+void readBatches(Pipeline& pipeline, Reader& reader) {
+  while (!reader.endOfInput) {
+    Batch* batch = freeSlot(pipeline);
+    if (batch == nullptr) break;
+    fillBatch(reader, *batch);
+    if (batch->size == 0) break;
+    if (!settleBatch(reader, *pipeline.run, *batch)) break;
+    std::lock_guard<std::mutex> lock(pipeline.mutex);
+    batch->sequence = pipeline.filled++;
+    pipeline.changed.notify_all();
+  }
+  std::lock_guard<std::mutex> lock(pipeline.mutex);
+  pipeline.inputDone = true;
+  pipeline.changed.notify_all();
+}
+
+void setUpSlots(Pipeline& pipeline, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    pipeline.slots.emplace_back(new Batch);
+    Batch& batch = *pipeline.slots.back();
+    batch.pipeline = &pipeline;
+    batch.sink.flushAt = kFlushSize;
+    batch.sink.flush = flushBatch;
+    batch.sink.context = &batch;
+    if (pipeline.run->traceFd >= 0) batch.sink.trace = &batch.trace;
+  }
+  pipeline.endStates.resize(2 * count);
+}
+
+}  // namespace
+
 int typeInput(const TypingRun& run, InputFiles& input, int outputFd) {
-  (void)run;
-  std::vector<char> buffer(1 << 16);
-  std::size_t count;
-  while ((count = readInput(input, buffer.data(), buffer.size())) > 0) {
-    int error = writeAll(outputFd, buffer.data(), count);
-    if (error != 0) return reportWriteFailure("standard output", error);
+  Pipeline pipeline;
+  pipeline.run = &run;
+  pipeline.outputFd = outputFd;
+  int threads = std::max(1, run.threads);
+  setUpSlots(pipeline, static_cast<std::size_t>(threads) + 2);
+  std::vector<std::thread> typists;
+  for (int i = 0; i < threads; ++i) typists.emplace_back(typingThread, &pipeline);
+  Reader reader;
+  reader.input = &input;
+  readBatches(pipeline, reader);
+  for (std::thread& typist : typists) typist.join();
+  if (pipeline.failed) return kStatusFailure;
+  if (reader.refusedLine != 0) {
+    printMessage("line " + std::to_string(reader.refusedLine) + " is longer than " +
+                 std::to_string(maxKeyedLineLength) +
+                 " bytes, which --copies above 1 cannot type");
+    return kStatusFailure;
   }
   return input.failed ? kStatusFailure : kStatusSuccess;
 }

@@ -1,0 +1,115 @@
+// Prepared typing draws exactly what typeOneWord draws, and knows the chance
+// of every draw it makes.
+#include "simulation/prepared_typing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "models/keyboard_model.h"
+#include "models/parameters.h"
+#include "models/random_generator.h"
+#include "models/sampler.h"
+#include "models/spelling_model.h"
+#include "simulation/word_typing.h"
+#include "testing/capture.h"
+
+namespace {
+
+const ModelParameters oddParameters = {0.35, 0.65, 1.3, 0.3, 0.7, 1.0};
+const ModelParameters neverMovingOn = {1.0, 0.0, 2.0, 0.6, 0.4, 2.0};
+
+std::unique_ptr<PreparedTyping> preparedFor(const ModelParameters& parameters) {
+  std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
+  prepareTyping(parameters, tables.get());
+  return tables;
+}
+
+class PreparedTypingTest : public ::testing::TestWithParam<ModelParameters> {
+ protected:
+  void TearDown() override { restoreDefaultParameters(); }
+};
+
+// Both typings from the same generator state give the same word and leave
+// the generator in the same state, for words of every length up to the cap.
+TEST_P(PreparedTypingTest, DrawsWhatTypeOneWordDraws) {
+  modelParameters = GetParam();
+  std::unique_ptr<PreparedTyping> tables = preparedFor(GetParam());
+  const std::string words[] = {"a", "his", "right", "keyboard", "abcdefghijklmnopqrstuvwxyz",
+                               std::string(60, 'q') + "xyz", std::string(99, 'm')};
+  CapturedOutput silence;
+  for (const std::string& word : words) {
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+      seedRandomGenerator(seed);
+      char expected[100];
+      typeOneWord(word.c_str(), expected, false, 100);
+      RandomGenerator generator{seed};
+      char typed[maxTypedLength];
+      int count = typePreparedWord(*tables, word.c_str(), static_cast<int>(word.size()),
+                                   generator, typed);
+      ASSERT_EQ(std::string(expected), std::string(typed, count)) << word << " seed " << seed;
+      ASSERT_EQ(nextRandom(), nextRandom(generator)) << word << " seed " << seed;
+    }
+  }
+}
+
+// The path version types the same and its chance is the product of the
+// realised chances of the draws along the path.
+TEST_P(PreparedTypingTest, PathAndChanceFollowTheDraws) {
+  std::unique_ptr<PreparedTyping> tables = preparedFor(GetParam());
+  const std::string word = "typing";
+  const int n = static_cast<int>(word.size());
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    RandomGenerator plain{seed};
+    RandomGenerator withPath{seed};
+    char expected[maxTypedLength];
+    char typed[maxTypedLength];
+    int states[maxTypedLength];
+    double logChance = 0;
+    int expectedCount = typePreparedWord(*tables, word.c_str(), n, plain, expected);
+    int count =
+        typePreparedWordWithPath(*tables, word.c_str(), n, withPath, typed, states, &logChance);
+    ASSERT_EQ(std::string(expected, expectedCount), std::string(typed, count));
+    std::vector<double> table(n + 1);
+    std::vector<double> realised(n + 1);
+    buildInitialPrTable(GetParam(), table.data(), n);
+    realisedPrTable(table.data(), n, realised.data());
+    double chance = std::log(realised[states[0]]);
+    for (int i = 0; i < count; ++i) {
+      double keys[26];
+      double keyChances[26];
+      buildKeyboardPrTable(GetParam(), word[states[i]], keys);
+      realisedPrTable(keys, 26, keyChances);
+      chance += std::log(keyChances[typed[i] - 'a']);
+      if (count == maxTypedLength && i == count - 1) break;
+      buildTransitionPrTable(GetParam(), table.data(), n + 1, states[i]);
+      realisedPrTable(table.data(), n + 1, realised.data());
+      chance += std::log(realised[i + 1 < count ? states[i + 1] : n]);
+    }
+    ASSERT_NEAR(chance, logChance, 1e-9 * std::fabs(chance)) << "seed " << seed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ParameterSets, PreparedTypingTest,
+                         ::testing::Values(defaultModelParameters, oddParameters, neverMovingOn));
+
+// chanceOfDrawing agrees with realisedPrTable on tables with zero entries,
+// ties on grid points and a sum below 1.
+TEST(ChanceOfDrawingTest, EqualsTheRealisedTable) {
+  const std::vector<std::vector<double>> tables = {
+      {4.0 / 7, 2.0 / 7, 1.0 / 7}, {0, 0.2, 8.0 / 15, 4.0 / 15}, {0.499, 0.5, 0}, {0.25, 0.25, 0},
+      {1.0}, {0.2, 0.8}};
+  for (const std::vector<double>& table : tables) {
+    int size = static_cast<int>(table.size());
+    PreparedPrTable prepared;
+    preparePrTable(table.data(), size, &prepared);
+    std::vector<double> realised(size);
+    realisedPrTable(table.data(), size, realised.data());
+    for (int i = 0; i < size; ++i) EXPECT_DOUBLE_EQ(realised[i], chanceOfDrawing(prepared, i));
+  }
+}
+
+}  // namespace

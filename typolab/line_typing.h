@@ -1,0 +1,48 @@
+// Typing the text of one line: every run of ASCII letters typed through the
+// model with its case carried over, every other byte kept.
+//
+// Words: a maximal run of 'a'-'z' and 'A'-'Z' is typed in lower case; a run
+// of more than maxPreparedWordLength letters passes through unchanged. Case:
+// a run whose letters are all capitals is typed in capitals; otherwise
+// letter i of the typing takes the case of letter i of the run, and lower
+// case beyond its end.
+#ifndef TYPOSIM_TYPOLAB_LINE_TYPING_H_
+#define TYPOSIM_TYPOLAB_LINE_TYPING_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "models/random_generator.h"
+#include "simulation/prepared_typing.h"
+#include "typolab/byte_buffer.h"
+
+// Where the typing of one line stands, carried from one piece of a long line
+// to the next.
+struct LineTyping {
+  RandomGenerator generator;
+  bool inLongRun = false;     // the text so far ends inside a run passed through
+  std::uint64_t lineNumber = 0;  // for the trace: the line's number in the run
+  std::uint64_t copy = 1;        // for the trace: the copy, from 1
+};
+
+// Where typed text goes. When `trace` is not null, every typed word also
+// adds one JSON line to it. After each word, once text.size reaches
+// `flushAt`, `flush(context)` is called, which empties the buffers.
+struct TypingSink {
+  ByteBuffer text;
+  std::string* trace = nullptr;
+  std::size_t flushAt = static_cast<std::size_t>(-1);
+  void (*flush)(void* context) = nullptr;
+  void* context = nullptr;
+};
+
+// Types the bytes `begin` to `end` of a line (no newline among them) into
+// sink.text, going on from `state`. `continues` says that the line goes on
+// after `end`: a run of letters that reaches `end` then passes through (the
+// caller cuts a piece before a run of at most maxPreparedWordLength letters,
+// so such a run is longer) and so does the start of the next piece.
+void typeLineText(const PreparedTyping& tables, const char* begin, const char* end,
+                  bool continues, LineTyping& state, TypingSink& sink);
+
+#endif  // TYPOSIM_TYPOLAB_LINE_TYPING_H_

@@ -1,0 +1,118 @@
+// The parameters file: what a text sets, and every fault with its line.
+#include "typolab/parameters_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "testing/temp_folder.h"
+
+namespace {
+
+class ParametersFileTest : public ::testing::Test {
+ protected:
+  // Reads `text` as a parameters file; *error gets the fault without the
+  // file's name.
+  bool read(const std::string& text, ModelParameters* parameters, std::string* error) {
+    writeFile(folder_.file("p"), text);
+    bool ok = readParametersFile(folder_.file("p"), parameters, error);
+    if (!ok && error->compare(0, folder_.file("p").size(), folder_.file("p")) == 0) {
+      *error = error->substr(folder_.file("p").size());
+    }
+    return ok;
+  }
+  TempFolder folder_{"parameters"};
+};
+
+struct GoodCase {
+  const char* text;
+  ModelParameters expected;
+};
+
+TEST_F(ParametersFileTest, ReadsValuesOverTheDefaults) {
+  const GoodCase cases[] = {
+      {"", defaultModelParameters},
+      {"# nothing\n\n   \n", defaultModelParameters},
+      // The lines the Z command prints.
+      {"   P_hit  = 0.7\n   P_miss = 0.3\n   deg_kb = 3\n", {0.2, 0.8, 2, 0.7, 0.3, 3}},
+      {"   P_repeat  = 0.1\n   P_moveOn  = 0.9\n   deg_sp = 1.5\n", {0.1, 0.9, 1.5, 0.6, 0.4, 2}},
+      {"P_moveOn = 0.7\n", {1 - 0.7, 0.7, 2, 0.6, 0.4, 2}},
+      // A complement alone; comments after a value; CR LF line ends.
+      {"P_miss = 0.25 # careful\r\nP_repeat=0.5\r\n", {0.5, 1 - 0.5, 2, 1 - 0.25, 0.25, 2}},
+      // Agreeing at 6 significant digits, the probability holds.
+      {"P_hit = 0.123456789\nP_miss = 0.876543\n", {0.2, 0.8, 2, 0.123456789, 0.876543, 2}},
+      {"P_hit = 1\nP_moveOn = 0\ndeg_kb = 1e-3\n", {1, 0, 2, 1, 0, 1e-3}},
+  };
+  for (const GoodCase& c : cases) {
+    ModelParameters parameters = {};
+    std::string error;
+    ASSERT_TRUE(read(c.text, &parameters, &error)) << c.text << "\n" << error;
+    EXPECT_EQ(c.expected.P_repeat, parameters.P_repeat) << c.text;
+    EXPECT_EQ(c.expected.P_moveOn, parameters.P_moveOn) << c.text;
+    EXPECT_EQ(c.expected.deg_sp, parameters.deg_sp) << c.text;
+    EXPECT_EQ(c.expected.P_hit, parameters.P_hit) << c.text;
+    EXPECT_EQ(c.expected.P_miss, parameters.P_miss) << c.text;
+    EXPECT_EQ(c.expected.deg_kb, parameters.deg_kb) << c.text;
+  }
+}
+
+TEST_F(ParametersFileTest, NamesTheFaultAndItsLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"P_hit = 0.5\nP_hot = 0.5\n", ":2: unknown parameter 'P_hot'"},
+      {"deg_kb = two\n", ":1: 'two' is not a number"},
+      {"deg_kb = 2 3\n", ":1: '2 3' is not a number"},
+      {"deg_kb =\n", ":1: '' is not a number"},
+      {"deg_kb = nan\n", ":1: 'nan' is not a number"},
+      {"deg_kb = 1e999\n", ":1: '1e999' is not a number"},
+      {"P_hit 0.5\n", ":1: expected 'name = value'"},
+      {"\n\nP_hit = 1.5\n", ":3: P_hit must be from 0 to 1, not 1.5"},
+      {"P_repeat = -0.1\n", ":1: P_repeat must be from 0 to 1, not -0.1"},
+      {"deg_sp = 0\n", ":1: deg_sp must be above 0, not 0"},
+      {"deg_kb = -2\n", ":1: deg_kb must be above 0, not -2"},
+      {"P_hit = 0.5\n# again\nP_hit = 0.5\n", ":3: P_hit is given twice (first on line 1)"},
+      {"P_miss = 0.5\nP_hit = 0.6\n",
+       ":2: P_miss = 0.5 disagrees with P_hit = 0.6 (1 - P_hit = 0.4)"},
+      {"P_moveOn = 0.7\n\nP_repeat = 0.300001\n",
+       ":3: P_repeat = 0.300001 disagrees with P_moveOn = 0.7 (1 - P_moveOn = 0.3)"},
+  };
+  for (const auto& c : cases) {
+    ModelParameters parameters = defaultModelParameters;
+    std::string error;
+    EXPECT_FALSE(read(c.first, &parameters, &error)) << c.first;
+    EXPECT_EQ(c.second, error) << c.first;
+    EXPECT_EQ(0.6, parameters.P_hit) << "a fault leaves the record as it was";
+  }
+}
+
+TEST_F(ParametersFileTest, ReportsUnreadableFiles) {
+  ModelParameters parameters = defaultModelParameters;
+  std::string error;
+  EXPECT_FALSE(readParametersFile(folder_.file("missing"), &parameters, &error));
+  EXPECT_EQ(folder_.file("missing") + ": No such file or directory", error);
+  EXPECT_FALSE(readParametersFile(folder_.path(), &parameters, &error));
+  EXPECT_EQ(folder_.path() + ": Is a directory", error);
+  EXPECT_FALSE(readParametersFile("/dev/zero", &parameters, &error));
+  EXPECT_EQ("/dev/zero: larger than 65536 bytes, not a parameters file", error);
+}
+
+// The file's own text reads back to the very same record.
+TEST_F(ParametersFileTest, ItsOwnTextReadsBackExactly) {
+  const ModelParameters records[] = {defaultModelParameters,
+                                     {1 - 0.123456789012345, 0.123456789012345, 3.0000000000001,
+                                      0.9876543210987654, 1 - 0.9876543210987654, 1e-7}};
+  for (const ModelParameters& record : records) {
+    std::string text = parametersFileText(record);
+    EXPECT_EQ(6, std::count(text.begin(), text.end(), '\n')) << text;
+    ModelParameters parameters = {};
+    std::string error;
+    ASSERT_TRUE(read(text, &parameters, &error)) << text << error;
+    EXPECT_EQ(0, std::memcmp(&record, &parameters, sizeof record)) << text;
+  }
+  EXPECT_EQ("P_repeat = 0.20000000000000001\nP_moveOn = 0.80000000000000004\ndeg_sp = 2\n"
+            "P_hit = 0.59999999999999998\nP_miss = 0.40000000000000002\ndeg_kb = 2\n",
+            parametersFileText(defaultModelParameters));
+}
+
+}  // namespace
