@@ -4,6 +4,7 @@
 #include <string>
 
 #include "typolab/command_line.h"
+#include "typolab/correct_command.h"
 #include "typolab/fit_command.h"
 #include "typolab/output.h"
 #include "typolab/score_command.h"
@@ -22,6 +23,7 @@ const Subcommand subcommands[] = {
     {"type", runTypeCommand, "type text through the model, word by word"},
     {"score", runScoreCommand, "how likely the model finds each typing of a word"},
     {"fit", runFitCommand, "the parameters that best explain typed pairs"},
+    {"correct", runCorrectCommand, "the lexicon words a typing most likely meant"},
 };
 
 std::string helpText() {
