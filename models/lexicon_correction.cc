@@ -23,6 +23,8 @@ double buildNode(const Lexicon& lexicon, const std::vector<int>& ids, size_t beg
                  int depth, int node, LexiconTree* tree) {
   if (depth == tree->length) {
     tree->nodes[node].word = ids[begin];
+    tree->nodes[node].laterLetters = 0;
+    tree->nodes[node].maxPrior = std::exp(lexicon.logPrior[ids[begin]]);
     return tree->nodes[node].maxLogPrior = lexicon.logPrior[ids[begin]];
   }
   std::vector<size_t> starts;
@@ -37,13 +39,18 @@ double buildNode(const Lexicon& lexicon, const std::vector<int>& ids, size_t beg
   tree->nodes[node].firstChild = first;
   tree->nodes[node].childCount = count;
   for (int c = 0; c < count; ++c) {
-    tree->nodes.push_back({0, 0, -1, lexicon.words[ids[starts[c]]][depth], minusInfinity});
+    tree->nodes.push_back({0, 0, -1, lexicon.words[ids[starts[c]]][depth], minusInfinity, 0.0, 0});
   }
   double best = minusInfinity;
+  unsigned letters = 0;
   for (int c = 0; c < count; ++c) {
     best = std::max(best, buildNode(lexicon, ids, starts[c], starts[c + 1], depth + 1, first + c,
                                     tree));
+    const LexiconNode& child = tree->nodes[first + c];
+    letters |= child.laterLetters | (1u << (child.letter - 'a'));
   }
+  tree->nodes[node].laterLetters = letters;
+  tree->nodes[node].maxPrior = std::exp(best);
   return tree->nodes[node].maxLogPrior = best;
 }
 
@@ -69,7 +76,7 @@ void buildLexicon(const std::vector<std::pair<std::string, double>>& counted, Le
   for (const auto& group : byLength) {
     LexiconTree tree;
     tree.length = group.first;
-    tree.nodes.push_back({0, 0, -1, '\0', minusInfinity});
+    tree.nodes.push_back({0, 0, -1, '\0', minusInfinity, 0.0, 0});
     buildNode(*lexicon, group.second, 0, group.second.size(), 0, 0, &tree);
     lexicon->trees.push_back(std::move(tree));
   }
@@ -83,8 +90,23 @@ namespace {
 struct ScaledTyping {
   int length;
   std::vector<double> emission;  // emission[i * 26 + letter]
+  // byChance[i * 26 + r]: the letter of rank r at character i, likeliest
+  // first.
+  std::vector<unsigned char> byChance;
   double logScale;
 };
+
+void rankLetters(ScaledTyping* scaled) {
+  scaled->byChance.resize(26 * scaled->length);
+  for (int i = 0; i < scaled->length; ++i) {
+    unsigned char* rank = &scaled->byChance[i * 26];
+    for (int letter = 0; letter < 26; ++letter) rank[letter] = static_cast<unsigned char>(letter);
+    const double* chance = &scaled->emission[i * 26];
+    std::stable_sort(rank, rank + 26, [chance](unsigned char a, unsigned char b) {
+      return chance[a] > chance[b];
+    });
+  }
+}
 
 // False when some typed character no letter can type.
 bool scaleTyping(ChannelTables& tables, const std::string& typed, ScaledTyping* scaled) {
@@ -104,6 +126,7 @@ bool scaleTyping(ChannelTables& tables, const std::string& typed, ScaledTyping* 
     for (int letter = 0; letter < 26; ++letter) scaled->emission[i * 26 + letter] /= largest;
     scaled->logScale += std::log(largest);
   }
+  rankLetters(scaled);
   return true;
 }
 
@@ -111,22 +134,24 @@ bool scaleTyping(ChannelTables& tables, const std::string& typed, ScaledTyping* 
 // `length` characters.
 struct ChainBounds {
   int n;
+  int length;
   const double* initial;
   const double* rows;  // row s: n + 1 entries
-  // ahead[d * (length + 1) + m]: the largest chance, over the letter states
-  // j >= d, that the chain entering j types exactly m characters from there
-  // to the final state (0 when d = n or m = 0).
-  std::vector<double> ahead;
-  // skipped[d]: the chance that the first state is d or later and the
-  // chain then types all `length` characters.
-  std::vector<double> skipped;
-  // later[s * (n + 1) + d]: the chance of moving from s to a letter state
-  // from d on.
-  std::vector<double> later;
+  // moving[(s * (n + 1) + d) * (length + 1) + m] for s < d: the chance of
+  // moving from letter state s to a letter state from d on and typing
+  // exactly m characters from there to the final state.
+  std::vector<double> moving;
+  // skipping[d]: the chance that the first state is d or later and the
+  // chain types exactly `length` characters.
+  std::vector<double> skipping;
 };
 
 double transitionOf(const ChainBounds& chain, int from, int to) {
   return chain.rows[from * (chain.n + 1) + to];
+}
+
+double movingOf(const ChainBounds& chain, int s, int d, int m) {
+  return chain.moving[(s * (chain.n + 1) + d) * (chain.length + 1) + m];
 }
 
 // ends[j * (length + 1) + m]: the chance that the chain entering letter
@@ -149,23 +174,22 @@ std::vector<double> typingLengths(const ChainBounds& chain, int length) {
 void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {
   const double* spelling = spellingTablesOf(tables, n);
   chain->n = n;
+  chain->length = length;
   chain->initial = spelling;
   chain->rows = spelling + n;
   std::vector<double> ends = typingLengths(*chain, length);
-  chain->ahead.assign((n + 1) * (length + 1), 0.0);
-  chain->skipped.assign(n + 1, 0.0);
+  chain->skipping.assign(n + 1, 0.0);
   for (int d = n - 1; d >= 0; --d) {
-    for (int m = 1; m <= length; ++m) {
-      chain->ahead[d * (length + 1) + m] =
-          std::max(chain->ahead[(d + 1) * (length + 1) + m], ends[d * (length + 1) + m]);
-    }
-    chain->skipped[d] = chain->skipped[d + 1] + chain->initial[d] * ends[d * (length + 1) + length];
+    chain->skipping[d] = chain->skipping[d + 1] + chain->initial[d] * ends[d * (length + 1) + length];
   }
-  chain->later.assign(n * (n + 1), 0.0);
+  chain->moving.assign(n * (n + 1) * (length + 1), 0.0);
   for (int s = 0; s < n; ++s) {
-    for (int d = n - 1; d >= 0; --d) {
-      double move = d > s ? transitionOf(*chain, s, d) : 0.0;
-      chain->later[s * (n + 1) + d] = chain->later[s * (n + 1) + d + 1] + move;
+    for (int d = n - 1; d > s; --d) {
+      double* here = &chain->moving[(s * (n + 1) + d) * (length + 1)];
+      const double* after = here + (length + 1);
+      for (int m = 1; m <= length; ++m) {
+        here[m] = after[m] + transitionOf(*chain, s, d) * ends[d * (length + 1) + m];
+      }
     }
   }
 }
@@ -202,6 +226,14 @@ bool mayEnter(const BestWords& best, double logBound) {
   return logBound + 1e-9 * std::max(1.0, std::fabs(threshold)) >= threshold;
 }
 
+// A scaled bound times a prior below which a branch cannot enter: the
+// bar of mayEnter, lowered by a share well above rounding so that it only
+// spares the logarithm of branches far below it.
+double scaledBar(const BestWords& best, double logScale) {
+  if (static_cast<int>(best.kept.size()) < best.k) return 0.0;
+  return std::exp(best.kept.front().logScore - logScale) * (1.0 - 1e-6);
+}
+
 // The search through one tree for one typed word.
 struct TreeSearch {
   const Lexicon* lexicon;
@@ -211,26 +243,12 @@ struct TreeSearch {
   std::vector<double> columns;   // columns[s * length + i]: state s at character i
   std::vector<double> children;  // per depth: 26 candidate columns
   std::vector<double> base;      // per depth: the moves into the next state
+  std::vector<double> leaving;   // per depth: the prefix's moves past the next state
+  std::vector<double> rest;      // the bound on typing characters i on after the prefix
+  std::vector<std::pair<double, int>> order;  // per depth: children by bound
   ChannelTables* tables;
   const std::string* typed;
 };
-
-// The scaled chance of the prefix's states typing the characters up to i
-// and then the word typing the rest, summed over i: an upper bound on the
-// scaled probability of every word with this prefix, given the columns of
-// states 0 to depth - 1 and the bound after them.
-double prefixBound(const TreeSearch& search, int depth, const double* column, int state) {
-  int length = search.typing->length;
-  const ChainBounds& chain = search.chain;
-  double sum = column[length - 1] * transitionOf(chain, state, chain.n);
-  double later = chain.later[state * (chain.n + 1) + depth];
-  if (later == 0.0) return sum;
-  double rest = 0.0;
-  for (int i = 0; i + 1 < length; ++i) {
-    rest += column[i] * chain.ahead[depth * (length + 1) + length - 1 - i];
-  }
-  return sum + later * rest;
-}
 
 void searchNode(TreeSearch& search, int node, int depth, BestWords& best);
 
@@ -264,36 +282,96 @@ void childColumn(const TreeSearch& search, int depth, int letter, const double* 
   }
 }
 
+// rest[i] for i = 0 to length: the product over the characters i to
+// length - 1 of the best scaled chance that any letter of `letters` types
+// it; rest[length] = 1. States after the prefix stand for such letters.
+void boundRest(TreeSearch& search, unsigned letters) {
+  const ScaledTyping& typing = *search.typing;
+  int length = typing.length;
+  double* rest = search.rest.data();
+  rest[length] = 1.0;
+  if (letters == 0) {
+    std::fill(rest, rest + length, 0.0);
+    return;
+  }
+  double product = 1.0;
+  for (int i = length - 1; i >= 0; --i) {
+    const unsigned char* rank = &typing.byChance[i * 26];
+    int r = 0;
+    while ((letters & (1u << rank[r])) == 0) ++r;
+    product *= typing.emission[i * 26 + rank[r]];
+    rest[i] = product;
+  }
+}
+
+// The bound on every word below a child at `depth` + 1 whose state `depth`
+// has `column`: the paths that leave the prefix's states after character
+// i (from the parent's states, `leaving`, or the child's own) and type the
+// rest from later states, those that end in the prefix's states, and those
+// that skip the whole prefix.
+double childBound(TreeSearch& search, int depth, const double* column, const double* leaving) {
+  int length = search.typing->length;
+  const ChainBounds& chain = search.chain;
+  const double* rest = search.rest.data();
+  double bound = 0.0;
+  for (int i = 0; i + 1 < length; ++i) {
+    double moves = leaving[i] + column[i] * movingOf(chain, depth, depth + 1, length - 1 - i);
+    bound += moves * rest[i + 1];
+  }
+  bound += leaving[length] + column[length - 1] * transitionOf(chain, depth, chain.n);
+  return bound + chain.skipping[depth + 1] * rest[0];
+}
+
+// For the states of the prefix (0 to depth - 1): base[i], their moves into
+// state `depth` after character i; leaving[i], their moves past it after
+// character i with the chain then typing the rest; leaving[length], their
+// moves to the final state after the last character.
+void prefixMoves(TreeSearch& search, int depth, double* base, double* leaving) {
+  int length = search.typing->length;
+  const ChainBounds& chain = search.chain;
+  for (int i = 0; i < length; ++i) {
+    double into = 0.0, past = 0.0;
+    for (int s = 0; s < depth; ++s) {
+      double value = search.columns[s * length + i];
+      into += value * transitionOf(chain, s, depth);
+      if (i + 1 < length) past += value * movingOf(chain, s, depth + 1, length - 1 - i);
+    }
+    base[i] = into;
+    leaving[i] = past;
+  }
+  double ending = 0.0;
+  for (int s = 0; s < depth; ++s) {
+    ending += search.columns[s * length + length - 1] * transitionOf(chain, s, chain.n);
+  }
+  leaving[length] = ending;
+}
+
 void searchChildren(TreeSearch& search, int node, int depth, BestWords& best) {
   int length = search.typing->length;
   const LexiconNode& parent = search.tree->nodes[node];
   double* base = &search.base[depth * length];
-  double parentPart = search.chain.skipped[depth + 1];
-  for (int i = 0; i < length; ++i) {
-    double sum = 0.0;
-    for (int from = 0; from < depth; ++from) {
-      sum += search.columns[from * length + i] * transitionOf(search.chain, from, depth);
-    }
-    base[i] = sum;
-  }
-  for (int s = 0; s < depth; ++s) {
-    parentPart += prefixBound(search, depth + 1, &search.columns[s * length], s);
-  }
+  double* leaving = &search.leaving[depth * (length + 1)];
+  prefixMoves(search, depth, base, leaving);
   double* columns = &search.children[depth * 26 * length];
-  std::vector<std::pair<double, int>> order;
+  std::pair<double, int>* order = &search.order[depth * 26];
+  int entering = 0;
+  double bar = scaledBar(best, search.typing->logScale);
   for (int c = 0; c < parent.childCount; ++c) {
     const LexiconNode& child = search.tree->nodes[parent.firstChild + c];
     double* column = &columns[c * length];
     childColumn(search, depth, child.letter - 'a', base, column);
-    double bound = parentPart + prefixBound(search, depth + 1, column, depth);
+    boundRest(search, child.laterLetters);
+    double bound = childBound(search, depth, column, leaving);
+    if (bound * child.maxPrior < bar) continue;
     double logBound = std::log(bound) + search.typing->logScale + child.maxLogPrior;
-    if (mayEnter(best, logBound)) order.push_back({logBound, c});
+    if (mayEnter(best, logBound)) order[entering++] = {logBound, c};
   }
-  std::sort(order.begin(), order.end(),
+  std::sort(order, order + entering,
             [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
               return a.first > b.first || (a.first == b.first && a.second < b.second);
             });
-  for (const auto& entry : order) {
+  for (int e = 0; e < entering; ++e) {
+    const std::pair<double, int>& entry = order[e];
     if (!mayEnter(best, entry.first)) break;
     std::copy(&columns[entry.second * length], &columns[entry.second * length] + length,
               &search.columns[depth * length]);
@@ -321,6 +399,9 @@ void searchTree(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& 
   search.columns.assign(tree.length * typing.length, 0.0);
   search.children.assign(tree.length * 26 * typing.length, 0.0);
   search.base.assign(tree.length * typing.length, 0.0);
+  search.leaving.assign(tree.length * (typing.length + 1), 0.0);
+  search.rest.assign(typing.length + 1, 0.0);
+  search.order.resize(tree.length * 26);
   searchNode(search, 0, 0, best);
 }
 

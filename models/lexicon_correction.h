@@ -19,6 +19,10 @@ struct LexiconNode {
   int word;           // the word ending here (at the tree's depth), or -1
   char letter;        // the letter that leads here
   double maxLogPrior;  // the highest log prior of a word below
+  double maxPrior;     // its exponential
+  // Bit c set when the letter 'a' + c stands after this node's prefix in
+  // some word below: the letters its later states can type from.
+  unsigned laterLetters;
 };
 
 struct LexiconTree {
