@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -53,7 +54,8 @@ const char* const kCorrectHelp =
     "                       program's defaults\n"
     "  --help               show this help and exit\n"
     "\n"
-    "The number of lexicon lines left out is said on standard error. A typed\n"
+    "The number of distinct lexicon words left out is said on standard error;\n"
+    "with --counts the counts of a word's lines add up. A typed\n"
     "line of more than 99 characters is reported ('typolab: input line N: ...')\n"
     "and skipped.\n"
     "\n"
@@ -146,12 +148,16 @@ bool readLexicon(const CorrectOptions& options, Lexicon* lexicon) {
       nullptr);
   stopInput(input);
   if (input.failed || faulty) return false;
+  if (!options.counts) {
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+  }
   buildLexicon(entries, lexicon);
-  size_t kept = 0;
-  for (const auto& entry : entries) kept += isLowerCaseWord(entry.first);
-  if (kept < entries.size()) {
-    printMessage(options.lexiconPath + ": " + std::to_string(entries.size() - kept) +
-                 " lines left out (not 1 to 99 letters a-z)");
+  size_t left = 0;
+  for (const auto& entry : entries) left += !isLowerCaseWord(entry.first);
+  if (left > 0) {
+    printMessage(options.lexiconPath + ": " + std::to_string(left) +
+                 " words left out (not 1 to 99 letters a-z)");
   }
   if (lexicon->words.empty()) printMessage(options.lexiconPath + ": no words to correct to");
   return !lexicon->words.empty();
