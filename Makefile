@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 600
 PREFIX ?= /usr/local
 
-.PHONY: all configure build program programs run test install sanitize fuzz fuzz-ci bench windows check-layers clean
+.PHONY: all configure build program programs run test install sanitize fuzz fuzz-ci bench bench-typolab windows check-layers clean
 
 all: build
 
@@ -55,6 +55,11 @@ fuzz-ci:
 # The speed of the B command against the floor of its flushed output.
 bench:
 	bench/run
+
+# The speed of typolab type against LC_ALL=C wc -w, and its peak memory at
+# 100 MB and 1 GB.
+bench-typolab: programs
+	bench/typolab_speed.py --program $(BUILD_DIR)/typolab
 
 # typosim.exe, cross-compiled with mingw-w64.
 windows:

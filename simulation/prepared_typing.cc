@@ -97,7 +97,7 @@ double chanceOfDrawing(const PreparedPrTable& table, int index) {
   int last = static_cast<int>(range.second - begin);
   // Grid points below randomValueCount % gridPoints come from one value more.
   int heavy = randomValueCount % gridPoints;
-  int values = (last - first) * (randomValueCount / gridPoints) +
-               std::max(0, std::min(last, heavy) - first);
+  int values =
+      (last - first) * (randomValueCount / gridPoints) + std::max(0, std::min(last, heavy) - first);
   return values / static_cast<double>(randomValueCount);
 }

@@ -19,10 +19,10 @@ constexpr int maxTypedLength = 99;
 // Every table that typing a word of 1 to maxPreparedWordLength letters
 // draws from, prepared for one parameter record (about 5 MB).
 struct PreparedTyping {
-  PreparedPrTable keyboard[26];                           // by wanted letter
-  PreparedPrTable initial[maxPreparedWordLength];         // [n - 1]: n letters
-  std::vector<PreparedPrTable> transition;                // see transitionTable
-  int transitionStart[maxPreparedWordLength + 1] = {};    // [n]: first of n letters
+  PreparedPrTable keyboard[26];                         // by wanted letter
+  PreparedPrTable initial[maxPreparedWordLength];       // [n - 1]: n letters
+  std::vector<PreparedPrTable> transition;              // see transitionTable
+  int transitionStart[maxPreparedWordLength + 1] = {};  // [n]: first of n letters
 };
 
 // Prepares every table for `parameters`. Prints nothing.

@@ -38,8 +38,13 @@ class PreparedTypingTest : public ::testing::TestWithParam<ModelParameters> {
 TEST_P(PreparedTypingTest, DrawsWhatTypeOneWordDraws) {
   modelParameters = GetParam();
   std::unique_ptr<PreparedTyping> tables = preparedFor(GetParam());
-  const std::string words[] = {"a", "his", "right", "keyboard", "abcdefghijklmnopqrstuvwxyz",
-                               std::string(60, 'q') + "xyz", std::string(99, 'm')};
+  const std::string words[] = {"a",
+                               "his",
+                               "right",
+                               "keyboard",
+                               "abcdefghijklmnopqrstuvwxyz",
+                               std::string(60, 'q') + "xyz",
+                               std::string(99, 'm')};
   CapturedOutput silence;
   for (const std::string& word : words) {
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
@@ -48,8 +53,8 @@ TEST_P(PreparedTypingTest, DrawsWhatTypeOneWordDraws) {
       typeOneWord(word.c_str(), expected, false, 100);
       RandomGenerator generator{seed};
       char typed[maxTypedLength];
-      int count = typePreparedWord(*tables, word.c_str(), static_cast<int>(word.size()),
-                                   generator, typed);
+      int count =
+          typePreparedWord(*tables, word.c_str(), static_cast<int>(word.size()), generator, typed);
       ASSERT_EQ(std::string(expected), std::string(typed, count)) << word << " seed " << seed;
       ASSERT_EQ(nextRandom(), nextRandom(generator)) << word << " seed " << seed;
     }
@@ -99,9 +104,12 @@ INSTANTIATE_TEST_SUITE_P(ParameterSets, PreparedTypingTest,
 // chanceOfDrawing agrees with realisedPrTable on tables with zero entries,
 // ties on grid points and a sum below 1.
 TEST(ChanceOfDrawingTest, EqualsTheRealisedTable) {
-  const std::vector<std::vector<double>> tables = {
-      {4.0 / 7, 2.0 / 7, 1.0 / 7}, {0, 0.2, 8.0 / 15, 4.0 / 15}, {0.499, 0.5, 0}, {0.25, 0.25, 0},
-      {1.0}, {0.2, 0.8}};
+  const std::vector<std::vector<double>> tables = {{4.0 / 7, 2.0 / 7, 1.0 / 7},
+                                                   {0, 0.2, 8.0 / 15, 4.0 / 15},
+                                                   {0.499, 0.5, 0},
+                                                   {0.25, 0.25, 0},
+                                                   {1.0},
+                                                   {0.2, 0.8}};
   for (const std::vector<double>& table : tables) {
     int size = static_cast<int>(table.size());
     PreparedPrTable prepared;

@@ -20,7 +20,7 @@ struct FilterResult {
   bool timedOut = false;
   bool exited = false;  // ended through exit(); status is valid
   int status = -1;
-  int signal = 0;       // the signal that ended it, 0 if none
+  int signal = 0;  // the signal that ended it, 0 if none
   long maxResidentKb = 0;
   std::string describe() const;  // how it ended and what it wrote, for failures
 };

@@ -9,7 +9,9 @@ constexpr std::uint64_t P3 = 0x165667B19E3779F9ull;
 constexpr std::uint64_t P4 = 0x85EBCA77C2B2AE63ull;
 constexpr std::uint64_t P5 = 0x27D4EB2F165667C5ull;
 
-inline std::uint64_t rotateLeft(std::uint64_t x, int bits) { return (x << bits) | (x >> (64 - bits)); }
+inline std::uint64_t rotateLeft(std::uint64_t x, int bits) {
+  return (x << bits) | (x >> (64 - bits));
+}
 
 inline std::uint64_t mix(std::uint64_t x) {
   x ^= x >> 33;

@@ -7,7 +7,9 @@
 
 namespace {
 
-inline bool isAsciiLetter(unsigned char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+inline bool isAsciiLetter(unsigned char c) {
+  return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+}
 inline bool isCapital(char c) { return (c & 0x20) == 0; }
 
 // The word's letters lowered into `lower`; returns how many are capitals.
@@ -51,6 +53,10 @@ void appendTraceLine(std::string& trace, const LineTyping& state, const char* wo
   trace += "}\n";
 }
 
+inline void flushIfFull(TypingSink& sink) {
+  if (sink.text.size >= sink.flushAt && sink.flush != nullptr) sink.flush(sink.context);
+}
+
 // Types one word of n letters (1 <= n <= maxPreparedWordLength) into the sink.
 void typeWord(const PreparedTyping& tables, const char* word, int n, LineTyping& state,
               TypingSink& sink) {
@@ -69,19 +75,20 @@ void typeWord(const PreparedTyping& tables, const char* word, int n, LineTyping&
     appendTraceLine(*sink.trace, state, word, n, typed, count, states, logChance);
   }
   sink.text.size += static_cast<std::size_t>(count);
-  if (sink.text.size >= sink.flushAt && sink.flush != nullptr) sink.flush(sink.context);
+  flushIfFull(sink);
 }
 
 }  // namespace
 
-void typeLineText(const PreparedTyping& tables, const char* begin, const char* end,
-                  bool continues, LineTyping& state, TypingSink& sink) {
+void typeLineText(const PreparedTyping& tables, const char* begin, const char* end, bool continues,
+                  LineTyping& state, TypingSink& sink) {
   const char* p = begin;
   while (p < end) {
     const char* word = p;
     while (word < end && !isAsciiLetter(static_cast<unsigned char>(*word))) ++word;
     if (word > p) {
       appendBytes(sink.text, p, static_cast<std::size_t>(word - p));
+      flushIfFull(sink);
       state.inLongRun = false;
     }
     if (word == end) break;
@@ -92,6 +99,7 @@ void typeLineText(const PreparedTyping& tables, const char* begin, const char* e
                   (wordEnd == end && continues);
     if (passes) {
       appendBytes(sink.text, word, n);
+      flushIfFull(sink);
       state.inLongRun = true;
     } else {
       typeWord(tables, word, static_cast<int>(n), state, sink);

@@ -21,14 +21,15 @@
 // to the next.
 struct LineTyping {
   RandomGenerator generator;
-  bool inLongRun = false;     // the text so far ends inside a run passed through
+  bool inLongRun = false;        // the text so far ends inside a run passed through
   std::uint64_t lineNumber = 0;  // for the trace: the line's number in the run
   std::uint64_t copy = 1;        // for the trace: the copy, from 1
 };
 
 // Where typed text goes. When `trace` is not null, every typed word also
-// adds one JSON line to it. After each word, once text.size reaches
-// `flushAt`, `flush(context)` is called, which empties the buffers.
+// adds one JSON line to it. After each word, and after each run of bytes
+// passed through, once text.size reaches `flushAt`, `flush(context)` is
+// called, which empties the buffers.
 struct TypingSink {
   ByteBuffer text;
   std::string* trace = nullptr;
@@ -42,7 +43,7 @@ struct TypingSink {
 // after `end`: a run of letters that reaches `end` then passes through (the
 // caller cuts a piece before a run of at most maxPreparedWordLength letters,
 // so such a run is longer) and so does the start of the next piece.
-void typeLineText(const PreparedTyping& tables, const char* begin, const char* end,
-                  bool continues, LineTyping& state, TypingSink& sink);
+void typeLineText(const PreparedTyping& tables, const char* begin, const char* end, bool continues,
+                  LineTyping& state, TypingSink& sink);
 
 #endif  // TYPOSIM_TYPOLAB_LINE_TYPING_H_

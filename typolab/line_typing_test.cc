@@ -68,8 +68,9 @@ TEST(LineTypingTest, PiecesTypeAsTheWholeLine) {
   }
   EXPECT_EQ(std::string(wholeSink.text.data.get(), wholeSink.text.size),
             std::string(piecesSink.text.data.get(), piecesSink.text.size));
-  EXPECT_NE(std::string::npos,
-            std::string(piecesSink.text.data.get(), piecesSink.text.size).find(std::string(150, 'z')));
+  EXPECT_NE(
+      std::string::npos,
+      std::string(piecesSink.text.data.get(), piecesSink.text.size).find(std::string(150, 'z')));
 }
 
 }  // namespace

@@ -36,11 +36,11 @@ std::string helpText() {
     text += line;
   }
   return text +
-      "\n'typolab COMMAND --help' tells more of each.\n"
-      "  --help     show this help and exit\n"
-      "  --version  show the version and exit\n\n"
-      "Exit status: 0 on success, 1 when an input or output failed, 2 for a\n"
-      "wrong command line or parameters file.\n";
+         "\n'typolab COMMAND --help' tells more of each.\n"
+         "  --help     show this help and exit\n"
+         "  --version  show the version and exit\n\n"
+         "Exit status: 0 on success, 1 when an input or output failed, 2 for a\n"
+         "wrong command line or parameters file.\n";
 }
 
 }  // namespace

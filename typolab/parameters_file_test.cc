@@ -110,9 +110,10 @@ TEST_F(ParametersFileTest, ItsOwnTextReadsBackExactly) {
     ASSERT_TRUE(read(text, &parameters, &error)) << text << error;
     EXPECT_EQ(0, std::memcmp(&record, &parameters, sizeof record)) << text;
   }
-  EXPECT_EQ("P_repeat = 0.20000000000000001\nP_moveOn = 0.80000000000000004\ndeg_sp = 2\n"
-            "P_hit = 0.59999999999999998\nP_miss = 0.40000000000000002\ndeg_kb = 2\n",
-            parametersFileText(defaultModelParameters));
+  EXPECT_EQ(
+      "P_repeat = 0.20000000000000001\nP_moveOn = 0.80000000000000004\ndeg_sp = 2\n"
+      "P_hit = 0.59999999999999998\nP_miss = 0.40000000000000002\ndeg_kb = 2\n",
+      parametersFileText(defaultModelParameters));
 }
 
 }  // namespace

@@ -98,8 +98,8 @@ struct TypeOptions {
 std::string numberOption(const char* name, const std::string& text, std::uint64_t low,
                          std::uint64_t high, std::uint64_t* number) {
   if (parseUnsigned(text, low, high, number)) return "";
-  return std::string("invalid value '") + text + "' for " + name + ": expected a whole number from " +
-         std::to_string(low) + " to " + std::to_string(high);
+  return std::string("invalid value '") + text + "' for " + name +
+         ": expected a whole number from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
 std::string needsValue(const char* option) {

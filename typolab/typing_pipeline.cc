@@ -26,20 +26,23 @@ namespace {
 
 // A slot holds a line of maxKeyedLineLength bytes with its newline.
 constexpr std::size_t kSlotSize = maxKeyedLineLength + 1;
-// A typing thread writes out what it has typed once it holds this much.
-constexpr std::size_t kFlushSize = 1 << 20;
+// A typing thread writes out what it has typed once it holds this much: more
+// than a batch's typing, as a rule, so that threads rarely wait to write. The
+// buffer holds that and a batch more from the start, so that its size stays
+// the same however long the input.
+constexpr std::size_t kFlushSize = 5 << 19;
 
 // One piece of the input, typed by one thread.
 struct Pipeline;
 struct Batch {
   Pipeline* pipeline = nullptr;
   std::unique_ptr<char[]> input{new char[kSlotSize]};
-  std::size_t size = 0;          // the bytes read into the slot
-  std::size_t typedSize = 0;     // the bytes of the batch: whole lines and pieces
-  bool headContinues = false;    // starts inside a line that the batch before began
-  bool tailOpen = false;         // ends inside a line that the next batch goes on with
-  std::uint64_t tailHash = 0;    // the key hash of a long line that starts in the batch
-  std::uint64_t firstLine = 0;   // the number of its first line
+  std::size_t size = 0;         // the bytes read into the slot
+  std::size_t typedSize = 0;    // the bytes of the batch: whole lines and pieces
+  bool headContinues = false;   // starts inside a line that the batch before began
+  bool tailOpen = false;        // ends inside a line that the next batch goes on with
+  std::uint64_t tailHash = 0;   // the key hash of a long line that starts in the batch
+  std::uint64_t firstLine = 0;  // the number of its first line
   std::uint64_t sequence = 0;
   TypingSink sink;
   std::string trace;
@@ -126,8 +129,7 @@ void publishEndState(Pipeline& pipeline, std::uint64_t sequence, const LineTypin
   pipeline.changed.notify_all();
 }
 
-LineTyping startLine(std::uint64_t hash, std::uint64_t copy,
-                     std::uint64_t lineNumber) {
+LineTyping startLine(std::uint64_t hash, std::uint64_t copy, std::uint64_t lineNumber) {
   LineTyping state;
   state.generator.state = lineKey(hash, copy);
   state.lineNumber = lineNumber;
@@ -155,8 +157,8 @@ const char* typeContinuedHead(Pipeline& pipeline, Batch& batch, const char* end,
   state = waitForEndState(pipeline, batch.sequence - 1);
   const char* newline = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
   const char* pieceEnd = newline != nullptr ? newline : end;
-  typeLineText(*pipeline.run->tables, begin, pieceEnd, newline == nullptr && batch.tailOpen,
-               state, batch.sink);
+  typeLineText(*pipeline.run->tables, begin, pieceEnd, newline == nullptr && batch.tailOpen, state,
+               batch.sink);
   if (newline == nullptr) return end;
   appendByte(batch.sink.text, '\n');
   return newline + 1;
@@ -214,11 +216,11 @@ void typingThread(Pipeline* pipeline) {
 // What the reader carries from one batch to the next.
 struct Reader {
   InputFiles* input = nullptr;
-  std::vector<char> carry;       // the bytes after the last batch's end
-  bool inLongLine = false;       // the carry goes on with a line already begun
-  std::uint64_t nextLine = 1;    // the number of the carry's line
+  std::vector<char> carry;     // the bytes after the last batch's end
+  bool inLongLine = false;     // the carry goes on with a line already begun
+  std::uint64_t nextLine = 1;  // the number of the carry's line
   bool endOfInput = false;
-  std::uint64_t refusedLine = 0; // a long line that --copies cannot type
+  std::uint64_t refusedLine = 0;  // a long line that --copies cannot type
 };
 
 // Reads into the batch after the carry until the slot is full, the input
@@ -257,9 +259,10 @@ bool settleBatch(Reader& reader, const TypingRun& run, Batch& batch) {
   batch.tailOpen = false;
   batch.typedSize = batch.size;
   if (!reader.endOfInput) {
-    const char* last = static_cast<const char*>(memrchr(bytes, '\n', batch.size));
-    if (last != nullptr) {
-      batch.typedSize = static_cast<std::size_t>(last - bytes) + 1;
+    std::size_t lineEnd = batch.size;
+    while (lineEnd > 0 && bytes[lineEnd - 1] != '\n') --lineEnd;
+    if (lineEnd > 0) {
+      batch.typedSize = lineEnd;
     } else {
       if (run.copies > 1) {
         reader.refusedLine = reader.nextLine;
@@ -310,6 +313,7 @@ void setUpSlots(Pipeline& pipeline, std::size_t count) {
     Batch& batch = *pipeline.slots.back();
     batch.pipeline = &pipeline;
     batch.sink.flushAt = kFlushSize;
+    growByteBuffer(batch.sink.text, kFlushSize + kSlotSize + maxTypedLength);
     batch.sink.flush = flushBatch;
     batch.sink.context = &batch;
     if (pipeline.run->traceFd >= 0) batch.sink.trace = &batch.trace;
@@ -334,8 +338,7 @@ int typeInput(const TypingRun& run, InputFiles& input, int outputFd) {
   if (pipeline.failed) return kStatusFailure;
   if (reader.refusedLine != 0) {
     printMessage("line " + std::to_string(reader.refusedLine) + " is longer than " +
-                 std::to_string(maxKeyedLineLength) +
-                 " bytes, which --copies above 1 cannot type");
+                 std::to_string(maxKeyedLineLength) + " bytes, which --copies above 1 cannot type");
     return kStatusFailure;
   }
   return input.failed ? kStatusFailure : kStatusSuccess;

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""The speed of `typolab type` against `LC_ALL=C wc -w`, and its peak memory.
+
+1. Writes 100 MB of English-like text (make_corpus.py: 5 to 20 words a
+   line), and a large file made of copies of it (1 GB by default: the same
+   vocabulary).
+2. Times pairs of runs on the 100 MB file, `typolab type --seed 1` and
+   `wc -w`, each with its output to /dev/null, alternating which goes first;
+   the figure is the median of the pairs' ratios (typolab / wc).
+3. The peak resident memory of `typolab type` on the 100 MB and on the large
+   file, and their ratio.
+
+Usage: typolab_speed.py --program PATH [--pairs N] [--large-copies K] [--work DIR]
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def run(command, input_path):
+    """Runs `command` on `input_path`, output to /dev/null; returns the wall
+    time in seconds and the peak resident memory in KB."""
+    with open(input_path, "rb") as stdin, open(os.devnull, "wb") as stdout:
+        start = time.perf_counter()
+        process = subprocess.Popen(command, stdin=stdin, stdout=stdout,
+                                   env=dict(os.environ, LC_ALL="C"))
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = time.perf_counter() - start
+    if status != 0:
+        sys.exit("typolab_speed: %s failed (status %d)" % (command[0], status))
+    return elapsed, usage.ru_maxrss
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--pairs", type=int, default=11)
+    parser.add_argument("--large-copies", type=int, default=10)
+    parser.add_argument("--work", default=None)
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
+    work = tempfile.mkdtemp(prefix="typolab-speed.", dir=args.work)
+    try:
+        corpus = os.path.join(work, "corpus.txt")
+        subprocess.run([sys.executable, os.path.join(HERE, "make_corpus.py"), corpus, "100"],
+                       check=True)
+        typolab = [program, "type", "--seed", "1"]
+        wc = ["wc", "-w"]
+        ratios = []
+        for pair in range(args.pairs):
+            if pair % 2 == 0:
+                t_typolab, _ = run(typolab, corpus)
+                t_wc, _ = run(wc, corpus)
+            else:
+                t_wc, _ = run(wc, corpus)
+                t_typolab, _ = run(typolab, corpus)
+            ratios.append(t_typolab / t_wc)
+            print("pair %2d: typolab %.3f s, wc -w %.3f s, ratio %.2f"
+                  % (pair + 1, t_typolab, t_wc, t_typolab / t_wc))
+        print("median ratio typolab type / LC_ALL=C wc -w on 100 MB: %.2f (%d pairs, %d cores)"
+              % (statistics.median(ratios), args.pairs, os.cpu_count()))
+        _, small_peak = run(typolab, corpus)
+        large = os.path.join(work, "large.txt")
+        with open(large, "wb") as out:
+            for _ in range(args.large_copies):
+                with open(corpus, "rb") as part:
+                    shutil.copyfileobj(part, out, 1 << 22)
+        os.remove(corpus)
+        _, large_peak = run(typolab, large)
+        print("peak memory: %d KB at 100 MB, %d KB at %d MB: ratio %.3f"
+              % (small_peak, large_peak, 100 * args.large_copies, large_peak / small_peak))
+    finally:
+        shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()
