@@ -84,7 +84,7 @@ TEST(ParameterRecoveryTest, AllPairsGiveBackTheTypist) {
   }
 }
 
-// The careful typist types a word right more than a third of the time, so
+// The careful typist types 31 % of the article's words right, so
 // a denominator that is wrong or lost shows in the estimates.
 TEST(ParameterRecoveryTest, MisspellingsAloneGiveBackTheTypistWithErrorsOnly) {
   for (const ModelParameters& truth : {sloppyTypist, defaultTypist, carefulTypist}) {
