@@ -10,6 +10,10 @@
 3. The peak resident memory of `typolab type` on the 100 MB and on the large
    file, and their ratio.
 
+The peak is measured by GNU time (apt-get install time): the peak that a
+child of this script reports through wait4 would include the script's own
+pages, which the child shares until it runs the program.
+
 Usage: typolab_speed.py --program PATH [--pairs N] [--large-copies K] [--work DIR]
 """
 
@@ -25,18 +29,30 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+GNU_TIME = "/usr/bin/time"
+
+
 def run(command, input_path):
     """Runs `command` on `input_path`, output to /dev/null; returns the wall
-    time in seconds and the peak resident memory in KB."""
+    time in seconds."""
     with open(input_path, "rb") as stdin, open(os.devnull, "wb") as stdout:
         start = time.perf_counter()
-        process = subprocess.Popen(command, stdin=stdin, stdout=stdout,
-                                   env=dict(os.environ, LC_ALL="C"))
-        _, status, usage = os.wait4(process.pid, 0)
+        status = subprocess.call(command, stdin=stdin, stdout=stdout,
+                                 env=dict(os.environ, LC_ALL="C"))
         elapsed = time.perf_counter() - start
     if status != 0:
         sys.exit("typolab_speed: %s failed (status %d)" % (command[0], status))
-    return elapsed, usage.ru_maxrss
+    return elapsed
+
+
+def peak_memory(command, input_path, work):
+    """The peak resident memory of `command` on `input_path` in KB."""
+    report = os.path.join(work, "peak")
+    with open(input_path, "rb") as stdin, open(os.devnull, "wb") as stdout:
+        subprocess.run([GNU_TIME, "-f", "%M", "-o", report] + command, stdin=stdin,
+                       stdout=stdout, check=True)
+    with open(report) as text:
+        return int(text.read().split()[-1])
 
 
 def main():
@@ -46,6 +62,8 @@ def main():
     parser.add_argument("--large-copies", type=int, default=10)
     parser.add_argument("--work", default=None)
     args = parser.parse_args()
+    if not os.access(GNU_TIME, os.X_OK):
+        sys.exit("typolab_speed: GNU time is needed (apt-get install time)")
     program = os.path.abspath(args.program)
     work = tempfile.mkdtemp(prefix="typolab-speed.", dir=args.work)
     try:
@@ -57,24 +75,24 @@ def main():
         ratios = []
         for pair in range(args.pairs):
             if pair % 2 == 0:
-                t_typolab, _ = run(typolab, corpus)
-                t_wc, _ = run(wc, corpus)
+                t_typolab = run(typolab, corpus)
+                t_wc = run(wc, corpus)
             else:
-                t_wc, _ = run(wc, corpus)
-                t_typolab, _ = run(typolab, corpus)
+                t_wc = run(wc, corpus)
+                t_typolab = run(typolab, corpus)
             ratios.append(t_typolab / t_wc)
             print("pair %2d: typolab %.3f s, wc -w %.3f s, ratio %.2f"
                   % (pair + 1, t_typolab, t_wc, t_typolab / t_wc))
         print("median ratio typolab type / LC_ALL=C wc -w on 100 MB: %.2f (%d pairs, %d cores)"
               % (statistics.median(ratios), args.pairs, os.cpu_count()))
-        _, small_peak = run(typolab, corpus)
+        small_peak = peak_memory(typolab, corpus, work)
         large = os.path.join(work, "large.txt")
         with open(large, "wb") as out:
             for _ in range(args.large_copies):
                 with open(corpus, "rb") as part:
                     shutil.copyfileobj(part, out, 1 << 22)
         os.remove(corpus)
-        _, large_peak = run(typolab, large)
+        large_peak = peak_memory(typolab, large, work)
         print("peak memory: %d KB at 100 MB, %d KB at %d MB: ratio %.3f"
               % (small_peak, large_peak, 100 * args.large_copies, large_peak / small_peak))
     finally:

@@ -245,7 +245,12 @@ TEST_F(TypolabTypeTest, HugeLineInBoundedMemory) {
   streams.outputPath = "/dev/null";
   FilterResult result = runFilter(typolab, {"type", "--seed", "1"}, streams, 50000);
   EXPECT_TRUE(result.exited && result.status == 0) << result.describe();
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer's shadow memory and quarantine are no part of the
+  // program's own peak; the plain build checks it.
+#else
   EXPECT_LT(result.maxResidentKb, 64 * 1024);
+#endif
   std::remove(path("huge").c_str());
   FilterResult refused = runFilterOn(typolab, {"type", "--seed", "1", "--copies", "2"},
                                      "x\n" + std::string(1100000, 'y') + "\n");
