@@ -45,9 +45,10 @@ struct StatePath {
   // The probability of taking exactly this path, move to the final state
   // included, and typing `typed` along it.
   double probability;
-  // Its natural logarithm: -infinity for 0, and finite wherever the path is
-  // possible, however small its probability (the passes over a prepared word
-  // scale their columns and fill this; probability may then underflow to 0).
+  // Its natural logarithm, -infinity for 0. The plain passes give the log of
+  // `probability`; the passes over a prepared word scale their columns, so
+  // theirs is finite wherever the path is possible, however small its
+  // probability, while `probability` may underflow to 0.
   double logProbability;
   // states[i] is the letter of the word (by its index) that typed[i] was an
   // attempt at. Empty when no path has a probability above 0.
@@ -71,10 +72,11 @@ StatePath mostLikelyStates(const ModelParameters& parameters, const char* word, 
 StatePath mostLikelyStates(const char* word, const char* typed, TableFlavour flavour);
 
 // The natural logarithm of probabilityOfTyping for the word that `prepared`
-// holds: a forward pass whose columns are rescaled at every typed
-// character, so the result is finite wherever the probability is above 0
-// (the plain form underflows to 0 for long typings) and equals the log of
-// the plain form to within rounding where that is a normal number.
+// holds: a forward pass whose column is scaled by an exact power of two
+// whenever its sum falls below 2^-256, so the result is finite wherever the
+// probability is above 0 (the plain form underflows to 0 for long typings)
+// and equals the log of the plain form to within rounding where that is a
+// normal number.
 // -infinity when no path types `typed`; not a number where the plain form
 // is not. Costs O(length of typed x (length of word)^2 / 2), no allocation
 // for words of up to 64 letters. Prints nothing.
@@ -84,8 +86,9 @@ double logProbabilityOfTyping(const ModelParameters& parameters, const char* wor
                               const char* typed, TableFlavour flavour);
 
 // mostLikelyStates for the word that `prepared` holds, with columns rescaled
-// as in logProbabilityOfTyping: the same path and tie rule, logProbability
-// finite wherever the path is possible; probability is its exponential.
+// as in logProbabilityOfTyping (by their largest entry): the same path and
+// tie rule, logProbability finite wherever the path is possible, and
+// probability the path's probability unscaled (0 when it underflows).
 StatePath mostLikelyStates(const PreparedWord& prepared, const char* typed);
 
 #endif  // TYPOSIM_MODELS_TYPING_PROBABILITY_H_
