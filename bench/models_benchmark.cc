@@ -11,12 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/article_files.h"
+#include "models/channel_tables.h"
 #include "models/keyboard_model.h"
+#include "models/lexicon_correction.h"
 #include "models/random_generator.h"
 #include "models/sampler.h"
 #include "models/typing_probability.h"
@@ -108,6 +111,57 @@ void BM_MostLikelyStates(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(mostLikelyStates(passWord, passTyped, flavour));
 }
 BENCHMARK(BM_MostLikelyStates)->Arg(0)->Arg(1);
+
+// The same pair scored against a word prepared once, in log form: what a
+// corrector or a fit pays per pair.
+void BM_LogProbabilityOfPreparedWord(benchmark::State& state) {
+  ChannelTables tables;
+  startChannelTables(defaultModelParameters, flavourOf(state), &tables);
+  PreparedWord prepared;
+  prepareWord(tables, passWord, &prepared);
+  for (auto _ : state) benchmark::DoNotOptimize(logProbabilityOfTyping(prepared, passTyped));
+}
+BENCHMARK(BM_LogProbabilityOfPreparedWord)->Arg(0)->Arg(1);
+
+void BM_MostLikelyStatesOfPreparedWord(benchmark::State& state) {
+  ChannelTables tables;
+  startChannelTables(defaultModelParameters, flavourOf(state), &tables);
+  PreparedWord prepared;
+  prepareWord(tables, passWord, &prepared);
+  for (auto _ : state) benchmark::DoNotOptimize(mostLikelyStates(prepared, passTyped));
+}
+BENCHMARK(BM_MostLikelyStatesOfPreparedWord)->Arg(0)->Arg(1);
+
+// Common misspellings corrected against the system's word list
+// (/usr/share/dict/words, Debian package wamerican; skipped without it),
+// top 5, uniform prior, model flavour: the time per typed word.
+void BM_CorrectFromLexicon(benchmark::State& state) {
+  std::ifstream file("/usr/share/dict/words");
+  std::vector<std::pair<std::string, double>> entries;
+  for (std::string word; std::getline(file, word);) {
+    for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    entries.push_back({word, 1.0});
+  }
+  if (entries.empty()) {
+    state.SkipWithError("no /usr/share/dict/words (apt-get install wamerican)");
+    return;
+  }
+  Lexicon lexicon;
+  buildLexicon(entries, &lexicon);
+  ChannelTables tables;
+  startChannelTables(defaultModelParameters, TableFlavour::kModel, &tables);
+  const char* typed[] = {"recieve",  "teh",       "seperate",  "definately", "occured",
+                         "untill",   "wich",      "becuase",   "accomodate", "goverment",
+                         "enviroment", "tommorow", "beleive",  "existance",  "begining",
+                         "calender", "comming",   "freind",    "neccessary", "publically"};
+  size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(correctFromLexicon(lexicon, tables, typed[next], 5));
+    next = (next + 1) % (sizeof typed / sizeof typed[0]);
+  }
+  state.counters["lexicon_words"] = static_cast<double>(lexicon.words.size());
+}
+BENCHMARK(BM_CorrectFromLexicon)->Unit(benchmark::kMillisecond);
 
 // The largest article typed into a file in a temporary folder, as the B
 // command types it; reports the time per article word.

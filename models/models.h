@@ -5,9 +5,12 @@
 #define TYPOSIM_MODELS_MODELS_H_
 
 #include "models/alphabet.h"
+#include "models/channel_tables.h"
 #include "models/integer_power.h"
 #include "models/kept_tables.h"
 #include "models/keyboard_model.h"
+#include "models/lexicon_correction.h"
+#include "models/parameter_fitting.h"
 #include "models/parameters.h"
 #include "models/probability_table.h"
 #include "models/random_generator.h"

@@ -2,7 +2,9 @@
 #include "models/typing_probability.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "models/keyboard_model.h"
 #include "models/sampler.h"
@@ -29,21 +31,22 @@ void takeTable(Channel& channel, int size, TableFlavour flavour, double* table) 
   }
 }
 
-void fillSpellingTables(Channel& channel, TableFlavour flavour) {
+void fillSpellingTables(const ModelParameters& parameters, Channel& channel,
+                        TableFlavour flavour) {
   int n = channel.n;
-  getInitialPrTable(channel.scratch.data(), n);
+  buildInitialPrTable(parameters, channel.scratch.data(), n);
   takeTable(channel, n, flavour, channel.initial.data());
   for (int s = 0; s < n; ++s) {
-    getTransitionPrTable(channel.scratch.data(), n + 1, s);
+    buildTransitionPrTable(parameters, channel.scratch.data(), n + 1, s);
     takeTable(channel, n + 1, flavour, &channel.transition[s * (n + 1)]);
   }
 }
 
 // Column s of the emission rows: the chance of each typed character when the
 // character `wanted` is being typed.
-void fillEmissionColumn(Channel& channel, const char* typed, char wanted, int s,
-                        TableFlavour flavour) {
-  fillKeyboardPrTable(lowerCaseLetter(wanted), channel.scratch.data());
+void fillEmissionColumn(const ModelParameters& parameters, Channel& channel, const char* typed,
+                        char wanted, int s, TableFlavour flavour) {
+  buildKeyboardPrTable(parameters, lowerCaseLetter(wanted), channel.scratch.data());
   double keys[26];
   takeTable(channel, 26, flavour, keys);
   for (int i = 0; i < channel.length; ++i) {
@@ -54,7 +57,8 @@ void fillEmissionColumn(Channel& channel, const char* typed, char wanted, int s,
 
 // Sizes every array once and fills the tables; requires a word and a typed
 // string of at least one character each.
-Channel channelOf(const char* word, const char* typed, TableFlavour flavour) {
+Channel channelOf(const ModelParameters& parameters, const char* word, const char* typed,
+                  TableFlavour flavour) {
   Channel channel;
   channel.n = static_cast<int>(std::strlen(word));
   channel.length = static_cast<int>(std::strlen(typed));
@@ -63,8 +67,8 @@ Channel channelOf(const char* word, const char* typed, TableFlavour flavour) {
   channel.transition.resize(n * (n + 1));
   channel.emission.resize(channel.length * n);
   channel.scratch.resize(std::max(n + 1, 26));
-  fillSpellingTables(channel, flavour);
-  for (int s = 0; s < n; ++s) fillEmissionColumn(channel, typed, word[s], s, flavour);
+  fillSpellingTables(parameters, channel, flavour);
+  for (int s = 0; s < n; ++s) fillEmissionColumn(parameters, channel, typed, word[s], s, flavour);
   return channel;
 }
 
@@ -145,19 +149,175 @@ StatePath viterbiPass(const Channel& channel) {
     delta.swap(next);
   }
   int last = bestPredecessor(channel, delta, n);
-  StatePath path = {delta[last] * transition(channel, last, n), {}};
+  double probability = delta[last] * transition(channel, last, n);
+  StatePath path = {probability, std::log(probability), {}};
   if (path.probability > 0.0) path.states = pathBack(channel, back, last);
   return path;
 }
 
+StatePath emptyPath(const char* word, const char* typed) {
+  double probability = probabilityWhenEmpty(word, typed);
+  return {probability, std::log(probability), {}};
+}
+
 }  // namespace
 
-double probabilityOfTyping(const char* word, const char* typed, TableFlavour flavour) {
+double probabilityOfTyping(const ModelParameters& parameters, const char* word, const char* typed,
+                           TableFlavour flavour) {
   if (word[0] == '\0' || typed[0] == '\0') return probabilityWhenEmpty(word, typed);
-  return forwardPass(channelOf(word, typed, flavour));
+  return forwardPass(channelOf(parameters, word, typed, flavour));
+}
+
+double probabilityOfTyping(const char* word, const char* typed, TableFlavour flavour) {
+  return probabilityOfTyping(modelParameters, word, typed, flavour);
+}
+
+StatePath mostLikelyStates(const ModelParameters& parameters, const char* word, const char* typed,
+                           TableFlavour flavour) {
+  if (word[0] == '\0' || typed[0] == '\0') return emptyPath(word, typed);
+  return viterbiPass(channelOf(parameters, word, typed, flavour));
 }
 
 StatePath mostLikelyStates(const char* word, const char* typed, TableFlavour flavour) {
-  if (word[0] == '\0' || typed[0] == '\0') return {probabilityWhenEmpty(word, typed), {}};
-  return viterbiPass(channelOf(word, typed, flavour));
+  return mostLikelyStates(modelParameters, word, typed, flavour);
+}
+
+namespace {
+
+// Columns whose largest entry falls below this are scaled up by a power of
+// two, which is exact: the scaled passes multiply the same numbers as the
+// plain ones while these stay normal.
+const double smallColumn = 0x1p-256;
+
+// A column of n doubles on the stack for short words, on the heap beyond.
+class Column {
+ public:
+  explicit Column(int n) : heap_(n > kStackSize ? n : 0) {
+    data_ = n > kStackSize ? heap_.data() : stack_;
+  }
+  Column(const Column&) = delete;
+  Column& operator=(const Column&) = delete;
+  double* data() { return data_; }
+
+ private:
+  static const int kStackSize = 64;
+  double stack_[kStackSize];
+  std::vector<double> heap_;
+  double* data_;
+};
+
+// Scales the n entries of `column` by an exact power of two when `size`
+// (their sum or largest entry) is small, adding the exponent taken away to
+// *exponent.
+void rescaleIfSmall(double* column, int n, double size, long* exponent) {
+  if (!(size < smallColumn) || size <= 0.0) return;
+  int e;
+  std::frexp(size, &e);
+  for (int s = 0; s < n; ++s) column[s] = std::ldexp(column[s], -e);
+  *exponent += e;
+}
+
+double logOf(double value, long exponent) {
+  return std::log(value) + static_cast<double>(exponent) * std::log(2.0);
+}
+
+double logWhenEmpty(const PreparedWord& prepared, const char* typed) {
+  return (prepared.n == 0 && typed[0] == '\0') ? 0.0 : -std::numeric_limits<double>::infinity();
+}
+
+const double* emissionRow(const PreparedWord& prepared, char c) {
+  return &prepared.emission[typedCode(c) * prepared.n];
+}
+
+// The earliest state from 0 to `to` that maximises delta[from] into `to`.
+int bestPrepared(const PreparedWord& prepared, const double* delta, int to) {
+  const double* into = &prepared.into[to * prepared.n];
+  int last = std::min(to, prepared.n - 1);
+  int best = 0;
+  double bestValue = delta[0] * into[0];
+  for (int from = 1; from <= last; ++from) {
+    double value = delta[from] * into[from];
+    if (value > bestValue * tieRatio) {
+      best = from;
+      bestValue = value;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+double logProbabilityOfTyping(const PreparedWord& prepared, const char* typed) {
+  int n = prepared.n;
+  if (n == 0 || typed[0] == '\0') return logWhenEmpty(prepared, typed);
+  Column alphaColumn(n), nextColumn(n);
+  double* alpha = alphaColumn.data();
+  double* next = nextColumn.data();
+  long exponent = 0;
+  const double* emission = emissionRow(prepared, typed[0]);
+  for (int s = 0; s < n; ++s) alpha[s] = prepared.initial[s] * emission[s];
+  for (const char* c = typed + 1; *c != '\0'; ++c) {
+    emission = emissionRow(prepared, *c);
+    double total = 0.0;
+    for (int to = 0; to < n; ++to) {
+      const double* into = &prepared.into[to * n];
+      double sum = 0.0;
+      for (int from = 0; from <= to; ++from) sum += alpha[from] * into[from];
+      next[to] = sum * emission[to];
+      total += next[to];
+    }
+    std::swap(alpha, next);
+    rescaleIfSmall(alpha, n, total, &exponent);
+  }
+  const double* intoFinal = &prepared.into[n * n];
+  double probability = 0.0;
+  for (int s = 0; s < n; ++s) probability += alpha[s] * intoFinal[s];
+  return logOf(probability, exponent);
+}
+
+double logProbabilityOfTyping(const ModelParameters& parameters, const char* word,
+                              const char* typed, TableFlavour flavour) {
+  ChannelTables tables;
+  startChannelTables(parameters, flavour, &tables);
+  PreparedWord prepared;
+  prepareWord(tables, word, &prepared);
+  return logProbabilityOfTyping(prepared, typed);
+}
+
+StatePath mostLikelyStates(const PreparedWord& prepared, const char* typed) {
+  int n = prepared.n;
+  int length = static_cast<int>(std::strlen(typed));
+  if (n == 0 || length == 0) {
+    double logProbability = logWhenEmpty(prepared, typed);
+    return {std::exp(logProbability), logProbability, {}};
+  }
+  Column deltaColumn(n), nextColumn(n);
+  double* delta = deltaColumn.data();
+  double* next = nextColumn.data();
+  std::vector<int> back((length - 1) * n);
+  long exponent = 0;
+  const double* emission = emissionRow(prepared, typed[0]);
+  for (int s = 0; s < n; ++s) delta[s] = prepared.initial[s] * emission[s];
+  for (int i = 1; i < length; ++i) {
+    emission = emissionRow(prepared, typed[i]);
+    double largest = 0.0;
+    for (int to = 0; to < n; ++to) {
+      int from = bestPrepared(prepared, delta, to);
+      back[(i - 1) * n + to] = from;
+      next[to] = delta[from] * prepared.into[to * n + from] * emission[to];
+      largest = std::max(largest, next[to]);
+    }
+    std::swap(delta, next);
+    rescaleIfSmall(delta, n, largest, &exponent);
+  }
+  int last = bestPrepared(prepared, delta, n);
+  double scaled = delta[last] * prepared.into[n * n + last];
+  double logProbability = logOf(scaled, exponent);
+  StatePath path = {std::ldexp(scaled, static_cast<int>(std::max(-100000L, exponent))),
+                    logProbability, {}};
+  if (!(logProbability > -std::numeric_limits<double>::infinity())) return path;
+  path.states.assign(length, 0);
+  path.states[length - 1] = last;
+  for (int i = length - 1; i > 0; --i) path.states[i - 1] = back[(i - 1) * n + path.states[i]];
+  return path;
 }

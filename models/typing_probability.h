@@ -6,18 +6,11 @@
 
 #include <vector>
 
-// Which numbers stand for the entries of the models' tables.
-enum class TableFlavour {
-  // The probabilities as the spelling and keyboard models state them.
-  kModel,
-  // The chance that the sampler draws each entry (realisedPrTable): what the
-  // frequencies of typed words converge to. Every table is then a true
-  // distribution, whatever the characters and parameters.
-  kRealised,
-};
+#include "models/channel_tables.h"
+#include "models/parameters.h"
 
 // The probability that a typist who wants `word` types exactly `typed`
-// under the current parameters, summed over every path of cognitive states:
+// under `parameters`, summed over every path of cognitive states:
 // a first state from the initial table, then for each typed character a key
 // from the keyboard table of the state's character and a next state from the
 // transition table, the move after the last character being the one to the
@@ -42,6 +35,9 @@ enum class TableFlavour {
 // comes out as 0. Costs O(length of typed x (length of word)^2), plus one
 // pass over the sampler's 1001 grid points per table in the realised
 // flavour; working arrays are sized once per call. Prints nothing.
+double probabilityOfTyping(const ModelParameters& parameters, const char* word, const char* typed,
+                           TableFlavour flavour);
+// probabilityOfTyping under the global record.
 double probabilityOfTyping(const char* word, const char* typed, TableFlavour flavour);
 
 // One path of cognitive states with the typed string it explains.
@@ -49,6 +45,11 @@ struct StatePath {
   // The probability of taking exactly this path, move to the final state
   // included, and typing `typed` along it.
   double probability;
+  // Its natural logarithm, -infinity for 0. The plain passes give the log of
+  // `probability`; the passes over a prepared word scale their columns, so
+  // theirs is finite wherever the path is possible, however small its
+  // probability, while `probability` may underflow to 0.
+  double logProbability;
   // states[i] is the letter of the word (by its index) that typed[i] was an
   // attempt at. Empty when no path has a probability above 0.
   std::vector<int> states;
@@ -65,6 +66,29 @@ struct StatePath {
 // probability 1 and no states. While no table entry is negative, the
 // result's probability is never above probabilityOfTyping's, rounding
 // included. Costs and prints as probabilityOfTyping.
+StatePath mostLikelyStates(const ModelParameters& parameters, const char* word, const char* typed,
+                           TableFlavour flavour);
+// mostLikelyStates under the global record.
 StatePath mostLikelyStates(const char* word, const char* typed, TableFlavour flavour);
+
+// The natural logarithm of probabilityOfTyping for the word that `prepared`
+// holds: a forward pass whose column is scaled by an exact power of two
+// whenever its sum falls below 2^-256, so the result is finite wherever the
+// probability is above 0 (the plain form underflows to 0 for long typings)
+// and equals the log of the plain form to within rounding where that is a
+// normal number.
+// -infinity when no path types `typed`; not a number where the plain form
+// is not. Costs O(length of typed x (length of word)^2 / 2), no allocation
+// for words of up to 64 letters. Prints nothing.
+double logProbabilityOfTyping(const PreparedWord& prepared, const char* typed);
+// The same for a word prepared on the spot.
+double logProbabilityOfTyping(const ModelParameters& parameters, const char* word,
+                              const char* typed, TableFlavour flavour);
+
+// mostLikelyStates for the word that `prepared` holds, with columns rescaled
+// as in logProbabilityOfTyping (by their largest entry): the same path and
+// tie rule, logProbability finite wherever the path is possible, and
+// probability the path's probability unscaled (0 when it underflows).
+StatePath mostLikelyStates(const PreparedWord& prepared, const char* typed);
 
 #endif  // TYPOSIM_MODELS_TYPING_PROBABILITY_H_

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "models/channel_tables.h"
 #include "models/keyboard_model.h"
 #include "models/parameters.h"
 #include "models/sampler.h"
@@ -86,7 +88,7 @@ std::vector<std::vector<int>> allPaths(int n, size_t length) {
 
 struct EveryPath {
   double sum = 0.0;
-  StatePath best = {0.0, {}};
+  StatePath best = {0.0, 0.0, {}};
   bool tie = false;  // more than one path is as likely as the best
 };
 
@@ -105,7 +107,7 @@ EveryPath everyPath(const WordTables& tables, const std::string& typed) {
     if (highest == 0.0 || probability * (1.0 + 1e-9) < highest) continue;
     result.tie = result.tie || !result.best.states.empty();
     if (result.best.states.empty() || takenBefore(path, result.best.states)) {
-      result.best = {probability, path};
+      result.best = {probability, 0.0, path};
     }
   }
   return result;
@@ -254,6 +256,83 @@ TEST_F(TypingProbabilityTest, EmptyWordOrTypedString) {
       EXPECT_EQ(path.probability, c.probability);
       EXPECT_TRUE(path.states.empty());
     }
+  }
+}
+
+// The parameter sets the explicit and log forms are checked at: the
+// defaults, a careful typist, and odd ones (a far-reaching keyboard and
+// spelling weights that grow with the distance).
+const ModelParameters parameterSets[] = {
+    defaultModelParameters,
+    {0.03, 0.97, 4.0, 0.95, 0.05, 3.0},
+    {0.5, 0.5, 0.5, 0.3, 0.7, 1.0},
+};
+
+// The log forms, on prepared words and on the spot, equal the log of the
+// plain forms wherever those are normal numbers, with the same most likely
+// path; the explicit record gives what the global one gives.
+TEST_F(TypingProbabilityTest, LogFormsEqualTheLogOfThePlainForms) {
+  const std::vector<std::string> words = {"his", "aa", "vocabulary", "Hi,", "q"};
+  const std::vector<std::string> typed = {"his", "hhiss", "vocabbularry", "b", "zzzzzzzzzzzz",
+                                          "vcblry", "hs", "gi", "h,", "aaaaaaaaaaaaaaaaaaaa"};
+  int compared = 0;
+  for (const ModelParameters& parameters : parameterSets) {
+    modelParameters = parameters;
+    for (TableFlavour flavour : flavours) {
+      ChannelTables tables;
+      startChannelTables(parameters, flavour, &tables);
+      for (const std::string& word : words) {
+        PreparedWord prepared;
+        prepareWord(tables, word.c_str(), &prepared);
+        for (const std::string& t : typed) {
+          SCOPED_TRACE(word + " typed as " + t + ", flavour " +
+                       std::to_string(static_cast<int>(flavour)));
+          double plain = probabilityOfTyping(word.c_str(), t.c_str(), flavour);
+          EXPECT_EQ(probabilityOfTyping(parameters, word.c_str(), t.c_str(), flavour), plain);
+          double logForm = logProbabilityOfTyping(prepared, t.c_str());
+          EXPECT_EQ(logProbabilityOfTyping(parameters, word.c_str(), t.c_str(), flavour), logForm);
+          StatePath plainPath = mostLikelyStates(parameters, word.c_str(), t.c_str(), flavour);
+          StatePath logPath = mostLikelyStates(prepared, t.c_str());
+          if (plain == 0.0) {
+            EXPECT_EQ(logForm, -std::numeric_limits<double>::infinity());
+            EXPECT_TRUE(logPath.states.empty());
+            continue;
+          }
+          if (!std::isnormal(plain)) continue;
+          compared += 1;
+          EXPECT_NEAR(logForm, std::log(plain), 1e-12 * std::fabs(std::log(plain)));
+          EXPECT_EQ(logPath.states, plainPath.states);
+          EXPECT_NEAR(logPath.logProbability, std::log(plainPath.probability),
+                      1e-12 * std::fabs(std::log(plainPath.probability)));
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 100);
+}
+
+// Typings long enough to underflow the plain forms keep a finite log that
+// grows by the same step with every further typed letter: h typed k times
+// for "a" takes one more miss and one more repeat per letter.
+TEST_F(TypingProbabilityTest, LogFormsStayFiniteWhereThePlainFormsUnderflow) {
+  for (TableFlavour flavour : flavours) {
+    SCOPED_TRACE(static_cast<int>(flavour));
+    ChannelTables tables;
+    startChannelTables(defaultModelParameters, flavour, &tables);
+    PreparedWord a;
+    prepareWord(tables, "a", &a);
+    std::string h98(98, 'h'), h99(99, 'h'), h10(10, 'h');
+    EXPECT_EQ(probabilityOfTyping("a", h99.c_str(), flavour), 0.0);
+    EXPECT_GT(probabilityOfTyping("a", h10.c_str(), flavour), 0.0);
+    double log98 = logProbabilityOfTyping(a, h98.c_str());
+    double log99 = logProbabilityOfTyping(a, h99.c_str());
+    ASSERT_TRUE(std::isfinite(log99));
+    const double* spelling = spellingTablesOf(tables, 1);
+    double step = std::log(keyboardTableOf(tables, 'a')['h' - 'a'] * spelling[1]);
+    EXPECT_NEAR(log99 - log98, step, 1e-9);
+    StatePath path = mostLikelyStates(a, h99.c_str());
+    EXPECT_EQ(path.states, std::vector<int>(99, 0));
+    EXPECT_NEAR(path.logProbability, log99, 1e-9);
   }
 }
 

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "typolab/command_line.h"
+#include "typolab/correct_command.h"
+#include "typolab/fit_command.h"
 #include "typolab/output.h"
+#include "typolab/score_command.h"
 #include "typolab/type_command.h"
 #include "typolab/version.h"
 
@@ -18,6 +21,9 @@ struct Subcommand {
 
 const Subcommand subcommands[] = {
     {"type", runTypeCommand, "type text through the model, word by word"},
+    {"score", runScoreCommand, "how likely the model finds each typing of a word"},
+    {"fit", runFitCommand, "the parameters that best explain typed pairs"},
+    {"correct", runCorrectCommand, "the lexicon words a typing most likely meant"},
 };
 
 std::string helpText() {

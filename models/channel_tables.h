@@ -1,0 +1,68 @@
+// The noisy channel's tables under one parameter record, shared by every
+// word, and a word's tables prepared once for scoring many typed strings.
+#ifndef TYPOSIM_MODELS_CHANNEL_TABLES_H_
+#define TYPOSIM_MODELS_CHANNEL_TABLES_H_
+
+#include <memory>
+#include <vector>
+
+#include "models/parameters.h"
+
+// Which numbers stand for the entries of the models' tables.
+enum class TableFlavour {
+  // The probabilities as the spelling and keyboard models state them.
+  kModel,
+  // The chance that the sampler draws each entry (realisedPrTable): what the
+  // frequencies of typed words converge to. Every table is then a true
+  // distribution, whatever the characters and parameters.
+  kRealised,
+};
+
+// The keyboard table of every character code and the spelling tables of
+// every word length under one parameter record, in one flavour, each built
+// on first use and kept (so a realised table's grid is walked once). Not
+// for use from two threads at once.
+struct ChannelTables {
+  ModelParameters parameters;
+  TableFlavour flavour;
+  // keyboard[code]: 26 entries once built, empty before.
+  std::vector<double> keyboard[256];
+  // spelling[n]: the initial table (n entries), then the transition table
+  // from each letter state s (n + 1 entries each); empty before it is built.
+  std::vector<std::vector<double>> spelling;
+};
+
+// Starts `tables` for `parameters` in `flavour`, with nothing built yet.
+void startChannelTables(const ModelParameters& parameters, TableFlavour flavour,
+                        ChannelTables* tables);
+
+// The 26 entries (entry p for 'a' + p) of the keyboard table of the
+// already lower-cased code `state`.
+const double* keyboardTableOf(ChannelTables& tables, char state);
+
+// The spelling tables of n-letter words (n >= 1), laid out as
+// ChannelTables::spelling says.
+const double* spellingTablesOf(ChannelTables& tables, int n);
+
+// One word's tables read the way the passes over a typed string use them.
+// Typed codes are indexed 0 to 25 for 'a' to 'z' and 26 for any other code.
+struct PreparedWord {
+  int n = 0;                    // letters of the word; state n is final
+  std::vector<double> initial;  // n entries
+  // into[to * n + from]: the transition from letter state `from` to state
+  // `to` (0 to n, n being final). Entries with from > to are 0 in both
+  // flavours: the typist never goes back.
+  std::vector<double> into;
+  // emission[code * n + s]: the chance that state s types the typed code.
+  std::vector<double> emission;
+};
+
+// The index of a typed character in PreparedWord::emission.
+inline int typedCode(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' : 26; }
+
+// Prepares `word` (any codes; each is lower-cased as typing does) from
+// `tables`. Costs O(length^2), and the tables' first use of each length and
+// code.
+void prepareWord(ChannelTables& tables, const char* word, PreparedWord* prepared);
+
+#endif  // TYPOSIM_MODELS_CHANNEL_TABLES_H_

@@ -1,0 +1,473 @@
+// The corrector's letter trees and its exact pruned search.
+#include "models/lexicon_correction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "models/typing_probability.h"
+
+namespace {
+
+const double minusInfinity = -std::numeric_limits<double>::infinity();
+
+bool isLetterWord(const std::string& word) {
+  if (word.empty() || word.size() > 99) return false;
+  return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// Builds the node `node` at `depth` for the sorted words ids[begin, end),
+// which share their first `depth` letters; returns its maxLogPrior.
+double buildNode(const Lexicon& lexicon, const std::vector<int>& ids, size_t begin, size_t end,
+                 int depth, int node, LexiconTree* tree) {
+  if (depth == tree->length) {
+    tree->nodes[node].word = ids[begin];
+    tree->nodes[node].laterLetters = 0;
+    tree->nodes[node].maxPrior = std::exp(lexicon.logPrior[ids[begin]]);
+    return tree->nodes[node].maxLogPrior = lexicon.logPrior[ids[begin]];
+  }
+  std::vector<size_t> starts;
+  for (size_t i = begin; i < end; ++i) {
+    if (i == begin || lexicon.words[ids[i]][depth] != lexicon.words[ids[i - 1]][depth]) {
+      starts.push_back(i);
+    }
+  }
+  starts.push_back(end);
+  int first = static_cast<int>(tree->nodes.size());
+  int count = static_cast<int>(starts.size()) - 1;
+  tree->nodes[node].firstChild = first;
+  tree->nodes[node].childCount = count;
+  for (int c = 0; c < count; ++c) {
+    tree->nodes.push_back({0, 0, -1, lexicon.words[ids[starts[c]]][depth], minusInfinity, 0.0, 0});
+  }
+  double best = minusInfinity;
+  unsigned letters = 0;
+  for (int c = 0; c < count; ++c) {
+    best = std::max(best, buildNode(lexicon, ids, starts[c], starts[c + 1], depth + 1, first + c,
+                                    tree));
+    const LexiconNode& child = tree->nodes[first + c];
+    letters |= child.laterLetters | (1u << (child.letter - 'a'));
+  }
+  tree->nodes[node].laterLetters = letters;
+  tree->nodes[node].maxPrior = std::exp(best);
+  return tree->nodes[node].maxLogPrior = best;
+}
+
+}  // namespace
+
+void buildLexicon(const std::vector<std::pair<std::string, double>>& counted, Lexicon* lexicon) {
+  std::map<std::string, double> merged;
+  for (const auto& entry : counted) {
+    if (isLetterWord(entry.first) && entry.second > 0) merged[entry.first] += entry.second;
+  }
+  double total = 0.0;
+  for (const auto& entry : merged) total += entry.second;
+  lexicon->words.clear();
+  lexicon->logPrior.clear();
+  lexicon->trees.clear();
+  std::map<int, std::vector<int>> byLength;
+  for (const auto& entry : merged) {
+    byLength[static_cast<int>(entry.first.size())].push_back(
+        static_cast<int>(lexicon->words.size()));
+    lexicon->words.push_back(entry.first);
+    lexicon->logPrior.push_back(std::log(entry.second / total));
+  }
+  for (const auto& group : byLength) {
+    LexiconTree tree;
+    tree.length = group.first;
+    tree.nodes.push_back({0, 0, -1, '\0', minusInfinity, 0.0, 0});
+    buildNode(*lexicon, group.second, 0, group.second.size(), 0, 0, &tree);
+    lexicon->trees.push_back(std::move(tree));
+  }
+}
+
+namespace {
+
+// The typed word's emissions scaled so that the likeliest letter of each
+// typed character has 1: the scaled score of any word is its probability
+// over exp(logScale).
+struct ScaledTyping {
+  int length;
+  std::vector<double> emission;  // emission[i * 26 + letter]
+  // byChance[i * 26 + r]: the letter of rank r at character i, likeliest
+  // first.
+  std::vector<unsigned char> byChance;
+  double logScale;
+};
+
+void rankLetters(ScaledTyping* scaled) {
+  scaled->byChance.resize(26 * scaled->length);
+  for (int i = 0; i < scaled->length; ++i) {
+    unsigned char* rank = &scaled->byChance[i * 26];
+    for (int letter = 0; letter < 26; ++letter) rank[letter] = static_cast<unsigned char>(letter);
+    const double* chance = &scaled->emission[i * 26];
+    std::stable_sort(rank, rank + 26, [chance](unsigned char a, unsigned char b) {
+      return chance[a] > chance[b];
+    });
+  }
+}
+
+// False when some typed character no letter can type.
+bool scaleTyping(ChannelTables& tables, const std::string& typed, ScaledTyping* scaled) {
+  scaled->length = static_cast<int>(typed.size());
+  scaled->emission.assign(26 * typed.size(), 0.0);
+  scaled->logScale = 0.0;
+  for (int i = 0; i < scaled->length; ++i) {
+    int code = typedCode(typed[i]);
+    if (code == 26) return false;
+    double largest = 0.0;
+    for (int letter = 0; letter < 26; ++letter) {
+      double chance = keyboardTableOf(tables, static_cast<char>('a' + letter))[code];
+      scaled->emission[i * 26 + letter] = chance;
+      largest = std::max(largest, chance);
+    }
+    if (!(largest > 0.0)) return false;
+    for (int letter = 0; letter < 26; ++letter) scaled->emission[i * 26 + letter] /= largest;
+    scaled->logScale += std::log(largest);
+  }
+  rankLetters(scaled);
+  return true;
+}
+
+// The spelling chain of n-letter words read for bounds on a typing of
+// `length` characters.
+struct ChainBounds {
+  int n;
+  int length;
+  const double* initial;
+  const double* rows;  // row s: n + 1 entries
+  // moving[(s * (n + 1) + d) * (length + 1) + m] for s < d: the chance of
+  // moving from letter state s to a letter state from d on and typing
+  // exactly m characters from there to the final state.
+  std::vector<double> moving;
+  // skipping[d]: the chance that the first state is d or later and the
+  // chain types exactly `length` characters.
+  std::vector<double> skipping;
+};
+
+double transitionOf(const ChainBounds& chain, int from, int to) {
+  return chain.rows[from * (chain.n + 1) + to];
+}
+
+double movingOf(const ChainBounds& chain, int s, int d, int m) {
+  return chain.moving[(s * (chain.n + 1) + d) * (chain.length + 1) + m];
+}
+
+// ends[j * (length + 1) + m]: the chance that the chain entering letter
+// state j types exactly m characters before the final state.
+std::vector<double> typingLengths(const ChainBounds& chain, int length) {
+  int n = chain.n;
+  std::vector<double> ends(n * (length + 1), 0.0);
+  for (int m = 1; m <= length; ++m) {
+    for (int j = n - 1; j >= 0; --j) {
+      double sum = m == 1 ? transitionOf(chain, j, n) : 0.0;
+      if (m > 1) {
+        for (int k = j; k < n; ++k) sum += transitionOf(chain, j, k) * ends[k * (length + 1) + m - 1];
+      }
+      ends[j * (length + 1) + m] = sum;
+    }
+  }
+  return ends;
+}
+
+void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {
+  const double* spelling = spellingTablesOf(tables, n);
+  chain->n = n;
+  chain->length = length;
+  chain->initial = spelling;
+  chain->rows = spelling + n;
+  std::vector<double> ends = typingLengths(*chain, length);
+  chain->skipping.assign(n + 1, 0.0);
+  for (int d = n - 1; d >= 0; --d) {
+    chain->skipping[d] = chain->skipping[d + 1] + chain->initial[d] * ends[d * (length + 1) + length];
+  }
+  chain->moving.assign(n * (n + 1) * (length + 1), 0.0);
+  for (int s = 0; s < n; ++s) {
+    for (int d = n - 1; d > s; --d) {
+      double* here = &chain->moving[(s * (n + 1) + d) * (length + 1)];
+      const double* after = here + (length + 1);
+      for (int m = 1; m <= length; ++m) {
+        here[m] = after[m] + transitionOf(*chain, s, d) * ends[d * (length + 1) + m];
+      }
+    }
+  }
+}
+
+// The best words so far, worst first, and the score a word must beat.
+struct BestWords {
+  int k;
+  std::vector<Correction> kept;  // a heap: the worst on top
+};
+
+// Whether a is a better correction than b: a higher score, or the same
+// score and earlier in the lexicon.
+bool better(const Correction& a, const Correction& b) {
+  if (a.logScore != b.logScore) return a.logScore > b.logScore;
+  return a.word < b.word;
+}
+
+void offer(BestWords& best, Correction candidate) {
+  if (candidate.logScore == minusInfinity) return;
+  if (static_cast<int>(best.kept.size()) == best.k) {
+    if (!better(candidate, best.kept.front())) return;
+    std::pop_heap(best.kept.begin(), best.kept.end(), better);
+    best.kept.pop_back();
+  }
+  best.kept.push_back(candidate);
+  std::push_heap(best.kept.begin(), best.kept.end(), better);
+}
+
+// Whether a branch whose scores are at most exp(logBound) can still enter:
+// the margin keeps rounding in the bound from pruning a tie.
+bool mayEnter(const BestWords& best, double logBound) {
+  if (static_cast<int>(best.kept.size()) < best.k) return logBound > minusInfinity;
+  double threshold = best.kept.front().logScore;
+  return logBound + 1e-9 * std::max(1.0, std::fabs(threshold)) >= threshold;
+}
+
+// A scaled bound times a prior below which a branch cannot enter: the
+// bar of mayEnter, lowered by a share well above rounding so that it only
+// spares the logarithm of branches far below it.
+double scaledBar(const BestWords& best, double logScale) {
+  if (static_cast<int>(best.kept.size()) < best.k) return 0.0;
+  return std::exp(best.kept.front().logScore - logScale) * (1.0 - 1e-6);
+}
+
+// The search through one tree for one typed word.
+struct TreeSearch {
+  const Lexicon* lexicon;
+  const LexiconTree* tree;
+  const ScaledTyping* typing;
+  ChainBounds chain;
+  std::vector<double> columns;   // columns[s * length + i]: state s at character i
+  std::vector<double> children;  // per depth: 26 candidate columns
+  std::vector<double> base;      // per depth: the moves into the next state
+  std::vector<double> leaving;   // per depth: the prefix's moves past the next state
+  std::vector<double> rest;      // the bound on typing characters i on after the prefix
+  std::vector<std::pair<double, int>> order;  // per depth: children by bound
+  ChannelTables* tables;
+  const std::string* typed;
+};
+
+void searchNode(TreeSearch& search, int node, int depth, BestWords& best);
+
+// The score of the word at a leaf, from the columns of all its states.
+void scoreLeaf(TreeSearch& search, int node, BestWords& best) {
+  const LexiconNode& leaf = search.tree->nodes[node];
+  int n = search.chain.n;
+  int length = search.typing->length;
+  double scaled = 0.0;
+  for (int s = 0; s < n; ++s) {
+    scaled += search.columns[s * length + length - 1] * transitionOf(search.chain, s, n);
+  }
+  double logScore = std::log(scaled) + search.typing->logScale;
+  if (!std::isnormal(scaled)) {
+    PreparedWord prepared;
+    prepareWord(*search.tables, search.lexicon->words[leaf.word].c_str(), &prepared);
+    logScore = logProbabilityOfTyping(prepared, search.typed->c_str());
+  }
+  offer(best, {leaf.word, logScore + search.lexicon->logPrior[leaf.word]});
+}
+
+// Fills the column of state `depth` for the letter `letter` from the
+// moves into it (`base`).
+void childColumn(const TreeSearch& search, int depth, int letter, const double* base,
+                 double* column) {
+  const ScaledTyping& typing = *search.typing;
+  double repeat = transitionOf(search.chain, depth, depth);
+  column[0] = typing.emission[letter] * search.chain.initial[depth];
+  for (int i = 1; i < typing.length; ++i) {
+    column[i] = typing.emission[i * 26 + letter] * (base[i - 1] + column[i - 1] * repeat);
+  }
+}
+
+// rest[i] for i = 0 to length: the product over the characters i to
+// length - 1 of the best scaled chance that any letter of `letters` types
+// it; rest[length] = 1. States after the prefix stand for such letters.
+void boundRest(TreeSearch& search, unsigned letters) {
+  const ScaledTyping& typing = *search.typing;
+  int length = typing.length;
+  double* rest = search.rest.data();
+  rest[length] = 1.0;
+  if (letters == 0) {
+    std::fill(rest, rest + length, 0.0);
+    return;
+  }
+  double product = 1.0;
+  for (int i = length - 1; i >= 0; --i) {
+    const unsigned char* rank = &typing.byChance[i * 26];
+    int r = 0;
+    while ((letters & (1u << rank[r])) == 0) ++r;
+    product *= typing.emission[i * 26 + rank[r]];
+    rest[i] = product;
+  }
+}
+
+// The bound on every word below a child at `depth` + 1 whose state `depth`
+// has `column`: the paths that leave the prefix's states after character
+// i (from the parent's states, `leaving`, or the child's own) and type the
+// rest from later states, those that end in the prefix's states, and those
+// that skip the whole prefix.
+double childBound(TreeSearch& search, int depth, const double* column, const double* leaving) {
+  int length = search.typing->length;
+  const ChainBounds& chain = search.chain;
+  const double* rest = search.rest.data();
+  double bound = 0.0;
+  for (int i = 0; i + 1 < length; ++i) {
+    double moves = leaving[i] + column[i] * movingOf(chain, depth, depth + 1, length - 1 - i);
+    bound += moves * rest[i + 1];
+  }
+  bound += leaving[length] + column[length - 1] * transitionOf(chain, depth, chain.n);
+  return bound + chain.skipping[depth + 1] * rest[0];
+}
+
+// For the states of the prefix (0 to depth - 1): base[i], their moves into
+// state `depth` after character i; leaving[i], their moves past it after
+// character i with the chain then typing the rest; leaving[length], their
+// moves to the final state after the last character.
+void prefixMoves(TreeSearch& search, int depth, double* base, double* leaving) {
+  int length = search.typing->length;
+  const ChainBounds& chain = search.chain;
+  for (int i = 0; i < length; ++i) {
+    double into = 0.0, past = 0.0;
+    for (int s = 0; s < depth; ++s) {
+      double value = search.columns[s * length + i];
+      into += value * transitionOf(chain, s, depth);
+      if (i + 1 < length) past += value * movingOf(chain, s, depth + 1, length - 1 - i);
+    }
+    base[i] = into;
+    leaving[i] = past;
+  }
+  double ending = 0.0;
+  for (int s = 0; s < depth; ++s) {
+    ending += search.columns[s * length + length - 1] * transitionOf(chain, s, chain.n);
+  }
+  leaving[length] = ending;
+}
+
+void searchChildren(TreeSearch& search, int node, int depth, BestWords& best) {
+  int length = search.typing->length;
+  const LexiconNode& parent = search.tree->nodes[node];
+  double* base = &search.base[depth * length];
+  double* leaving = &search.leaving[depth * (length + 1)];
+  prefixMoves(search, depth, base, leaving);
+  double* columns = &search.children[depth * 26 * length];
+  std::pair<double, int>* order = &search.order[depth * 26];
+  int entering = 0;
+  double bar = scaledBar(best, search.typing->logScale);
+  for (int c = 0; c < parent.childCount; ++c) {
+    const LexiconNode& child = search.tree->nodes[parent.firstChild + c];
+    double* column = &columns[c * length];
+    childColumn(search, depth, child.letter - 'a', base, column);
+    boundRest(search, child.laterLetters);
+    double bound = childBound(search, depth, column, leaving);
+    if (bound * child.maxPrior < bar) continue;
+    double logBound = std::log(bound) + search.typing->logScale + child.maxLogPrior;
+    if (mayEnter(best, logBound)) order[entering++] = {logBound, c};
+  }
+  std::sort(order, order + entering,
+            [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+              return a.first > b.first || (a.first == b.first && a.second < b.second);
+            });
+  for (int e = 0; e < entering; ++e) {
+    const std::pair<double, int>& entry = order[e];
+    if (!mayEnter(best, entry.first)) break;
+    std::copy(&columns[entry.second * length], &columns[entry.second * length] + length,
+              &search.columns[depth * length]);
+    searchNode(search, parent.firstChild + entry.second, depth + 1, best);
+  }
+}
+
+void searchNode(TreeSearch& search, int node, int depth, BestWords& best) {
+  if (depth == search.chain.n) {
+    scoreLeaf(search, node, best);
+  } else {
+    searchChildren(search, node, depth, best);
+  }
+}
+
+void searchTree(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& tables,
+                const std::string& typed, const ScaledTyping& typing, BestWords& best) {
+  TreeSearch search;
+  search.lexicon = &lexicon;
+  search.tree = &tree;
+  search.typing = &typing;
+  search.tables = &tables;
+  search.typed = &typed;
+  boundChain(tables, tree.length, typing.length, &search.chain);
+  search.columns.assign(tree.length * typing.length, 0.0);
+  search.children.assign(tree.length * 26 * typing.length, 0.0);
+  search.base.assign(tree.length * typing.length, 0.0);
+  search.leaving.assign(tree.length * (typing.length + 1), 0.0);
+  search.rest.assign(typing.length + 1, 0.0);
+  search.order.resize(tree.length * 26);
+  searchNode(search, 0, 0, best);
+}
+
+// The trees in the order to search them: lengths nearest the typed one
+// first, so that good words set a high bar early.
+std::vector<const LexiconTree*> treesByNearness(const Lexicon& lexicon, int length) {
+  std::vector<const LexiconTree*> trees;
+  for (const LexiconTree& tree : lexicon.trees) trees.push_back(&tree);
+  std::stable_sort(trees.begin(), trees.end(), [length](const LexiconTree* a, const LexiconTree* b) {
+    return std::abs(a->length - length) < std::abs(b->length - length);
+  });
+  return trees;
+}
+
+// The kept words best first, each scored as the library scores it.
+std::vector<Correction> finalScores(const Lexicon& lexicon, ChannelTables& tables,
+                                    const std::string& typed, std::vector<Correction> kept) {
+  PreparedWord prepared;
+  for (Correction& correction : kept) {
+    prepareWord(tables, lexicon.words[correction.word].c_str(), &prepared);
+    correction.logScore =
+        logProbabilityOfTyping(prepared, typed.c_str()) + lexicon.logPrior[correction.word];
+  }
+  std::sort(kept.begin(), kept.end(), better);
+  return kept;
+}
+
+// Whether the pruning can be trusted: the bar that pruned was a normal
+// number in the scaled units, so no bound that underflowed to 0 hid a word
+// above it. Otherwise (a typing so unlikely under every word, or fewer than
+// k words possible) the words are scored one by one.
+bool boundsHeld(const Lexicon& lexicon, const ScaledTyping& typing, const BestWords& best) {
+  if (static_cast<int>(best.kept.size()) < best.k) {
+    return best.kept.size() == lexicon.words.size();
+  }
+  for (const Correction& correction : best.kept) {
+    double scaled = correction.logScore - lexicon.logPrior[correction.word] - typing.logScale;
+    if (!(scaled > std::log(std::numeric_limits<double>::min()) + 40.0)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<Correction> correctFromLexicon(const Lexicon& lexicon, ChannelTables& tables,
+                                           const std::string& typed, int k) {
+  BestWords best = {k, {}};
+  ScaledTyping typing;
+  if (k <= 0 || typed.empty() || !scaleTyping(tables, typed, &typing)) return {};
+  for (const LexiconTree* tree : treesByNearness(lexicon, typing.length)) {
+    searchTree(lexicon, *tree, tables, typed, typing, best);
+  }
+  if (!boundsHeld(lexicon, typing, best)) return correctExhaustively(lexicon, tables, typed, k);
+  return finalScores(lexicon, tables, typed, best.kept);
+}
+
+std::vector<Correction> correctExhaustively(const Lexicon& lexicon, ChannelTables& tables,
+                                            const std::string& typed, int k) {
+  BestWords best = {k, {}};
+  if (k <= 0) return {};
+  PreparedWord prepared;
+  for (size_t w = 0; w < lexicon.words.size(); ++w) {
+    prepareWord(tables, lexicon.words[w].c_str(), &prepared);
+    double logScore = logProbabilityOfTyping(prepared, typed.c_str()) + lexicon.logPrior[w];
+    offer(best, {static_cast<int>(w), logScore});
+  }
+  std::sort(best.kept.begin(), best.kept.end(), better);
+  return best.kept;
+}

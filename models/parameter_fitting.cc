@@ -1,0 +1,325 @@
+// Expectation maximisation of the four free parameters of the typing model.
+#include "models/parameter_fitting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "models/channel_tables.h"
+#include "models/typing_probability.h"
+
+namespace {
+
+const double minusInfinity = -std::numeric_limits<double>::infinity();
+
+// The expected number of times each event of the model happened in the data.
+struct ExpectedCounts {
+  double keyDistance[14] = {};  // keys typed at each ring distance, 0 a hit
+  double repeats = 0.0;
+  double moves = 0.0;
+  // skips[m][k]: moves k states ahead when m states (the final one
+  // included) lay ahead; the first state of a word of n letters counts as
+  // k = s + 1 with m = n, outside repeats and moves.
+  std::vector<std::vector<double>> skips;
+};
+
+void addSkip(ExpectedCounts* counts, int ahead, int k, double weight) {
+  if (counts->skips.size() <= static_cast<size_t>(ahead)) counts->skips.resize(ahead + 1);
+  std::vector<double>& row = counts->skips[ahead];
+  if (row.size() <= static_cast<size_t>(k)) row.resize(ahead + 1, 0.0);
+  row[k] += weight;
+}
+
+int ringDistance(char a, char b) {
+  int d = std::abs(a - b);
+  return d > 13 ? 26 - d : d;
+}
+
+// The scaled forward and backward columns of one pair.
+struct Passes {
+  std::vector<double> alpha, beta, scale;  // alpha and beta: row i of n
+};
+
+// The scaled forward pass: alpha rows summing to 1, scale[i] the factor
+// taken out at typed character i, scale[length] the move to the final
+// state. Returns log P(typed | word), -infinity when 0.
+double forwardRows(const PreparedWord& word, const std::string& typed, Passes* passes) {
+  int n = word.n;
+  int length = static_cast<int>(typed.size());
+  passes->alpha.assign(length * n, 0.0);
+  passes->scale.assign(length + 1, 0.0);
+  double logProbability = 0.0;
+  for (int i = 0; i < length; ++i) {
+    const double* emission = &word.emission[typedCode(typed[i]) * n];
+    double* row = &passes->alpha[i * n];
+    double total = 0.0;
+    for (int to = 0; to < n; ++to) {
+      double sum = word.initial[to];
+      if (i > 0) {
+        sum = 0.0;
+        for (int from = 0; from <= to; ++from) sum += row[from - n] * word.into[to * n + from];
+      }
+      row[to] = sum * emission[to];
+      total += row[to];
+    }
+    if (!(total > 0.0)) return minusInfinity;
+    for (int s = 0; s < n; ++s) row[s] /= total;
+    passes->scale[i] = total;
+    logProbability += std::log(total);
+  }
+  double final = 0.0;
+  for (int s = 0; s < n; ++s) final += passes->alpha[(length - 1) * n + s] * word.into[n * n + s];
+  if (!(final > 0.0)) return minusInfinity;
+  passes->scale[length] = final;
+  return logProbability + std::log(final);
+}
+
+// The backward rows, scaled by the forward pass's factors.
+void backwardRows(const PreparedWord& word, const std::string& typed, Passes* passes) {
+  int n = word.n;
+  int length = static_cast<int>(typed.size());
+  passes->beta.assign(length * n, 0.0);
+  for (int s = 0; s < n; ++s) {
+    passes->beta[(length - 1) * n + s] = word.into[n * n + s] / passes->scale[length];
+  }
+  for (int i = length - 2; i >= 0; --i) {
+    const double* emission = &word.emission[typedCode(typed[i + 1]) * n];
+    const double* next = &passes->beta[(i + 1) * n];
+    for (int from = 0; from < n; ++from) {
+      double sum = 0.0;
+      for (int to = from; to < n; ++to) sum += word.into[to * n + from] * emission[to] * next[to];
+      passes->beta[i * n + from] = sum / passes->scale[i + 1];
+    }
+  }
+}
+
+// Adds the expected counts of one pair, `weight` times, from its passes.
+void addPairCounts(const PreparedWord& word, const std::string& wanted, const std::string& typed,
+                   const Passes& passes, double weight, ExpectedCounts* counts) {
+  int n = word.n;
+  int length = static_cast<int>(typed.size());
+  for (int i = 0; i < length; ++i) {
+    for (int s = 0; s < n; ++s) {
+      double posterior = weight * passes.alpha[i * n + s] * passes.beta[i * n + s];
+      counts->keyDistance[ringDistance(wanted[s], typed[i])] += posterior;
+      if (i == 0) addSkip(counts, n, s + 1, posterior);
+    }
+  }
+  for (int i = 0; i + 1 < length; ++i) {
+    const double* emission = &word.emission[typedCode(typed[i + 1]) * n];
+    for (int from = 0; from < n; ++from) {
+      double share = weight * passes.alpha[i * n + from] / passes.scale[i + 1];
+      for (int to = from; to < n; ++to) {
+        double move = share * word.into[to * n + from] * emission[to] * passes.beta[(i + 1) * n + to];
+        if (to == from) {
+          counts->repeats += move;
+        } else {
+          counts->moves += move;
+          addSkip(counts, n - from, to - from, move);
+        }
+      }
+    }
+  }
+  for (int s = 0; s < n; ++s) {
+    double end = weight * passes.alpha[(length - 1) * n + s] * word.into[n * n + s] /
+                 passes.scale[length];
+    counts->moves += end;
+    addSkip(counts, n - s, n - s, end);
+  }
+}
+
+// log(1 - e^logP) without cancellation.
+double logOfComplement(double logProbability) { return std::log(-std::expm1(logProbability)); }
+
+// The pairs grouped by wanted word: each word's pairs, and how many pairs
+// (by count) want it.
+struct WordGroup {
+  std::string wanted;
+  std::vector<const TypingPair*> pairs;
+  double count = 0.0;
+};
+
+std::vector<WordGroup> groupsOf(const std::vector<TypingPair>& pairs, bool errorsOnly) {
+  std::map<std::string, WordGroup> byWord;
+  for (const TypingPair& pair : pairs) {
+    if (errorsOnly && pair.typed == pair.wanted) continue;
+    WordGroup& group = byWord[pair.wanted];
+    group.wanted = pair.wanted;
+    group.pairs.push_back(&pair);
+    group.count += pair.count;
+  }
+  std::vector<WordGroup> groups;
+  for (auto& entry : byWord) groups.push_back(std::move(entry.second));
+  return groups;
+}
+
+// One pass over the data: the log-likelihood, and the expected counts when
+// `counts` is not null.
+double expectation(const ModelParameters& parameters, const std::vector<WordGroup>& groups,
+                   bool errorsOnly, ExpectedCounts* counts) {
+  ChannelTables tables;
+  startChannelTables(parameters, TableFlavour::kModel, &tables);
+  PreparedWord word;
+  Passes passes;
+  double logLikelihood = 0.0;
+  for (const WordGroup& group : groups) {
+    prepareWord(tables, group.wanted.c_str(), &word);
+    for (const TypingPair* pair : group.pairs) {
+      double logProbability = forwardRows(word, pair->typed, &passes);
+      logLikelihood += pair->count * logProbability;
+      if (logProbability == minusInfinity) return minusInfinity;
+      if (counts == nullptr) continue;
+      backwardRows(word, pair->typed, &passes);
+      addPairCounts(word, group.wanted, pair->typed, passes, pair->count, counts);
+    }
+    if (!errorsOnly) continue;
+    double logSame = forwardRows(word, group.wanted, &passes);
+    logLikelihood -= group.count * logOfComplement(logSame);
+    if (counts == nullptr || logSame == minusInfinity) continue;
+    double same = std::exp(logSame);
+    backwardRows(word, group.wanted, &passes);
+    addPairCounts(word, group.wanted, group.wanted, passes, group.count * same / -std::expm1(logSame),
+                  counts);
+  }
+  return logLikelihood;
+}
+
+// The root of a decreasing `slope` over x = -log(degree) in the search
+// range; *onBound when the range's end holds the maximum.
+template <typename Slope>
+double maximisingDegree(Slope slope, bool* onBound) {
+  double low = -std::log(maxFittedDegree);
+  double high = -std::log(minFittedDegree);
+  *onBound = true;
+  if (!(slope(low) > 0.0)) return maxFittedDegree;
+  if (!(slope(high) < 0.0)) return minFittedDegree;
+  *onBound = false;
+  for (int step = 0; step < 200 && high - low > 1e-15; ++step) {
+    double middle = 0.5 * (low + high);
+    if (slope(middle) > 0.0) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return std::exp(-0.5 * (low + high));
+}
+
+// The slope in x of the expected keyboard log-likelihood of the misses: the
+// observed distance total less the count times the mean distance at x.
+double keyboardSlope(const ExpectedCounts& counts, double x) {
+  double observed = 0.0, misses = 0.0, weights = 0.0, weighted = 0.0;
+  for (int d = 1; d <= 13; ++d) {
+    double keys = d == 13 ? 1.0 : 2.0;
+    double shift = x > 0 ? 13.0 * x : x;
+    double weight = keys * std::exp(d * x - shift);
+    observed += d * counts.keyDistance[d];
+    misses += counts.keyDistance[d];
+    weights += weight;
+    weighted += d * weight;
+  }
+  return observed - misses * weighted / weights;
+}
+
+// The same for the skips: for each number of states ahead m, the observed
+// skip total less the count times the mean skip at x.
+double spellingSlope(const ExpectedCounts& counts, double x) {
+  double slope = 0.0;
+  for (size_t m = 2; m < counts.skips.size(); ++m) {
+    const std::vector<double>& row = counts.skips[m];
+    double taken = 0.0, observed = 0.0, weights = 0.0, weighted = 0.0;
+    for (size_t k = 1; k < row.size(); ++k) {
+      taken += row[k];
+      observed += k * row[k];
+    }
+    if (taken == 0.0) continue;
+    double shift = x > 0 ? static_cast<double>(m) * x : x;
+    for (size_t k = 1; k <= m; ++k) {
+      double weight = std::exp(k * x - shift);
+      weights += weight;
+      weighted += k * weight;
+    }
+    slope += observed - taken * weighted / weights;
+  }
+  return slope;
+}
+
+double keyPresses(const ExpectedCounts& counts) {
+  double total = 0.0;
+  for (double keys : counts.keyDistance) total += keys;
+  return total;
+}
+
+bool hasSkipChoices(const ExpectedCounts& counts) {
+  for (size_t m = 2; m < counts.skips.size(); ++m) {
+    for (double taken : counts.skips[m]) {
+      if (taken > 0.0) return true;
+    }
+  }
+  return false;
+}
+
+// The parameters that maximise the expected complete log-likelihood; those
+// the counts say nothing about keep their values.
+ModelParameters maximisation(const ModelParameters& current, const ExpectedCounts& counts,
+                             std::vector<std::string>* onBounds) {
+  ModelParameters next = current;
+  onBounds->clear();
+  bool onBound = false;
+  double presses = keyPresses(counts);
+  if (presses > 0.0) next.P_hit = counts.keyDistance[0] / presses;
+  if (presses > counts.keyDistance[0]) {
+    next.deg_kb = maximisingDegree([&](double x) { return keyboardSlope(counts, x); }, &onBound);
+    if (onBound) onBounds->push_back("deg_kb");
+  }
+  if (counts.repeats + counts.moves > 0.0) {
+    next.P_moveOn = counts.moves / (counts.repeats + counts.moves);
+  }
+  if (hasSkipChoices(counts)) {
+    next.deg_sp = maximisingDegree([&](double x) { return spellingSlope(counts, x); }, &onBound);
+    if (onBound) onBounds->push_back("deg_sp");
+  }
+  if (next.P_hit == 0.0 || next.P_hit == 1.0) onBounds->push_back("P_hit");
+  if (next.P_moveOn == 0.0 || next.P_moveOn == 1.0) onBounds->push_back("P_moveOn");
+  next.P_miss = 1.0 - next.P_hit;
+  next.P_repeat = 1.0 - next.P_moveOn;
+  return next;
+}
+
+}  // namespace
+
+double logLikelihoodOfPairs(const ModelParameters& parameters, const std::vector<TypingPair>& pairs,
+                            bool errorsOnly) {
+  return expectation(parameters, groupsOf(pairs, errorsOnly), errorsOnly, nullptr);
+}
+
+FitResult fitParameters(const ModelParameters& start, const std::vector<TypingPair>& pairs,
+                        const FitSettings& settings) {
+  std::vector<WordGroup> groups = groupsOf(pairs, settings.errorsOnly);
+  FitResult result;
+  result.parameters = start;
+  result.parameters.P_miss = 1.0 - start.P_hit;
+  result.parameters.P_repeat = 1.0 - start.P_moveOn;
+  result.iterations = 0;
+  ExpectedCounts counts;
+  double logLikelihood = expectation(result.parameters, groups, settings.errorsOnly, &counts);
+  result.startLogLikelihood = logLikelihood;
+  std::vector<std::string> onBounds;
+  while (result.iterations < settings.maxIterations && logLikelihood > minusInfinity) {
+    ModelParameters next = maximisation(result.parameters, counts, &onBounds);
+    ExpectedCounts nextCounts;
+    double nextLogLikelihood = expectation(next, groups, settings.errorsOnly, &nextCounts);
+    result.iterations += 1;
+    if (settings.progress) settings.progress(result.iterations, nextLogLikelihood);
+    if (!(nextLogLikelihood >= logLikelihood)) break;
+    result.parameters = next;
+    result.onBounds = onBounds;
+    double gain = nextLogLikelihood - logLikelihood;
+    logLikelihood = nextLogLikelihood;
+    counts = std::move(nextCounts);
+    if (gain <= settings.relativeTolerance * std::fabs(logLikelihood)) break;
+  }
+  result.endLogLikelihood = logLikelihood;
+  return result;
+}

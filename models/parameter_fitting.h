@@ -1,0 +1,74 @@
+// Learning the typist: maximum-likelihood estimates of P_hit, deg_kb,
+// P_moveOn and deg_sp from pairs of a wanted word and its typing, by
+// expectation maximisation over the forward-backward passes of the model
+// flavour.
+#ifndef TYPOSIM_MODELS_PARAMETER_FITTING_H_
+#define TYPOSIM_MODELS_PARAMETER_FITTING_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "models/parameters.h"
+
+// A wanted word and a typing of it, both of the letters a-z only and at
+// least one letter long, and how many times the pair occurs in the data.
+struct TypingPair {
+  std::string wanted;
+  std::string typed;
+  double count;
+};
+
+// The search range of deg_kb and deg_sp. An estimate that would lie beyond
+// it (all misses next to the key, say) stops on the bound.
+constexpr double minFittedDegree = 1e-3;
+constexpr double maxFittedDegree = 1e3;
+
+// The log-likelihood of `pairs` under `parameters` in the model flavour, in
+// natural logarithms, each pair counted `count` times. With `errorsOnly`
+// each pair's term is log(P(typed | wanted) / (1 - P(wanted | wanted))), the
+// likelihood given that the typing differs from the word, the denominator
+// taken as log(-expm1(log P(wanted | wanted))) so no digits cancel; pairs
+// whose typing equals the word are then left out. -infinity when a pair is
+// impossible.
+double logLikelihoodOfPairs(const ModelParameters& parameters, const std::vector<TypingPair>& pairs,
+                            bool errorsOnly);
+
+struct FitSettings {
+  bool errorsOnly = false;
+  int maxIterations = 1000;
+  // Stops once an iteration raises the log-likelihood by less than this
+  // share of its size.
+  double relativeTolerance = 1e-13;
+  // Called after every iteration with its number (from 1) and the
+  // log-likelihood it reached; may be empty.
+  std::function<void(int iteration, double logLikelihood)> progress;
+};
+
+struct FitResult {
+  ModelParameters parameters;  // P_miss = 1 - P_hit, P_repeat = 1 - P_moveOn
+  double startLogLikelihood;
+  double endLogLikelihood;
+  int iterations;
+  // "deg_kb" and "deg_sp" when that estimate stopped on a bound of the
+  // search range; "P_hit" or "P_moveOn" when that estimate is 0 or 1.
+  std::vector<std::string> onBounds;
+};
+
+// Fits P_hit, deg_kb, P_moveOn and deg_sp from `start` (whose other fields
+// are replaced by the complements). Each iteration takes the expected
+// counts of hits and of each key distance, of repeats and of each skip
+// length (by the number of states ahead), from a forward-backward pass over
+// every pair, and maximises each parameter on them: P_hit and P_moveOn in
+// closed form, each deg_ by bisection on its concave expected
+// log-likelihood. With errorsOnly the typings equal to the word that the
+// conditioning rules out count as data too, each word w weighted by the
+// expected number of them, P(w|w) / (1 - P(w|w)) per pair (the expectation
+// maximisation of truncated data). Either way the log-likelihood never falls
+// from one iteration to the next. Requires every pair possible under
+// `start` (true whenever 0 < P_hit < 1 and the degrees are finite and above
+// 0).
+FitResult fitParameters(const ModelParameters& start, const std::vector<TypingPair>& pairs,
+                        const FitSettings& settings);
+
+#endif  // TYPOSIM_MODELS_PARAMETER_FITTING_H_

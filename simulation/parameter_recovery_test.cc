@@ -1,0 +1,101 @@
+// The learner against data typed by the library at known parameters: the
+// estimates come back, the log-likelihood only rises and ends at least as
+// high as the truth's, and the conditional likelihood of --errors-only
+// recovers the same from the misspellings alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "models/parameter_fitting.h"
+#include "models/parameters.h"
+#include "testing/typed_pairs.h"
+
+namespace {
+
+// A fit from the defaults, and the log-likelihoods it passed through.
+struct FitTrace {
+  FitResult result;
+  std::vector<double> logLikelihoods;  // the start, then one per iteration
+};
+
+FitTrace fitFromDefaults(const std::vector<TypingPair>& pairs, bool errorsOnly) {
+  FitTrace trace;
+  FitSettings settings;
+  settings.errorsOnly = errorsOnly;
+  settings.progress = [&trace](int, double logLikelihood) {
+    trace.logLikelihoods.push_back(logLikelihood);
+  };
+  trace.result = fitParameters(defaultModelParameters, pairs, settings);
+  trace.logLikelihoods.insert(trace.logLikelihoods.begin(), trace.result.startLogLikelihood);
+  return trace;
+}
+
+// Within `probability` of the truth for P_hit and P_moveOn, and within the
+// share `degree` of it for each deg_.
+void expectRecovered(const ModelParameters& fitted, const ModelParameters& truth,
+                     double probability, double degree) {
+  EXPECT_NEAR(fitted.P_hit, truth.P_hit, probability);
+  EXPECT_NEAR(fitted.P_moveOn, truth.P_moveOn, probability);
+  EXPECT_NEAR(fitted.deg_kb, truth.deg_kb, degree * truth.deg_kb);
+  EXPECT_NEAR(fitted.deg_sp, truth.deg_sp, degree * truth.deg_sp);
+  EXPECT_EQ(fitted.P_miss, 1.0 - fitted.P_hit);
+  EXPECT_EQ(fitted.P_repeat, 1.0 - fitted.P_moveOn);
+}
+
+// The log-likelihood never falls from one iteration to the next, and ends
+// at least as high as the truth's on the same data (relative 1e-12).
+void expectClimbsPastTheTruth(const FitTrace& trace, const std::vector<TypingPair>& pairs,
+                              const ModelParameters& truth, bool errorsOnly) {
+  ASSERT_GE(trace.logLikelihoods.size(), 2u);
+  for (size_t i = 1; i < trace.logLikelihoods.size(); ++i) {
+    double before = trace.logLikelihoods[i - 1];
+    EXPECT_GE(trace.logLikelihoods[i], before - 1e-12 * std::fabs(before)) << "iteration " << i;
+  }
+  double truthLogLikelihood = logLikelihoodOfPairs(truth, pairs, errorsOnly);
+  double end = trace.result.endLogLikelihood;
+  EXPECT_EQ(end, logLikelihoodOfPairs(trace.result.parameters, pairs, errorsOnly));
+  EXPECT_GE(end, truthLogLikelihood - 1e-12 * std::fabs(truthLogLikelihood));
+  EXPECT_GT(end, trace.result.startLogLikelihood);
+}
+
+// Data drawn by the sampler follow its realised tables, a grid of 1001
+// points, while the fit is in the model flavour. Fitted on 400,000 pairs
+// (seed 7) the three typists below come out at P_hit +0.0008, +0.0026,
+// +0.0001; deg_kb -0.5 %, +0.06 %, -1.0 %; P_moveOn -0.0021, -0.0023,
+// -0.0015; deg_sp +2.1 %, +1.4 %, +2.1 %: that much of each tolerance is the
+// grid's, the rest is left for the noise of 20,000 pairs.
+const ModelParameters sloppyTypist = typist(0.85, 3, 0.9, 4);
+const ModelParameters defaultTypist = typist(0.6, 2, 0.8, 2);
+const ModelParameters carefulTypist = typist(0.95, 3, 0.97, 4);
+const std::uint32_t dataSeed = 2;
+const int pairCount = 20000;
+
+TEST(ParameterRecoveryTest, AllPairsGiveBackTheTypist) {
+  for (const ModelParameters& truth : {sloppyTypist, defaultTypist}) {
+    SCOPED_TRACE("P_hit " + std::to_string(truth.P_hit));
+    std::vector<TypingPair> pairs = typedPairs(truth, pairCount, dataSeed);
+    FitTrace trace = fitFromDefaults(pairs, false);
+    expectRecovered(trace.result.parameters, truth, 0.01, 0.03);
+    expectClimbsPastTheTruth(trace, pairs, truth, false);
+    EXPECT_TRUE(trace.result.onBounds.empty());
+  }
+}
+
+// The careful typist types 31 % of the article's words right, so
+// a denominator that is wrong or lost shows in the estimates.
+TEST(ParameterRecoveryTest, MisspellingsAloneGiveBackTheTypistWithErrorsOnly) {
+  for (const ModelParameters& truth : {sloppyTypist, defaultTypist, carefulTypist}) {
+    SCOPED_TRACE("P_hit " + std::to_string(truth.P_hit));
+    std::vector<TypingPair> pairs = typedPairs(truth, pairCount, dataSeed);
+    FitTrace trace = fitFromDefaults(errorsOf(pairs), true);
+    expectRecovered(trace.result.parameters, truth, 0.02, 0.05);
+    expectClimbsPastTheTruth(trace, errorsOf(pairs), truth, true);
+    // The pairs typed right are what the conditioning leaves out.
+    EXPECT_EQ(logLikelihoodOfPairs(truth, pairs, true), logLikelihoodOfPairs(truth, errorsOf(pairs), true));
+  }
+}
+
+}  // namespace

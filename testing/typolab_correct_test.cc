@@ -1,0 +1,95 @@
+// typolab correct run as people use it: its lines are the library's
+// corrections with their scores to the last digit, with a uniform prior and
+// with counts, and a lexicon it cannot use is refused before any output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/channel_tables.h"
+#include "models/lexicon_correction.h"
+#include "models/parameters.h"
+#include "testing/filter_run.h"
+#include "testing/temp_folder.h"
+#include "typolab/number_text.h"
+
+namespace {
+
+// The line the library's corrector gives for `typed`.
+std::string expectedLine(const std::vector<std::pair<std::string, double>>& entries,
+                         const std::string& typed, int top) {
+  Lexicon lexicon;
+  buildLexicon(entries, &lexicon);
+  ChannelTables tables;
+  startChannelTables(defaultModelParameters, TableFlavour::kModel, &tables);
+  std::string line = typed;
+  for (const Correction& correction : correctFromLexicon(lexicon, tables, typed, top)) {
+    line += "\t" + lexicon.words[correction.word] + "\t" + numberText(correction.logScore);
+  }
+  return line + "\n";
+}
+
+class TypolabCorrectTest : public ::testing::Test {
+ protected:
+  std::string lexiconPath(const std::string& text) {
+    std::string path = folder_.file("lexicon.txt");
+    EXPECT_TRUE(writeFile(path, text));
+    return path;
+  }
+  TempFolder folder_;
+};
+
+TEST_F(TypolabCorrectTest, ListsTheLibrarysBestWordsWithTheirScores) {
+  std::string lexicon = lexiconPath("his\nthis\nHis\nhiss\nhs\nvocabulary\nl'homme\n\nabout\n");
+  FilterResult result = runFilterOn(TYPOLAB_BINARY, {"correct", "--lexicon", lexicon, "--top", "3"},
+                                    "hsi\nVocabulry\nh1s\n\n");
+  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+  std::vector<std::pair<std::string, double>> entries = {
+      {"his", 1}, {"this", 1}, {"hiss", 1}, {"hs", 1}, {"vocabulary", 1}, {"about", 1}};
+  EXPECT_EQ(result.output, expectedLine(entries, "hsi", 3) + expectedLine(entries, "vocabulry", 3) +
+                               "h1s\n\n");
+  EXPECT_EQ(result.errors, "typolab: " + lexicon + ": 2 words left out (not 1 to 99 letters a-z)\n");
+  EXPECT_NE(result.output.find("vocabulry\tvocabulary\t-"), std::string::npos);
+}
+
+TEST_F(TypolabCorrectTest, CountsGiveThePrior) {
+  std::string lexicon = lexiconPath("his\t1\nhs 50\nHIS\t2\n");
+  FilterResult result =
+      runFilterOn(TYPOLAB_BINARY, {"correct", "--counts", "--lexicon=" + lexicon}, "hs\nhis\n");
+  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+  std::vector<std::pair<std::string, double>> entries = {{"his", 3}, {"hs", 50}};
+  EXPECT_EQ(result.output, expectedLine(entries, "hs", 5) + expectedLine(entries, "his", 5));
+}
+
+TEST_F(TypolabCorrectTest, RefusesALexiconItCannotUse) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string lexicon;
+    std::string errors;
+  };
+  std::string path = folder_.file("lexicon.txt");
+  const Case cases[] = {
+      {{"--counts"}, "his\t1\nhs\n", "typolab: " + path + ":2: not 'word<TAB>count' with a positive count\n"},
+      {{"--counts"}, "his\t0\n", "typolab: " + path + ":1: not 'word<TAB>count' with a positive count\n"},
+      {{}, "1st\n", "typolab: " + path + ": 1 words left out (not 1 to 99 letters a-z)\n"
+                    "typolab: " + path + ": no words to correct to\n"},
+  };
+  for (const Case& c : cases) {
+    lexiconPath(c.lexicon);
+    std::vector<std::string> args = {"correct", "--lexicon", path};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    FilterResult result = runFilterOn(TYPOLAB_BINARY, args, "his\n");
+    EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, c.errors);
+  }
+  FilterResult result = runFilterOn(TYPOLAB_BINARY, {"correct"}, "his\n");
+  EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
+  result = runFilterOn(TYPOLAB_BINARY, {"correct", "--lexicon", folder_.file("none")}, "his\n");
+  EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
+  result = runFilterOn(TYPOLAB_BINARY, {"correct", "--help"}, "");
+  EXPECT_NE(result.output.find("typed  word1  score1  word2  score2"), std::string::npos);
+}
+
+}  // namespace

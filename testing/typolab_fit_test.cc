@@ -1,0 +1,101 @@
+// typolab fit run as people use it: the parameters file it writes is the
+// library's fit, readable by typolab type; the log-likelihoods on standard
+// error; a progress line only on a terminal; nothing written for bad input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "models/parameter_fitting.h"
+#include "testing/filter_run.h"
+#include "testing/program_driver.h"
+#include "testing/temp_folder.h"
+#include "testing/typed_pairs.h"
+#include "typolab/number_text.h"
+#include "typolab/parameters_file.h"
+
+namespace {
+
+const ModelParameters truth = typist(0.85, 3, 0.9, 4);
+
+std::string perPair(double logLikelihood, double pairs) {
+  return numberText(logLikelihood / pairs);
+}
+
+TEST(TypolabFitTest, WritesTheLibrarysEstimatesInTheParametersFormat) {
+  for (bool errorsOnly : {false, true}) {
+    SCOPED_TRACE(errorsOnly ? "errors only" : "all pairs");
+    std::vector<TypingPair> pairs = typedPairs(truth, 3000, 11);
+    std::vector<TypingPair> counted = errorsOnly ? errorsOf(pairs) : pairs;
+    FitSettings settings;
+    settings.errorsOnly = errorsOnly;
+    FitResult fit = fitParameters(defaultModelParameters, counted, settings);
+    std::vector<std::string> args = {"fit"};
+    if (errorsOnly) args.push_back("--errors-only");
+    FilterResult result = runFilterOn(TYPOLAB_BINARY, args, pairLines(pairs));
+    ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+    EXPECT_EQ(result.output, parametersFileText(fit.parameters));
+    double n = 0, right = 0;
+    for (const TypingPair& pair : pairs) {
+      n += errorsOnly && pair.typed == pair.wanted ? 0 : pair.count;
+      right += pair.typed == pair.wanted ? pair.count : 0;
+    }
+    std::string expected = "typolab: log-likelihood per pair: start " +
+                           perPair(fit.startLogLikelihood, n) + ", end " +
+                           perPair(fit.endLogLikelihood, n) + " after " +
+                           std::to_string(fit.iterations) + " iterations\n";
+    if (errorsOnly) {
+      expected = "typolab: " + numberText(right) + " pairs typed right left out (--errors-only)\n" +
+                 expected;
+    }
+    EXPECT_EQ(result.errors, expected);
+
+    TempFolder folder;
+    ASSERT_TRUE(writeFile(folder.file("fitted.txt"), result.output));
+    ModelParameters readBack;
+    std::string error;
+    ASSERT_TRUE(readParametersFile(folder.file("fitted.txt"), &readBack, &error)) << error;
+    EXPECT_EQ(readBack.P_hit, fit.parameters.P_hit);
+    EXPECT_EQ(readBack.deg_sp, fit.parameters.deg_sp);
+    FilterResult typed = runFilterOn(
+        TYPOLAB_BINARY, {"type", "--seed", "1", "--parameters", folder.file("fitted.txt")}, "his\n");
+    EXPECT_TRUE(typed.exited && typed.status == 0) << typed.describe();
+  }
+}
+
+TEST(TypolabFitTest, WritesNothingWhenALineIsNoPairOfLetters) {
+  struct Case {
+    std::string input;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"his\ths\nhis\th1s\n", "typolab: input line 2: 'h1s' is not letters a-z\n"},
+      {"his\n", "typolab: input line 1: not two words separated by one tab\n"},
+      {"", "typolab: no pairs to fit\n"},
+  };
+  for (const Case& c : cases) {
+    FilterResult result = runFilterOn(TYPOLAB_BINARY, {"fit"}, c.input);
+    EXPECT_TRUE(result.exited && result.status == 1) << result.describe();
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, c.errors);
+  }
+  FilterResult result = runFilterOn(TYPOLAB_BINARY, {"fit", "--errors-only"}, "his\this\n");
+  EXPECT_EQ(result.errors,
+            "typolab: no pairs to fit\n");
+}
+
+// The progress line is rewritten in place on a terminal and absent in a
+// pipe (the test above compares standard error whole).
+TEST(TypolabFitTest, ShowsProgressOnATerminal) {
+  TempFolder folder;
+  ASSERT_TRUE(writeFile(folder.file("pairs.txt"), pairLines(typedPairs(truth, 2000, 12))));
+  program_driver::PtySession session(TYPOLAB_BINARY, folder.path(), {"fit", "pairs.txt"});
+  ASSERT_TRUE(session.started()) << session.output();
+  EXPECT_TRUE(session.waitFor("\rtypolab: iteration 1, log-likelihood per pair -"))
+      << session.output();
+  EXPECT_TRUE(session.waitFor("\r\ntypolab: log-likelihood per pair: start")) << session.output();
+  program_driver::RunResult result = session.waitExit();
+  EXPECT_TRUE(result.exited && result.exitStatus == 0) << session.output();
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// typolab score run as people use it: its lines equal the library's
+// log-probabilities and alignments to the last digit, in both flavours and
+// under a parameters file, and lines that are no pairs are reported.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "models/channel_tables.h"
+#include "models/parameters.h"
+#include "models/typing_probability.h"
+#include "testing/filter_run.h"
+#include "testing/temp_folder.h"
+#include "testing/text_lines.h"
+
+namespace {
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream stream(line);
+  for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
+  return fields;
+}
+
+std::string alignmentOf(const StatePath& path) {
+  std::string text;
+  for (int state : path.states) text += (text.empty() ? "" : ",") + std::to_string(state);
+  return text.empty() ? "-" : text;
+}
+
+// The worked example of the README: his typed as eiir at the defaults.
+TEST(TypolabScoreTest, PrintsBothFlavoursAndTheAlignment) {
+  FilterResult result = runFilterOn(TYPOLAB_BINARY, {"score"}, "his\teiir\nHIS\this\n");
+  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+  EXPECT_EQ(result.output,
+            "his\teiir\t-10.567665892199832\t-10.511455534540588\t0,1,1,2\n"
+            "his\this\t-3.6609632435448822\t-3.6243059629888306\t0,1,2\n");
+  EXPECT_EQ(result.errors, "");
+}
+
+// Every field read back equals the library's value, for typings from
+// likely to impossible and far beyond the plain forms' range.
+TEST(TypolabScoreTest, EqualsTheLibraryUnderAParametersFile) {
+  TempFolder folder;
+  const ModelParameters parameters = {0.1, 0.9, 4.0, 0.85, 0.15, 3.0};
+  ASSERT_TRUE(writeFile(folder.file("p.txt"), "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.9\ndeg_sp = 4\n"));
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"vocabulary", "vocabbularry"}, {"his", "sh"},       {"a", std::string(99, 'h')},
+      {"hi,", "hia"},                 {"q", "q"},          {"talvo", "talvoa"},
+      {"his", "h1s"},                 {"believes", "blv"}};
+  std::string input;
+  for (const auto& pair : pairs) input += pair.first + "\t" + pair.second + "\n";
+  FilterResult result =
+      runFilterOn(TYPOLAB_BINARY, {"score", "--parameters", folder.file("p.txt")}, input);
+  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+  std::vector<std::string> lines = splitLines(result.output);
+  ASSERT_EQ(lines.size(), pairs.size()) << result.describe();
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    const char* word = pairs[i].first.c_str();
+    const char* typed = pairs[i].second.c_str();
+    std::vector<std::string> fields = fieldsOf(lines[i]);
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(std::strtod(fields[2].c_str(), nullptr),
+              logProbabilityOfTyping(parameters, word, typed, TableFlavour::kModel));
+    EXPECT_EQ(std::strtod(fields[3].c_str(), nullptr),
+              logProbabilityOfTyping(parameters, word, typed, TableFlavour::kRealised));
+    ChannelTables tables;
+    startChannelTables(parameters, TableFlavour::kModel, &tables);
+    PreparedWord prepared;
+    prepareWord(tables, word, &prepared);
+    EXPECT_EQ(fields[4], alignmentOf(mostLikelyStates(prepared, typed)));
+  }
+  EXPECT_EQ(fieldsOf(lines[6])[2], "-inf");  // only a-z are ever typed
+  EXPECT_EQ(fieldsOf(lines[6])[4], "-");
+}
+
+TEST(TypolabScoreTest, ReportsLinesThatAreNoPairsAndScoresTheRest) {
+  FilterResult result = runFilterOn(TYPOLAB_BINARY, {"score"},
+                                    "his\n\this\nhis\this\nhis\this\this\n" +
+                                        std::string(100, 'a') + "\ta\nhis\ths");
+  EXPECT_TRUE(result.exited && result.status == 1) << result.describe();
+  EXPECT_EQ(splitLines(result.output).size(), 2u) << result.describe();
+  EXPECT_EQ(result.errors,
+            "typolab: input line 1: not two words separated by one tab\n"
+            "typolab: input line 2: an empty word\n"
+            "typolab: input line 4: not two words separated by one tab\n"
+            "typolab: input line 5: a word of more than 99 characters\n");
+}
+
+TEST(TypolabScoreTest, HelpSaysWhatItReadsAndWrites) {
+  FilterResult result = runFilterOn(TYPOLAB_BINARY, {"score", "--help"}, "");
+  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+  EXPECT_NE(result.output.find("wanted  typed  ln-model  ln-realised  alignment"),
+            std::string::npos);
+  result = runFilterOn(TYPOLAB_BINARY, {"score", "--bogus"}, "");
+  EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
+}
+
+}  // namespace

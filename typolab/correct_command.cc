@@ -1,0 +1,219 @@
+// typolab correct: a noisy-channel corrector over a lexicon.
+#include "typolab/correct_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/channel_tables.h"
+#include "models/lexicon_correction.h"
+#include "typolab/command_line.h"
+#include "typolab/input_files.h"
+#include "typolab/line_input.h"
+#include "typolab/number_text.h"
+#include "typolab/output.h"
+#include "typolab/pair_lines.h"
+#include "typolab/parameters_file.h"
+
+namespace {
+
+const char* const kCommand = "correct";
+
+// The most corrections a line may ask for.
+constexpr std::uint64_t kMaxTop = 1000;
+
+const char* const kCorrectHelp =
+    "Usage: typolab correct --lexicon FILE [OPTION]... [TYPED]...\n"
+    "Reads typed words, one a line, from the TYPED files (one after another;\n"
+    "standard input when there is none, or for -) and writes to standard output\n"
+    "one line for each, its fields separated by tabs:\n"
+    "\n"
+    "  typed  word1  score1  word2  score2  ...\n"
+    "\n"
+    "the typed word folded to lower case, then the K words w of the lexicon of\n"
+    "highest P(typed | w) x prior(w) in the model's tables, best first (equal\n"
+    "scores in alphabetical order), each with its score as a natural logarithm\n"
+    "(17 significant digits). Only words the model can type as the typed word\n"
+    "are listed, so a typed word with a character other than a-z gets none.\n"
+    "The result is exactly that of scoring every word of the lexicon.\n"
+    "\n"
+    "  --lexicon FILE       the words to correct to, one a line; each is folded to\n"
+    "                       lower case and kept only if it is 1 to 99 letters a-z,\n"
+    "                       duplicates merged (required)\n"
+    "  --counts             each lexicon line is 'word<TAB>count' (or a space\n"
+    "                       before the count), the count a positive number: the\n"
+    "                       prior of a word is its count over the total; without\n"
+    "                       it the prior is uniform\n"
+    "  --top K              list K words (1 to 1000; default 5)\n"
+    "  --parameters FILE    the model's parameters, in the format that\n"
+    "                       'typolab type --help' describes; default: the\n"
+    "                       program's defaults\n"
+    "  --help               show this help and exit\n"
+    "\n"
+    "The number of distinct lexicon words left out is said on standard error;\n"
+    "with --counts the counts of a word's lines add up. A typed\n"
+    "line of more than 99 characters is reported ('typolab: input line N: ...')\n"
+    "and skipped.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when an input or output failed or a line was\n"
+    "skipped, 2 for a wrong command line, parameters file or lexicon.\n";
+
+struct CorrectOptions {
+  bool help = false;
+  bool counts = false;
+  std::uint64_t top = 5;
+  std::string lexiconPath;
+  std::string parametersPath;
+  std::vector<std::string> files;
+};
+
+std::string needsValue(const char* option) {
+  return std::string("option '") + option + "' needs a value";
+}
+
+std::string takeCorrectOption(ArgumentCursor& cursor, CorrectOptions* options) {
+  const char* option = cursor.argv[cursor.index];
+  std::string value;
+  bool missing = false;
+  if (takeFlag(cursor, "--help")) {
+    options->help = true;
+  } else if (takeFlag(cursor, "--counts")) {
+    options->counts = true;
+  } else if (takeOptionValue(cursor, "--top", &value, &missing)) {
+    if (missing) return needsValue(option);
+    if (!parseUnsigned(value, 1, kMaxTop, &options->top)) {
+      return "invalid value '" + value + "' for --top: expected a whole number from 1 to " +
+             std::to_string(kMaxTop);
+    }
+  } else if (takeOptionValue(cursor, "--lexicon", &options->lexiconPath, &missing)) {
+    if (missing || options->lexiconPath.empty()) return needsValue(option);
+  } else if (takeOptionValue(cursor, "--parameters", &options->parametersPath, &missing)) {
+    if (missing || options->parametersPath.empty()) return needsValue(option);
+  } else {
+    return std::string("unknown option '") + option + "'";
+  }
+  return "";
+}
+
+std::string readCorrectOptions(int argc, char* argv[], CorrectOptions* options) {
+  ArgumentCursor cursor = startArguments(argc, argv);
+  while (atOption(cursor)) {
+    if (takeFlag(cursor, "--")) break;
+    std::string fault = takeCorrectOption(cursor, options);
+    if (!fault.empty() || options->help) return fault;
+  }
+  for (; cursor.index < argc; ++cursor.index) options->files.push_back(argv[cursor.index]);
+  if (!options->help && options->lexiconPath.empty()) return "option '--lexicon' is required";
+  return "";
+}
+
+// One lexicon line as a word and its count; false when the count is wrong.
+bool lexiconEntry(const std::string& text, bool counts, std::pair<std::string, double>* entry) {
+  if (!counts) {
+    *entry = {foldedToLowerCase(text), 1.0};
+    return true;
+  }
+  size_t gap = text.find_last_of("\t ");
+  if (gap == std::string::npos) return false;
+  const char* number = text.c_str() + gap + 1;
+  char* end = nullptr;
+  double count = std::strtod(number, &end);
+  if (end == number || *end != '\0' || !(count > 0.0) || !(count < 1e300)) return false;
+  *entry = {foldedToLowerCase(text.substr(0, gap)), count};
+  return true;
+}
+
+// Reads the lexicon file; false after reporting why it cannot be used.
+bool readLexicon(const CorrectOptions& options, Lexicon* lexicon) {
+  std::vector<std::pair<std::string, double>> entries;
+  bool faulty = false;
+  InputFiles input;
+  startInput(input, {options.lexiconPath});
+  forEachInputLine(
+      input,
+      [&](const InputLine& line) {
+        std::pair<std::string, double> entry;
+        if (faulty || line.tooLong || !lexiconEntry(line.text, options.counts, &entry)) {
+          if (!faulty) printMessage(options.lexiconPath + ":" + std::to_string(line.number) +
+                                    ": not 'word<TAB>count' with a positive count");
+          faulty = true;
+          return;
+        }
+        entries.push_back(entry);
+      },
+      nullptr);
+  stopInput(input);
+  if (input.failed || faulty) return false;
+  if (!options.counts) {
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+  }
+  buildLexicon(entries, lexicon);
+  size_t left = 0;
+  for (const auto& entry : entries) left += !isLowerCaseWord(entry.first);
+  if (left > 0) {
+    printMessage(options.lexiconPath + ": " + std::to_string(left) +
+                 " words left out (not 1 to 99 letters a-z)");
+  }
+  if (lexicon->words.empty()) printMessage(options.lexiconPath + ": no words to correct to");
+  return !lexicon->words.empty();
+}
+
+std::string correctionLine(const Lexicon& lexicon, ChannelTables& tables, const std::string& typed,
+                           int top) {
+  std::string line = typed;
+  for (const Correction& correction : correctFromLexicon(lexicon, tables, typed, top)) {
+    line += "\t" + lexicon.words[correction.word] + "\t" + numberText(correction.logScore);
+  }
+  return line + "\n";
+}
+
+int correctTyped(const CorrectOptions& options, const ModelParameters& parameters,
+                 const Lexicon& lexicon) {
+  ChannelTables tables;
+  startChannelTables(parameters, TableFlavour::kModel, &tables);
+  OutputBuffer output;
+  output.fd = STDOUT_FILENO;
+  bool skipped = false;
+  InputFiles input;
+  startInput(input, options.files);
+  forEachInputLine(
+      input,
+      [&](const InputLine& line) {
+        if (line.tooLong || line.text.size() > static_cast<size_t>(kMaxWordLength)) {
+          reportInputLine(line, "a word of more than " + std::to_string(kMaxWordLength) +
+                                    " characters");
+          skipped = true;
+          return;
+        }
+        appendOutput(output, correctionLine(lexicon, tables, foldedToLowerCase(line.text),
+                                            static_cast<int>(options.top)));
+      },
+      [&output]() { flushOutput(output); });
+  stopInput(input);
+  int status = finishStandardOutput(output);
+  if (status != kStatusSuccess) return status;
+  return input.failed || skipped ? kStatusFailure : kStatusSuccess;
+}
+
+}  // namespace
+
+int runCorrectCommand(int argc, char* argv[]) {
+  CorrectOptions options;
+  std::string fault = readCorrectOptions(argc, argv, &options);
+  if (!fault.empty()) return reportUsageError(kCommand, fault);
+  if (options.help) return writeStandardOutputText(kCorrectHelp);
+  ModelParameters parameters = defaultModelParameters;
+  if (!options.parametersPath.empty() &&
+      !readParametersFile(options.parametersPath, &parameters, &fault)) {
+    printMessage(fault);
+    return kStatusUsage;
+  }
+  Lexicon lexicon;
+  if (!readLexicon(options, &lexicon)) return kStatusUsage;
+  return correctTyped(options, parameters, lexicon);
+}

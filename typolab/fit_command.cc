@@ -1,0 +1,183 @@
+// typolab fit: maximum-likelihood estimates of the model's parameters.
+#include "typolab/fit_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/parameter_fitting.h"
+#include "typolab/command_line.h"
+#include "typolab/input_files.h"
+#include "typolab/line_input.h"
+#include "typolab/number_text.h"
+#include "typolab/output.h"
+#include "typolab/pair_lines.h"
+#include "typolab/parameters_file.h"
+
+namespace {
+
+const char* const kCommand = "fit";
+
+const char* const kFitHelp =
+    "Usage: typolab fit [OPTION]... [PAIRS]... > FILE\n"
+    "Reads lines 'wanted<TAB>typed' from the PAIRS files (one after another;\n"
+    "standard input when there is none, or for -), both words of the letters\n"
+    "a-z (capitals are folded to lower case), and writes to standard output the\n"
+    "maximum-likelihood estimates of P_hit, deg_kb, P_moveOn and deg_sp, with\n"
+    "P_miss = 1 - P_hit and P_repeat = 1 - P_moveOn, all six in the parameters\n"
+    "format that 'typolab type --parameters' reads (17 significant digits).\n"
+    "The fit is in the model's own tables, by expectation maximisation from the\n"
+    "start parameters; the log-likelihood never falls from one iteration to\n"
+    "the next.\n"
+    "\n"
+    "  --errors-only        the pairs are misspellings only: maximise the\n"
+    "                       likelihood given that the typing differs from the\n"
+    "                       word, the sum of ln(P(typed|wanted) /\n"
+    "                       (1 - P(wanted|wanted))); pairs whose typing equals\n"
+    "                       the word are left out\n"
+    "  --parameters START   start from these parameters (default: the\n"
+    "                       program's defaults)\n"
+    "  --help               show this help and exit\n"
+    "\n"
+    "On standard error: the natural log-likelihood per pair at the start and at\n"
+    "the end, a note for each estimate that ended on a bound (deg_kb and\n"
+    "deg_sp are searched from 0.001 to 1000), and, when standard error is a\n"
+    "terminal, a progress line (iteration, log-likelihood per pair). A line\n"
+    "that is not such a pair is reported ('typolab: input line N: ...') and\n"
+    "nothing is written.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when an input or output failed or a line was\n"
+    "not a pair, 2 for a wrong command line or parameters file, or start\n"
+    "parameters under which some pair is impossible.\n";
+
+struct FitOptions {
+  bool help = false;
+  bool errorsOnly = false;
+  std::string parametersPath;
+  std::vector<std::string> files;
+};
+
+std::string readFitOptions(int argc, char* argv[], FitOptions* options) {
+  ArgumentCursor cursor = startArguments(argc, argv);
+  while (atOption(cursor)) {
+    if (takeFlag(cursor, "--")) break;
+    const char* option = cursor.argv[cursor.index];
+    bool missing = false;
+    if (takeFlag(cursor, "--help")) {
+      options->help = true;
+      return "";
+    } else if (takeFlag(cursor, "--errors-only")) {
+      options->errorsOnly = true;
+    } else if (takeOptionValue(cursor, "--parameters", &options->parametersPath, &missing)) {
+      if (missing || options->parametersPath.empty()) {
+        return std::string("option '") + option + "' needs a value";
+      }
+    } else {
+      return std::string("unknown option '") + option + "'";
+    }
+  }
+  for (; cursor.index < argc; ++cursor.index) options->files.push_back(argv[cursor.index]);
+  return "";
+}
+
+// The pairs of the input, identical ones merged with their count; false
+// after reporting every line that is not a pair or an input that failed.
+bool readPairs(const FitOptions& options, std::vector<TypingPair>* pairs) {
+  std::map<std::pair<std::string, std::string>, double> counts;
+  bool faulty = false;
+  InputFiles input;
+  startInput(input, options.files);
+  forEachInputLine(
+      input,
+      [&](const InputLine& line) {
+        std::string wanted, typed;
+        std::string fault =
+            line.tooLong ? tooLongLine() : parsePairLine(line.text, true, &wanted, &typed);
+        if (!fault.empty()) {
+          reportInputLine(line, fault);
+          faulty = true;
+          return;
+        }
+        counts[{wanted, typed}] += 1.0;
+      },
+      nullptr);
+  stopInput(input);
+  for (const auto& entry : counts) {
+    pairs->push_back({entry.first.first, entry.first.second, entry.second});
+  }
+  return !faulty && !input.failed;
+}
+
+// The number of pairs the likelihood counts.
+double pairsCounted(const std::vector<TypingPair>& pairs, bool errorsOnly) {
+  double total = 0.0;
+  for (const TypingPair& pair : pairs) {
+    if (!errorsOnly || pair.typed != pair.wanted) total += pair.count;
+  }
+  return total;
+}
+
+// Rewrites the progress line on a terminal.
+void showProgress(int iteration, double perPair) {
+  std::fprintf(stderr, "\r%s: iteration %d, log-likelihood per pair %s   ", programName,
+               iteration, numberText(perPair).c_str());
+  std::fflush(stderr);
+}
+
+void reportFit(const FitResult& fit, double counted, double leftOut) {
+  if (leftOut > 0) {
+    printMessage(numberText(leftOut) + " pairs typed right left out (--errors-only)");
+  }
+  printMessage("log-likelihood per pair: start " + numberText(fit.startLogLikelihood / counted) +
+               ", end " + numberText(fit.endLogLikelihood / counted) + " after " +
+               std::to_string(fit.iterations) + " iterations");
+  for (const std::string& name : fit.onBounds) {
+    printMessage(name + " ended on a bound of its range");
+  }
+}
+
+int fitPairs(const FitOptions& options, const ModelParameters& start) {
+  std::vector<TypingPair> pairs;
+  if (!readPairs(options, &pairs)) return kStatusFailure;
+  double counted = pairsCounted(pairs, options.errorsOnly);
+  if (counted == 0) {
+    printMessage("no pairs to fit");
+    return kStatusFailure;
+  }
+  FitSettings settings;
+  settings.errorsOnly = options.errorsOnly;
+  bool terminal = ::isatty(STDERR_FILENO) == 1;
+  if (terminal) {
+    settings.progress = [counted](int iteration, double logLikelihood) {
+      showProgress(iteration, logLikelihood / counted);
+    };
+  }
+  FitResult fit = fitParameters(start, pairs, settings);
+  if (terminal) std::fputs("\n", stderr);
+  if (!(fit.startLogLikelihood > -1e308)) {
+    printMessage("a pair is impossible under the start parameters");
+    return kStatusUsage;
+  }
+  reportFit(fit, counted, pairsCounted(pairs, false) - counted);
+  return writeStandardOutputText(parametersFileText(fit.parameters));
+}
+
+}  // namespace
+
+int runFitCommand(int argc, char* argv[]) {
+  FitOptions options;
+  std::string fault = readFitOptions(argc, argv, &options);
+  if (!fault.empty()) return reportUsageError(kCommand, fault);
+  if (options.help) return writeStandardOutputText(kFitHelp);
+  ModelParameters start = defaultModelParameters;
+  if (!options.parametersPath.empty() &&
+      !readParametersFile(options.parametersPath, &start, &fault)) {
+    printMessage(fault);
+    return kStatusUsage;
+  }
+  return fitPairs(options, start);
+}

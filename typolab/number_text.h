@@ -1,0 +1,10 @@
+// How score, fit and correct print a number: 17 significant digits, so the
+// text reads back as the same double; "-inf" for a log-probability of 0.
+#ifndef TYPOSIM_TYPOLAB_NUMBER_TEXT_H_
+#define TYPOSIM_TYPOLAB_NUMBER_TEXT_H_
+
+#include <string>
+
+std::string numberText(double value);
+
+#endif  // TYPOSIM_TYPOLAB_NUMBER_TEXT_H_

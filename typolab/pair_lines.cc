@@ -1,0 +1,42 @@
+// The lines of pairs.
+#include "typolab/pair_lines.h"
+
+#include <algorithm>
+
+namespace {
+
+// What is wrong with one field of a pair, or an empty string.
+std::string fieldFault(const std::string& field, bool lettersOnly) {
+  if (field.empty()) return "an empty word";
+  if (field.size() > static_cast<size_t>(kMaxWordLength)) {
+    return "a word of more than " + std::to_string(kMaxWordLength) + " characters";
+  }
+  if (lettersOnly && !isLowerCaseWord(field)) return "'" + field + "' is not letters a-z";
+  return "";
+}
+
+}  // namespace
+
+std::string foldedToLowerCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+bool isLowerCaseWord(const std::string& word) {
+  if (word.empty() || word.size() > static_cast<size_t>(kMaxWordLength)) return false;
+  return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+std::string parsePairLine(const std::string& text, bool lettersOnly, std::string* wanted,
+                          std::string* typed) {
+  size_t tab = text.find('\t');
+  if (tab == std::string::npos || text.find('\t', tab + 1) != std::string::npos) {
+    return "not two words separated by one tab";
+  }
+  *wanted = foldedToLowerCase(text.substr(0, tab));
+  *typed = foldedToLowerCase(text.substr(tab + 1));
+  std::string fault = fieldFault(*wanted, lettersOnly);
+  return fault.empty() ? fieldFault(*typed, lettersOnly) : fault;
+}

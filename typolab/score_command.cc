@@ -1,0 +1,144 @@
+// typolab score: the log-probability of each typing and its alignment.
+#include "typolab/score_command.h"
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "models/channel_tables.h"
+#include "models/typing_probability.h"
+#include "typolab/command_line.h"
+#include "typolab/input_files.h"
+#include "typolab/line_input.h"
+#include "typolab/number_text.h"
+#include "typolab/output.h"
+#include "typolab/pair_lines.h"
+#include "typolab/parameters_file.h"
+
+namespace {
+
+const char* const kCommand = "score";
+
+const char* const kScoreHelp =
+    "Usage: typolab score [OPTION]... [PAIRS]...\n"
+    "Reads lines 'wanted<TAB>typed' from the PAIRS files (one after another;\n"
+    "standard input when there is none, or for -) and writes to standard output\n"
+    "one line for each, its fields separated by tabs:\n"
+    "\n"
+    "  wanted  typed  ln-model  ln-realised  alignment\n"
+    "\n"
+    "the two words folded to lower case; the natural logarithm of the\n"
+    "probability that a typist who wants the first types exactly the second,\n"
+    "with the model's tables and with the tables the sampler realises (-inf for\n"
+    "a typing the model never gives), 17 significant digits; and the most likely\n"
+    "alignment in the model's tables: for each typed character, the position\n"
+    "(from 0) of the wanted letter it was an attempt at, separated by commas, or\n"
+    "- when there is none. Only the letters a-z are ever typed; a wanted word's\n"
+    "other characters are typed by the keyboard model's rules for any code.\n"
+    "\n"
+    "  --parameters FILE    the model's parameters, in the format that\n"
+    "                       'typolab type --help' describes; default: the\n"
+    "                       program's defaults\n"
+    "  --help               show this help and exit\n"
+    "\n"
+    "A line that is not two words of 1 to 99 characters separated by one tab is\n"
+    "reported on standard error ('typolab: input line N: ...') and skipped.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when an input or output failed or a line was\n"
+    "skipped, 2 for a wrong command line or parameters file.\n";
+
+struct ScoreOptions {
+  bool help = false;
+  std::string parametersPath;
+  std::vector<std::string> files;
+};
+
+std::string readScoreOptions(int argc, char* argv[], ScoreOptions* options) {
+  ArgumentCursor cursor = startArguments(argc, argv);
+  while (atOption(cursor)) {
+    if (takeFlag(cursor, "--")) break;
+    const char* option = cursor.argv[cursor.index];
+    bool missing = false;
+    if (takeFlag(cursor, "--help")) {
+      options->help = true;
+      return "";
+    } else if (takeOptionValue(cursor, "--parameters", &options->parametersPath, &missing)) {
+      if (missing || options->parametersPath.empty()) {
+        return std::string("option '") + option + "' needs a value";
+      }
+    } else {
+      return std::string("unknown option '") + option + "'";
+    }
+  }
+  for (; cursor.index < argc; ++cursor.index) options->files.push_back(argv[cursor.index]);
+  return "";
+}
+
+std::string alignmentText(const StatePath& path) {
+  if (path.states.empty()) return "-";
+  std::string text;
+  for (size_t i = 0; i < path.states.size(); ++i) {
+    if (i > 0) text += ',';
+    text += std::to_string(path.states[i]);
+  }
+  return text;
+}
+
+// The output line of one pair.
+std::string scoreLine(ChannelTables& model, ChannelTables& realised, const std::string& wanted,
+                      const std::string& typed) {
+  PreparedWord word;
+  prepareWord(realised, wanted.c_str(), &word);
+  double realisedLog = logProbabilityOfTyping(word, typed.c_str());
+  prepareWord(model, wanted.c_str(), &word);
+  double modelLog = logProbabilityOfTyping(word, typed.c_str());
+  StatePath path = mostLikelyStates(word, typed.c_str());
+  return wanted + "\t" + typed + "\t" + numberText(modelLog) + "\t" + numberText(realisedLog) + "\t" +
+         alignmentText(path) + "\n";
+}
+
+int scorePairs(const ScoreOptions& options, const ModelParameters& parameters) {
+  ChannelTables model, realised;
+  startChannelTables(parameters, TableFlavour::kModel, &model);
+  startChannelTables(parameters, TableFlavour::kRealised, &realised);
+  OutputBuffer output;
+  output.fd = STDOUT_FILENO;
+  bool skipped = false;
+  InputFiles input;
+  startInput(input, options.files);
+  forEachInputLine(
+      input,
+      [&](const InputLine& line) {
+        std::string wanted, typed;
+        std::string fault = line.tooLong ? tooLongLine()
+                                         : parsePairLine(line.text, false, &wanted, &typed);
+        if (!fault.empty()) {
+          reportInputLine(line, fault);
+          skipped = true;
+          return;
+        }
+        appendOutput(output, scoreLine(model, realised, wanted, typed));
+      },
+      [&output]() { flushOutput(output); });
+  stopInput(input);
+  int status = finishStandardOutput(output);
+  if (status != kStatusSuccess) return status;
+  return input.failed || skipped ? kStatusFailure : kStatusSuccess;
+}
+
+}  // namespace
+
+int runScoreCommand(int argc, char* argv[]) {
+  ScoreOptions options;
+  std::string fault = readScoreOptions(argc, argv, &options);
+  if (!fault.empty()) return reportUsageError(kCommand, fault);
+  if (options.help) return writeStandardOutputText(kScoreHelp);
+  ModelParameters parameters = defaultModelParameters;
+  if (!options.parametersPath.empty() &&
+      !readParametersFile(options.parametersPath, &parameters, &fault)) {
+    printMessage(fault);
+    return kStatusUsage;
+  }
+  return scorePairs(options, parameters);
+}
