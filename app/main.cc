@@ -8,7 +8,9 @@
 #include "models/random_generator.h"
 
 int main() {
-  // Every line is flushed where it ends; the C streams are never used.
+  // Standard output goes through std::cout alone, which need not keep in
+  // step with C's stdout: C's streams are used only for the files that B
+  // writes, never for the standard streams.
   std::ios::sync_with_stdio(false);
   initConsole();
   seedRandomGenerator(static_cast<std::uint32_t>(std::time(nullptr)));
