@@ -8,9 +8,10 @@
 #include "models/random_generator.h"
 
 int main() {
-  // Standard output goes through std::cout alone, which need not keep in
-  // step with C's stdout: C's streams are used only for the files that B
-  // writes, never for the standard streams.
+  // Standard output goes through std::cout alone (the console's checked
+  // buffer), which need not keep in step with C's stdout: C's streams serve
+  // only files (the typed article's, a keyboard layout), never the standard
+  // streams.
   std::ios::sync_with_stdio(false);
   initConsole();
   seedRandomGenerator(static_cast<std::uint32_t>(std::time(nullptr)));
