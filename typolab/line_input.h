@@ -32,7 +32,7 @@ bool forEachInputLine(const std::vector<std::string>& names,
                       const std::function<void(const InputLine&)>& onLine,
                       const std::function<void()>& afterRead);
 
-// Makes each line's answer.  Returns false for a line it reported and
+// Makes each line's answer. Returns false for a line it reported and
 // skipped; otherwise sets *answer to the output line, newline included.
 using LineAnswer = std::function<bool(const InputLine& line, std::string* answer)>;
 
