@@ -69,7 +69,9 @@ std::string recordingPath(const ReferenceRun& run, const char* stream) {
 void writeRecording(const ReferenceRun& run, const Recording& recording) {
   ASSERT_TRUE(writeFile(recordingPath(run, "out"), recording.output));
   ASSERT_TRUE(writeFile(recordingPath(run, "err"), recording.errors));
-  if (run.trace) ASSERT_TRUE(writeFile(recordingPath(run, "trace"), recording.trace));
+  if (run.trace) {
+    ASSERT_TRUE(writeFile(recordingPath(run, "trace"), recording.trace));
+  }
 }
 
 TEST(TypolabReferenceTest, DefaultsGiveTheRecordedBytes) {
@@ -90,7 +92,9 @@ TEST(TypolabReferenceTest, DefaultsGiveTheRecordedBytes) {
     }
     EXPECT_EQ(recording.output, readFile(recordingPath(run, "out")));
     EXPECT_EQ(recording.errors, readFile(recordingPath(run, "err")));
-    if (run.trace) EXPECT_EQ(recording.trace, readFile(recordingPath(run, "trace")));
+    if (run.trace) {
+      EXPECT_EQ(recording.trace, readFile(recordingPath(run, "trace")));
+    }
   }
 }
 
