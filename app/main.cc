@@ -8,7 +8,10 @@
 #include "models/random_generator.h"
 
 int main() {
-  // Every line is flushed where it ends; the C streams are never used.
+  // Standard output goes through std::cout alone (the console's checked
+  // buffer), which need not keep in step with C's stdout: C's streams serve
+  // only files (the typed article's, a keyboard layout), never the standard
+  // streams.
   std::ios::sync_with_stdio(false);
   initConsole();
   seedRandomGenerator(static_cast<std::uint32_t>(std::time(nullptr)));

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "console/channels.h"
+#include "console/console_input.h"
 #include "gtest/gtest.h"
 #include "models/parameters.h"
 #include "testing/captured_output.h"

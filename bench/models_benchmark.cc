@@ -112,23 +112,28 @@ void BM_MostLikelyStates(benchmark::State& state) {
 }
 BENCHMARK(BM_MostLikelyStates)->Arg(0)->Arg(1);
 
+// The pass's word prepared once, at the defaults, in the flavour of the
+// benchmark's argument.
+struct PreparedPassWord {
+  explicit PreparedPassWord(const benchmark::State& state) {
+    startChannelTables(defaultModelParameters, flavourOf(state), &tables);
+    prepareWord(tables, passWord, &word);
+  }
+  ChannelTables tables;
+  PreparedWord word;
+};
+
 // The same pair scored against a word prepared once, in log form: what a
 // corrector or a fit pays per pair.
 void BM_LogProbabilityOfPreparedWord(benchmark::State& state) {
-  ChannelTables tables;
-  startChannelTables(defaultModelParameters, flavourOf(state), &tables);
-  PreparedWord prepared;
-  prepareWord(tables, passWord, &prepared);
-  for (auto _ : state) benchmark::DoNotOptimize(logProbabilityOfTyping(prepared, passTyped));
+  PreparedPassWord prepared(state);
+  for (auto _ : state) benchmark::DoNotOptimize(logProbabilityOfTyping(prepared.word, passTyped));
 }
 BENCHMARK(BM_LogProbabilityOfPreparedWord)->Arg(0)->Arg(1);
 
 void BM_MostLikelyStatesOfPreparedWord(benchmark::State& state) {
-  ChannelTables tables;
-  startChannelTables(defaultModelParameters, flavourOf(state), &tables);
-  PreparedWord prepared;
-  prepareWord(tables, passWord, &prepared);
-  for (auto _ : state) benchmark::DoNotOptimize(mostLikelyStates(prepared, passTyped));
+  PreparedPassWord prepared(state);
+  for (auto _ : state) benchmark::DoNotOptimize(mostLikelyStates(prepared.word, passTyped));
 }
 BENCHMARK(BM_MostLikelyStatesOfPreparedWord)->Arg(0)->Arg(1);
 

@@ -3,8 +3,6 @@
 #ifndef TYPOSIM_CONSOLE_CHANNELS_H_
 #define TYPOSIM_CONSOLE_CHANNELS_H_
 
-#include <string>
-
 // Installs the checked output buffer behind std::cout and, on a terminal,
 // the signal handlers that put the terminal back as it was when the program
 // dies of a signal sent to it (any whose default action ends a run, unless
@@ -21,10 +19,6 @@ void initConsole();
 // end of input it calls the end-of-input handler, which does not return; a
 // read that fails ends the run with status 1.
 int readKey();
-
-// Replaces standard input, for both keys and replies, with `script`, read as
-// a pipe would deliver it. Used by tests and fuzzers.
-void useScriptedInput(const std::string& script);
 
 // What readKey does at the end of input; the default ends the program with
 // status 0 as Q does, printing nothing more; nullptr brings it back.

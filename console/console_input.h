@@ -4,6 +4,11 @@
 #define TYPOSIM_CONSOLE_CONSOLE_INPUT_H_
 
 #include <cstddef>
+#include <string>
+
+// Replaces standard input, for both keys and replies, with `script`, read as
+// a pipe would deliver it. Used by tests and fuzzers.
+void useScriptedInput(const std::string& script);
 
 // Whether input comes from a script (useScriptedInput) instead of standard
 // input.

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "console/channels.h"
+#include "console/console_input.h"
 #include "gtest/gtest.h"
-#include "testing/capture.h"
+#include "testing/captured_output.h"
+#include "testing/scripted_input.h"
 
 namespace {
 

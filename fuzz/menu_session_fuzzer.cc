@@ -25,6 +25,7 @@
 #include "app/article_files.h"
 #include "app/commands.h"
 #include "console/channels.h"
+#include "console/console_input.h"
 #include "models/parameters.h"
 #include "models/random_generator.h"
 #include "testing/null_output.h"

@@ -3,27 +3,18 @@
 #include "models/keyboard_layout.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "gtest/gtest.h"
 #include "models/keyboard_model.h"
 #include "models/parameters.h"
+#include "testing/same_bits.h"
 #include "testing/temp_folder.h"
 
 namespace {
 
 int key(char letter) { return letter - 'a'; }
-
-bool sameBits(double a, double b) {
-  std::uint64_t x;
-  std::uint64_t y;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  return x == y;
-}
 
 bool sameLayout(const KeyboardLayout& a, const KeyboardLayout& b) {
   for (int p = 0; p < 26; ++p) {

@@ -75,10 +75,6 @@ void buildKeyboardPrTable(const ModelParameters& parameters, char state, double 
   }
 }
 
-void fillKeyboardPrTable(char state, double prTable[26]) {
-  buildKeyboardPrTable(modelParameters, state, prTable);
-}
-
 char lowerCaseLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 double prCharGivenState(char c, char state) {

@@ -24,9 +24,6 @@ double prCharGivenState(char c, char state);
 // is out of bounds.
 void getKeyboardPrTable(char state, double prTable[26]);
 
-// buildKeyboardPrTable under the global record, silently.
-void fillKeyboardPrTable(char state, double prTable[26]);
-
 // 'A' to 'Z' become 'a' to 'z'; every other code stays as it is. The
 // keyboard table of a state is that of its lowered code.
 char lowerCaseLetter(char c);

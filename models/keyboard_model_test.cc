@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "console/number_format.h"
@@ -14,19 +13,12 @@
 #include "testing/captured_output.h"
 #include "testing/default_parameters.h"
 #include "testing/model_reference.h"
+#include "testing/same_bits.h"
 #include "testing/seed_inversion.h"
 
 namespace {
 
 const char kNotALetter[] = "The simulated 1D keyboard only supports the English alphbet\n";
-
-bool sameBits(double a, double b) {
-  std::uint64_t x;
-  std::uint64_t y;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  return x == y;
-}
 
 char letter(int p) { return static_cast<char>('a' + p); }
 

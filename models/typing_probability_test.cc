@@ -16,7 +16,8 @@
 #include "models/parameters.h"
 #include "models/sampler.h"
 #include "models/spelling_model.h"
-#include "testing/capture.h"
+#include "testing/captured_output.h"
+#include "testing/default_parameters.h"
 
 namespace {
 
@@ -138,10 +139,7 @@ class TypingProbabilityTest : public ::testing::Test {
   void SetUp() override { restoreDefaultParameters(); }
   void TearDown() override { restoreDefaultParameters(); }
 
-  static void setHitCertain() {
-    modelParameters.P_hit = 1.0;
-    modelParameters.P_miss = 0.0;
-  }
+  static void setHitCertain() { setHit(modelParameters, 1.0); }
 };
 
 // The forward pass equals the sum over all paths, and the Viterbi pass the

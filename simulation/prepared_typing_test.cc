@@ -15,7 +15,8 @@
 #include "models/sampler.h"
 #include "models/spelling_model.h"
 #include "simulation/word_typing.h"
-#include "testing/capture.h"
+#include "testing/captured_output.h"
+#include "testing/default_parameters.h"
 
 namespace {
 

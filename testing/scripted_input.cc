@@ -2,6 +2,7 @@
 #include "testing/scripted_input.h"
 
 #include "console/channels.h"
+#include "console/console_input.h"
 
 void throwEndOfInput() { throw EndOfInput(); }
 

@@ -61,3 +61,45 @@ bool parseUnsigned(const std::string& text, std::uint64_t low, std::uint64_t hig
   *value = result;
   return true;
 }
+
+bool takeTextOption(ArgumentCursor& cursor, const char* name, std::string* value,
+                    std::string* fault) {
+  const char* option = cursor.argv[cursor.index];
+  bool missing = false;
+  if (!takeOptionValue(cursor, name, value, &missing)) return false;
+  if (missing || value->empty()) *fault = std::string("option '") + option + "' needs a value";
+  return true;
+}
+
+bool takeNumberOption(ArgumentCursor& cursor, const char* name, std::uint64_t low,
+                      std::uint64_t high, std::uint64_t* number, std::string* fault) {
+  const char* option = cursor.argv[cursor.index];
+  std::string value;
+  bool missing = false;
+  if (!takeOptionValue(cursor, name, &value, &missing)) return false;
+  if (missing) {
+    *fault = std::string("option '") + option + "' needs a value";
+  } else if (!parseUnsigned(value, low, high, number)) {
+    *fault = "invalid value '" + value + "' for " + name + ": expected a whole number from " +
+             std::to_string(low) + " to " + std::to_string(high);
+  }
+  return true;
+}
+
+std::string readCommandLine(int argc, char** argv, const OptionTaker& takeOption, bool* help,
+                            std::vector<std::string>* operands) {
+  ArgumentCursor cursor = startArguments(argc, argv);
+  while (atOption(cursor)) {
+    if (takeFlag(cursor, "--")) break;
+    const char* option = cursor.argv[cursor.index];
+    if (takeFlag(cursor, "--help")) {
+      *help = true;
+      return "";
+    }
+    std::string fault;
+    if (!takeOption(cursor, &fault)) return std::string("unknown option '") + option + "'";
+    if (!fault.empty()) return fault;
+  }
+  for (; cursor.index < argc; ++cursor.index) operands->push_back(argv[cursor.index]);
+  return "";
+}

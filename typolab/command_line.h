@@ -4,7 +4,9 @@
 #define TYPOSIM_TYPOLAB_COMMAND_LINE_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 // The program's name, the prefix of every message on standard error.
 extern const char* const programName;
@@ -47,5 +49,28 @@ bool takeOptionValue(ArgumentCursor& cursor, const char* name, std::string* valu
 // 64-bit value from `low` to `high`; false when it is anything else.
 bool parseUnsigned(const std::string& text, std::uint64_t low, std::uint64_t high,
                    std::uint64_t* value);
+
+// Whether the next argument is the option `name` with a value (as
+// takeOptionValue); consumes it and sets *value when it is. Sets *fault to
+// "option 'ARGUMENT' needs a value" when the value is absent or empty.
+bool takeTextOption(ArgumentCursor& cursor, const char* name, std::string* value,
+                    std::string* fault);
+
+// As takeTextOption for a whole number from `low` to `high` (parseUnsigned);
+// sets *fault to "invalid value 'TEXT' for NAME: expected a whole number from
+// LOW to HIGH" when the value is not one.
+bool takeNumberOption(ArgumentCursor& cursor, const char* name, std::uint64_t low,
+                      std::uint64_t high, std::uint64_t* number, std::string* fault);
+
+// Takes the subcommand's own option at the cursor: returns whether it knew
+// the option (consuming it), with *fault set when its value is wrong.
+using OptionTaker = std::function<bool(ArgumentCursor& cursor, std::string* fault)>;
+
+// Reads a subcommand's arguments: its options first (each "--help", which
+// sets *help and ends the reading, or one that `takeOption` knows), then the
+// operands into *operands. Returns an empty string, or what is wrong: an
+// unknown option or the fault `takeOption` found.
+std::string readCommandLine(int argc, char** argv, const OptionTaker& takeOption, bool* help,
+                            std::vector<std::string>* operands);
 
 #endif  // TYPOSIM_TYPOLAB_COMMAND_LINE_H_

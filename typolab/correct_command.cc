@@ -1,8 +1,6 @@
 // typolab correct: a noisy-channel corrector over a lexicon.
 #include "typolab/correct_command.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -12,7 +10,6 @@
 #include "models/channel_tables.h"
 #include "models/lexicon_correction.h"
 #include "typolab/command_line.h"
-#include "typolab/input_files.h"
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
@@ -71,44 +68,28 @@ struct CorrectOptions {
   std::vector<std::string> files;
 };
 
-std::string needsValue(const char* option) {
-  return std::string("option '") + option + "' needs a value";
-}
-
-std::string takeCorrectOption(ArgumentCursor& cursor, CorrectOptions* options) {
-  const char* option = cursor.argv[cursor.index];
-  std::string value;
-  bool missing = false;
-  if (takeFlag(cursor, "--help")) {
-    options->help = true;
-  } else if (takeFlag(cursor, "--counts")) {
+// Takes one option of correct at the cursor (see OptionTaker).
+bool takeCorrectOption(ArgumentCursor& cursor, CorrectOptions* options, std::string* fault) {
+  if (takeFlag(cursor, "--counts")) {
     options->counts = true;
-  } else if (takeOptionValue(cursor, "--top", &value, &missing)) {
-    if (missing) return needsValue(option);
-    if (!parseUnsigned(value, 1, kMaxTop, &options->top)) {
-      return "invalid value '" + value + "' for --top: expected a whole number from 1 to " +
-             std::to_string(kMaxTop);
-    }
-  } else if (takeOptionValue(cursor, "--lexicon", &options->lexiconPath, &missing)) {
-    if (missing || options->lexiconPath.empty()) return needsValue(option);
-  } else if (takeOptionValue(cursor, "--parameters", &options->parametersPath, &missing)) {
-    if (missing || options->parametersPath.empty()) return needsValue(option);
-  } else {
-    return std::string("unknown option '") + option + "'";
+    return true;
   }
-  return "";
+  return takeNumberOption(cursor, "--top", 1, kMaxTop, &options->top, fault) ||
+         takeTextOption(cursor, "--lexicon", &options->lexiconPath, fault) ||
+         takeTextOption(cursor, "--parameters", &options->parametersPath, fault);
 }
 
 std::string readCorrectOptions(int argc, char* argv[], CorrectOptions* options) {
-  ArgumentCursor cursor = startArguments(argc, argv);
-  while (atOption(cursor)) {
-    if (takeFlag(cursor, "--")) break;
-    std::string fault = takeCorrectOption(cursor, options);
-    if (!fault.empty() || options->help) return fault;
+  std::string fault = readCommandLine(
+      argc, argv,
+      [options](ArgumentCursor& cursor, std::string* optionFault) {
+        return takeCorrectOption(cursor, options, optionFault);
+      },
+      &options->help, &options->files);
+  if (fault.empty() && !options->help && options->lexiconPath.empty()) {
+    return "option '--lexicon' is required";
   }
-  for (; cursor.index < argc; ++cursor.index) options->files.push_back(argv[cursor.index]);
-  if (!options->help && options->lexiconPath.empty()) return "option '--lexicon' is required";
-  return "";
+  return fault;
 }
 
 // One lexicon line as a word and its count; false when the count is wrong.
@@ -131,10 +112,8 @@ bool lexiconEntry(const std::string& text, bool counts, std::pair<std::string, d
 bool readLexicon(const CorrectOptions& options, Lexicon* lexicon) {
   std::vector<std::pair<std::string, double>> entries;
   bool faulty = false;
-  InputFiles input;
-  startInput(input, {options.lexiconPath});
-  forEachInputLine(
-      input,
+  bool readAll = forEachInputLine(
+      {options.lexiconPath},
       [&](const InputLine& line) {
         std::pair<std::string, double> entry;
         if (faulty || line.tooLong || !lexiconEntry(line.text, options.counts, &entry)) {
@@ -146,8 +125,7 @@ bool readLexicon(const CorrectOptions& options, Lexicon* lexicon) {
         entries.push_back(entry);
       },
       nullptr);
-  stopInput(input);
-  if (input.failed || faulty) return false;
+  if (!readAll || faulty) return false;
   if (!options.counts) {
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
@@ -176,28 +154,16 @@ int correctTyped(const CorrectOptions& options, const ModelParameters& parameter
                  const Lexicon& lexicon) {
   ChannelTables tables;
   startChannelTables(parameters, TableFlavour::kModel, &tables);
-  OutputBuffer output;
-  output.fd = STDOUT_FILENO;
-  bool skipped = false;
-  InputFiles input;
-  startInput(input, options.files);
-  forEachInputLine(
-      input,
-      [&](const InputLine& line) {
-        if (line.tooLong || line.text.size() > static_cast<size_t>(kMaxWordLength)) {
-          reportInputLine(line, "a word of more than " + std::to_string(kMaxWordLength) +
-                                    " characters");
-          skipped = true;
-          return;
-        }
-        appendOutput(output, correctionLine(lexicon, tables, foldedToLowerCase(line.text),
-                                            static_cast<int>(options.top)));
-      },
-      [&output]() { flushOutput(output); });
-  stopInput(input);
-  int status = finishStandardOutput(output);
-  if (status != kStatusSuccess) return status;
-  return input.failed || skipped ? kStatusFailure : kStatusSuccess;
+  return answerEachInputLine(options.files, [&](const InputLine& line, std::string* answer) {
+    if (line.tooLong || line.text.size() > static_cast<size_t>(kMaxWordLength)) {
+      reportInputLine(line,
+                      "a word of more than " + std::to_string(kMaxWordLength) + " characters");
+      return false;
+    }
+    *answer = correctionLine(lexicon, tables, foldedToLowerCase(line.text),
+                             static_cast<int>(options.top));
+    return true;
+  });
 }
 
 }  // namespace
@@ -207,12 +173,8 @@ int runCorrectCommand(int argc, char* argv[]) {
   std::string fault = readCorrectOptions(argc, argv, &options);
   if (!fault.empty()) return reportUsageError(kCommand, fault);
   if (options.help) return writeStandardOutputText(kCorrectHelp);
-  ModelParameters parameters = defaultModelParameters;
-  if (!options.parametersPath.empty() &&
-      !readParametersFile(options.parametersPath, &parameters, &fault)) {
-    printMessage(fault);
-    return kStatusUsage;
-  }
+  ModelParameters parameters;
+  if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
   Lexicon lexicon;
   if (!readLexicon(options, &lexicon)) return kStatusUsage;
   return correctTyped(options, parameters, lexicon);

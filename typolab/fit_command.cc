@@ -11,7 +11,6 @@
 
 #include "models/parameter_fitting.h"
 #include "typolab/command_line.h"
-#include "typolab/input_files.h"
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
@@ -62,26 +61,16 @@ struct FitOptions {
 };
 
 std::string readFitOptions(int argc, char* argv[], FitOptions* options) {
-  ArgumentCursor cursor = startArguments(argc, argv);
-  while (atOption(cursor)) {
-    if (takeFlag(cursor, "--")) break;
-    const char* option = cursor.argv[cursor.index];
-    bool missing = false;
-    if (takeFlag(cursor, "--help")) {
-      options->help = true;
-      return "";
-    } else if (takeFlag(cursor, "--errors-only")) {
-      options->errorsOnly = true;
-    } else if (takeOptionValue(cursor, "--parameters", &options->parametersPath, &missing)) {
-      if (missing || options->parametersPath.empty()) {
-        return std::string("option '") + option + "' needs a value";
-      }
-    } else {
-      return std::string("unknown option '") + option + "'";
-    }
-  }
-  for (; cursor.index < argc; ++cursor.index) options->files.push_back(argv[cursor.index]);
-  return "";
+  return readCommandLine(
+      argc, argv,
+      [options](ArgumentCursor& cursor, std::string* fault) {
+        if (takeFlag(cursor, "--errors-only")) {
+          options->errorsOnly = true;
+          return true;
+        }
+        return takeTextOption(cursor, "--parameters", &options->parametersPath, fault);
+      },
+      &options->help, &options->files);
 }
 
 // The pairs of the input, identical ones merged with their count; false
@@ -89,10 +78,8 @@ std::string readFitOptions(int argc, char* argv[], FitOptions* options) {
 bool readPairs(const FitOptions& options, std::vector<TypingPair>* pairs) {
   std::map<std::pair<std::string, std::string>, double> counts;
   bool faulty = false;
-  InputFiles input;
-  startInput(input, options.files);
-  forEachInputLine(
-      input,
+  bool readAll = forEachInputLine(
+      options.files,
       [&](const InputLine& line) {
         std::string wanted, typed;
         std::string fault =
@@ -105,11 +92,10 @@ bool readPairs(const FitOptions& options, std::vector<TypingPair>* pairs) {
         counts[{wanted, typed}] += 1.0;
       },
       nullptr);
-  stopInput(input);
   for (const auto& entry : counts) {
     pairs->push_back({entry.first.first, entry.first.second, entry.second});
   }
-  return !faulty && !input.failed;
+  return !faulty && readAll;
 }
 
 // The number of pairs the likelihood counts.
@@ -173,11 +159,7 @@ int runFitCommand(int argc, char* argv[]) {
   std::string fault = readFitOptions(argc, argv, &options);
   if (!fault.empty()) return reportUsageError(kCommand, fault);
   if (options.help) return writeStandardOutputText(kFitHelp);
-  ModelParameters start = defaultModelParameters;
-  if (!options.parametersPath.empty() &&
-      !readParametersFile(options.parametersPath, &start, &fault)) {
-    printMessage(fault);
-    return kStatusUsage;
-  }
+  ModelParameters start;
+  if (!loadParameters(options.parametersPath, &start)) return kStatusUsage;
   return fitPairs(options, start);
 }

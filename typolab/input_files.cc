@@ -61,35 +61,3 @@ void stopInput(InputFiles& input) {
   if (input.fd >= 0 && input.fd != STDIN_FILENO) ::close(input.fd);
   input.fd = -1;
 }
-
-void startInputLines(InputLines& input, const std::vector<std::string>& names) {
-  startInput(input.files, names);
-  input.pending.clear();
-  input.start = 0;
-  input.ended = false;
-}
-
-bool readInputLine(InputLines& input, std::string* line) {
-  constexpr std::size_t kReadSize = 64 * 1024;
-  for (;;) {
-    std::size_t newline = input.pending.find('\n', input.start);
-    if (newline != std::string::npos) {
-      line->assign(input.pending, input.start, newline - input.start);
-      input.start = newline + 1;
-      return true;
-    }
-    if (input.ended) {
-      if (input.start >= input.pending.size()) return false;
-      line->assign(input.pending, input.start, std::string::npos);
-      input.start = input.pending.size();
-      return true;
-    }
-    input.pending.erase(0, input.start);
-    input.start = 0;
-    std::size_t had = input.pending.size();
-    input.pending.resize(had + kReadSize);
-    std::size_t count = readInput(input.files, &input.pending[had], kReadSize);
-    input.pending.resize(had + count);
-    if (count == 0) input.ended = true;
-  }
-}

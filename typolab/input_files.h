@@ -29,20 +29,4 @@ std::size_t readInput(InputFiles& input, char* buffer, std::size_t capacity);
 // Closes the file being read, if any (standard input stays open).
 void stopInput(InputFiles& input);
 
-// The input taken a line at a time, for subcommands that read records.
-struct InputLines {
-  InputFiles files;
-  std::string pending;    // bytes read and not yet handed out
-  std::size_t start = 0;  // where the next line begins in `pending`
-  bool ended = false;     // the last file has ended
-};
-
-// Starts reading `names` (standard input when there are none) by lines.
-void startInputLines(InputLines& input, const std::vector<std::string>& names);
-
-// The next line into *line, without its newline; a last line without one
-// counts. Returns false at the end of the input. Lines run across files as
-// cat joins them.
-bool readInputLine(InputLines& input, std::string* line);
-
 #endif  // TYPOSIM_TYPOLAB_INPUT_FILES_H_

@@ -1,10 +1,14 @@
 // The input read line by line.
 #include "typolab/line_input.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "typolab/command_line.h"
+#include "typolab/input_files.h"
 #include "typolab/output.h"
 
 namespace {
@@ -27,10 +31,9 @@ void finishLine(InputLine& line, const std::function<void(const InputLine&)>& on
   line.text.clear();
 }
 
-}  // namespace
-
-void forEachInputLine(InputFiles& input, const std::function<void(const InputLine&)>& onLine,
-                      const std::function<void()>& afterRead) {
+// Calls `onLine` for each line of `input`, `afterRead` after each read.
+void readLines(InputFiles& input, const std::function<void(const InputLine&)>& onLine,
+               const std::function<void()>& afterRead) {
   std::vector<char> buffer(kReadSize);
   InputLine line = {"", 0, false};
   bool pending = false;  // bytes of an unfinished line are gathered
@@ -53,6 +56,39 @@ void forEachInputLine(InputFiles& input, const std::function<void(const InputLin
     if (afterRead) afterRead();
   }
   if (pending) finishLine(line, onLine);
+}
+
+}  // namespace
+
+bool forEachInputLine(const std::vector<std::string>& names,
+                      const std::function<void(const InputLine&)>& onLine,
+                      const std::function<void()>& afterRead) {
+  InputFiles input;
+  startInput(input, names);
+  readLines(input, onLine, afterRead);
+  stopInput(input);
+  return !input.failed;
+}
+
+int answerEachInputLine(const std::vector<std::string>& names, const LineAnswer& answerLine) {
+  OutputBuffer output;
+  output.fd = STDOUT_FILENO;
+  bool skipped = false;
+  std::string answer;
+  bool readAll = forEachInputLine(
+      names,
+      [&](const InputLine& line) {
+        answer.clear();
+        if (answerLine(line, &answer)) {
+          appendOutput(output, answer);
+        } else {
+          skipped = true;
+        }
+      },
+      [&output]() { flushOutput(output); });
+  int status = finishStandardOutput(output);
+  if (status != kStatusSuccess) return status;
+  return !readAll || skipped ? kStatusFailure : kStatusSuccess;
 }
 
 void reportInputLine(const InputLine& line, const std::string& what) {

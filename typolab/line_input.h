@@ -1,13 +1,13 @@
 // The input of score, fit and correct read line by line, in bounded memory
-// whatever the lines' length.
+// whatever the lines' length: the one line reader of the subcommands that
+// read records.
 #ifndef TYPOSIM_TYPOLAB_LINE_INPUT_H_
 #define TYPOSIM_TYPOLAB_LINE_INPUT_H_
 
 #include <cstddef>
 #include <functional>
 #include <string>
-
-#include "typolab/input_files.h"
+#include <vector>
 
 // The longest line kept whole; a longer line is passed on cut to this many
 // bytes and marked as too long (no line of pairs or words needs as much).
@@ -22,11 +22,27 @@ struct InputLine {
   bool tooLong;
 };
 
-// Calls `onLine` for each line of `input` in order (a last line without a
-// newline counts), and `afterRead` once the lines of each read are done, so
-// a caller can flush its output before the next read waits for more.
-void forEachInputLine(InputFiles& input, const std::function<void(const InputLine&)>& onLine,
+// Reads the files `names` as cat reads them (standard input when there are
+// none; see input_files.h) and calls `onLine` for each line in order (a last
+// line without a newline counts; lines run across files as cat joins them),
+// and `afterRead`, when given, once the lines of each read are done, so a
+// caller can flush its output before the next read waits for more. Returns
+// false when a file could not be opened or read (it was reported).
+bool forEachInputLine(const std::vector<std::string>& names,
+                      const std::function<void(const InputLine&)>& onLine,
                       const std::function<void()>& afterRead);
+
+// Makes each line's answer. Returns false for a line it reported and
+// skipped; otherwise sets *answer to the output line, newline included.
+using LineAnswer = std::function<bool(const InputLine& line, std::string* answer)>;
+
+// Writes to standard output the answer to each line of the files `names`
+// (as forEachInputLine reads them), flushed after every read so that a
+// reader at the other end of a pipe sees each answer before the next read
+// waits. Returns the status that ends the subcommand: a failed output as
+// finishStandardOutput reports it, else kStatusFailure when an input failed
+// or a line was skipped, else kStatusSuccess.
+int answerEachInputLine(const std::vector<std::string>& names, const LineAnswer& answerLine);
 
 // "a line of more than N bytes", N being kMaxInputLineLength.
 std::string tooLongLine();

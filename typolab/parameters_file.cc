@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "typolab/output.h"
+
 namespace {
 
 // A parameters file is small; a longer one is refused rather than read on.
@@ -145,6 +147,14 @@ std::string readWholeFile(const std::string& path, std::string* text) {
 }
 
 }  // namespace
+
+bool loadParameters(const std::string& path, ModelParameters* parameters) {
+  *parameters = defaultModelParameters;
+  std::string fault;
+  if (path.empty() || readParametersFile(path, parameters, &fault)) return true;
+  printMessage(fault);
+  return false;
+}
 
 bool readParametersFile(const std::string& path, ModelParameters* parameters, std::string* error) {
   std::string text;

@@ -24,6 +24,11 @@
 // error>"), on any fault.
 bool readParametersFile(const std::string& path, ModelParameters* parameters, std::string* error);
 
+// The parameters a subcommand runs with: the defaults, read over by the
+// parameters file `path` unless `path` is empty. Returns false after printing
+// "typolab: FILE:LINE: what is wrong" on standard error.
+bool loadParameters(const std::string& path, ModelParameters* parameters);
+
 // All six parameters in the file's format, one `name = value` a line, 17
 // significant digits.
 std::string parametersFileText(const ModelParameters& parameters);

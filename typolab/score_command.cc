@@ -1,15 +1,12 @@
 // typolab score: the log-probability of each typing and its alignment.
 #include "typolab/score_command.h"
 
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include "models/channel_tables.h"
 #include "models/typing_probability.h"
 #include "typolab/command_line.h"
-#include "typolab/input_files.h"
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
@@ -55,24 +52,12 @@ struct ScoreOptions {
 };
 
 std::string readScoreOptions(int argc, char* argv[], ScoreOptions* options) {
-  ArgumentCursor cursor = startArguments(argc, argv);
-  while (atOption(cursor)) {
-    if (takeFlag(cursor, "--")) break;
-    const char* option = cursor.argv[cursor.index];
-    bool missing = false;
-    if (takeFlag(cursor, "--help")) {
-      options->help = true;
-      return "";
-    } else if (takeOptionValue(cursor, "--parameters", &options->parametersPath, &missing)) {
-      if (missing || options->parametersPath.empty()) {
-        return std::string("option '") + option + "' needs a value";
-      }
-    } else {
-      return std::string("unknown option '") + option + "'";
-    }
-  }
-  for (; cursor.index < argc; ++cursor.index) options->files.push_back(argv[cursor.index]);
-  return "";
+  return readCommandLine(
+      argc, argv,
+      [options](ArgumentCursor& cursor, std::string* fault) {
+        return takeTextOption(cursor, "--parameters", &options->parametersPath, fault);
+      },
+      &options->help, &options->files);
 }
 
 std::string alignmentText(const StatePath& path) {
@@ -102,29 +87,17 @@ int scorePairs(const ScoreOptions& options, const ModelParameters& parameters) {
   ChannelTables model, realised;
   startChannelTables(parameters, TableFlavour::kModel, &model);
   startChannelTables(parameters, TableFlavour::kRealised, &realised);
-  OutputBuffer output;
-  output.fd = STDOUT_FILENO;
-  bool skipped = false;
-  InputFiles input;
-  startInput(input, options.files);
-  forEachInputLine(
-      input,
-      [&](const InputLine& line) {
-        std::string wanted, typed;
-        std::string fault = line.tooLong ? tooLongLine()
-                                         : parsePairLine(line.text, false, &wanted, &typed);
-        if (!fault.empty()) {
-          reportInputLine(line, fault);
-          skipped = true;
-          return;
-        }
-        appendOutput(output, scoreLine(model, realised, wanted, typed));
-      },
-      [&output]() { flushOutput(output); });
-  stopInput(input);
-  int status = finishStandardOutput(output);
-  if (status != kStatusSuccess) return status;
-  return input.failed || skipped ? kStatusFailure : kStatusSuccess;
+  return answerEachInputLine(options.files, [&](const InputLine& line, std::string* answer) {
+    std::string wanted, typed;
+    std::string fault =
+        line.tooLong ? tooLongLine() : parsePairLine(line.text, false, &wanted, &typed);
+    if (!fault.empty()) {
+      reportInputLine(line, fault);
+      return false;
+    }
+    *answer = scoreLine(model, realised, wanted, typed);
+    return true;
+  });
 }
 
 }  // namespace
@@ -134,11 +107,7 @@ int runScoreCommand(int argc, char* argv[]) {
   std::string fault = readScoreOptions(argc, argv, &options);
   if (!fault.empty()) return reportUsageError(kCommand, fault);
   if (options.help) return writeStandardOutputText(kScoreHelp);
-  ModelParameters parameters = defaultModelParameters;
-  if (!options.parametersPath.empty() &&
-      !readParametersFile(options.parametersPath, &parameters, &fault)) {
-    printMessage(fault);
-    return kStatusUsage;
-  }
+  ModelParameters parameters;
+  if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
   return scorePairs(options, parameters);
 }

@@ -95,56 +95,26 @@ struct TypeOptions {
   std::vector<std::string> files;
 };
 
-// Reads a numeric option's value into *number; an empty string or what is
-// wrong.
-std::string numberOption(const char* name, const std::string& text, std::uint64_t low,
-                         std::uint64_t high, std::uint64_t* number) {
-  if (parseUnsigned(text, low, high, number)) return "";
-  return std::string("invalid value '") + text + "' for " + name +
-         ": expected a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-}
-
-std::string needsValue(const char* option) {
-  return std::string("option '") + option + "' needs a value";
-}
-
-// Takes one option at the cursor; an empty string or what is wrong.
-std::string takeTypeOption(ArgumentCursor& cursor, TypeOptions* options) {
-  const char* option = cursor.argv[cursor.index];
-  std::string value;
-  bool missing = false;
-  if (takeFlag(cursor, "--help")) {
-    options->help = true;
-  } else if (takeOptionValue(cursor, "--seed", &value, &missing)) {
-    if (missing) return needsValue(option);
+// Takes one option of type at the cursor (see OptionTaker).
+bool takeTypeOption(ArgumentCursor& cursor, TypeOptions* options, std::string* fault) {
+  if (takeNumberOption(cursor, "--seed", 0, UINT64_MAX, &options->seed, fault)) {
     options->seedGiven = true;
-    return numberOption("--seed", value, 0, UINT64_MAX, &options->seed);
-  } else if (takeOptionValue(cursor, "--copies", &value, &missing)) {
-    if (missing) return needsValue(option);
-    return numberOption("--copies", value, 1, kMaxCopies, &options->copies);
-  } else if (takeOptionValue(cursor, "--threads", &value, &missing)) {
-    if (missing) return needsValue(option);
-    return numberOption("--threads", value, 1, kMaxThreads, &options->threads);
-  } else if (takeOptionValue(cursor, "--parameters", &options->parametersPath, &missing)) {
-    if (missing || options->parametersPath.empty()) return needsValue(option);
-  } else if (takeOptionValue(cursor, "--trace", &options->tracePath, &missing)) {
-    if (missing || options->tracePath.empty()) return needsValue(option);
-  } else {
-    return std::string("unknown option '") + option + "'";
+    return true;
   }
-  return "";
+  return takeNumberOption(cursor, "--copies", 1, kMaxCopies, &options->copies, fault) ||
+         takeNumberOption(cursor, "--threads", 1, kMaxThreads, &options->threads, fault) ||
+         takeTextOption(cursor, "--parameters", &options->parametersPath, fault) ||
+         takeTextOption(cursor, "--trace", &options->tracePath, fault);
 }
 
 // Reads the command line into *options; an empty string or what is wrong.
 std::string readTypeOptions(int argc, char* argv[], TypeOptions* options) {
-  ArgumentCursor cursor = startArguments(argc, argv);
-  while (atOption(cursor)) {
-    if (takeFlag(cursor, "--")) break;
-    std::string fault = takeTypeOption(cursor, options);
-    if (!fault.empty() || options->help) return fault;
-  }
-  for (; cursor.index < argc; ++cursor.index) options->files.push_back(argv[cursor.index]);
-  return "";
+  return readCommandLine(
+      argc, argv,
+      [options](ArgumentCursor& cursor, std::string* fault) {
+        return takeTypeOption(cursor, options, fault);
+      },
+      &options->help, &options->files);
 }
 
 // A seed from the clock, finer than a second: nanoseconds since the epoch.
@@ -200,11 +170,7 @@ int runTypeCommand(int argc, char* argv[]) {
   std::string fault = readTypeOptions(argc, argv, &options);
   if (!fault.empty()) return reportUsageError(kCommand, fault);
   if (options.help) return writeStandardOutputText(kTypeHelp);
-  ModelParameters parameters = defaultModelParameters;
-  if (!options.parametersPath.empty() &&
-      !readParametersFile(options.parametersPath, &parameters, &fault)) {
-    printMessage(fault);
-    return kStatusUsage;
-  }
+  ModelParameters parameters;
+  if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
   return typeWithOptions(options, parameters);
 }
