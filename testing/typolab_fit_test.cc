@@ -34,7 +34,7 @@ TEST(TypolabFitTest, WritesTheLibrarysEstimatesInTheParametersFormat) {
     if (errorsOnly) args.push_back("--errors-only");
     FilterResult result = runFilterOn(TYPOLAB_BINARY, args, pairLines(pairs));
     ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
-    EXPECT_EQ(result.output, parametersFileText(fit.parameters));
+    EXPECT_EQ(result.output, parametersFileText(fit.typist));
     double n = 0, right = 0;
     for (const TypingPair& pair : pairs) {
       n += errorsOnly && pair.typed == pair.wanted ? 0 : pair.count;
@@ -52,11 +52,11 @@ TEST(TypolabFitTest, WritesTheLibrarysEstimatesInTheParametersFormat) {
 
     TempFolder folder;
     ASSERT_TRUE(writeFile(folder.file("fitted.txt"), result.output));
-    ModelParameters readBack;
+    TypistParameters readBack;
     std::string error;
     ASSERT_TRUE(readParametersFile(folder.file("fitted.txt"), &readBack, &error)) << error;
-    EXPECT_EQ(readBack.P_hit, fit.parameters.P_hit);
-    EXPECT_EQ(readBack.deg_sp, fit.parameters.deg_sp);
+    EXPECT_EQ(readBack.model.P_hit, fit.parameters.P_hit);
+    EXPECT_EQ(readBack.model.deg_sp, fit.parameters.deg_sp);
     FilterResult typed = runFilterOn(
         TYPOLAB_BINARY, {"type", "--seed", "1", "--parameters", folder.file("fitted.txt")}, "his\n");
     EXPECT_TRUE(typed.exited && typed.status == 0) << typed.describe();

@@ -15,11 +15,15 @@
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
+#include "models/keyboard_layout.h"
 #include "typolab/parameters_file.h"
 
 namespace {
 
 const char* const kCommand = "fit";
+
+// Where --swaps starts P_swap: expectation maximisation never leaves 0.
+constexpr double kSwapStart = 0.01;
 
 const char* const kFitHelp =
     "Usage: typolab fit [OPTION]... [PAIRS]... > FILE\n"
@@ -28,7 +32,9 @@ const char* const kFitHelp =
     "a-z (capitals are folded to lower case), and writes to standard output the\n"
     "maximum-likelihood estimates of P_hit, deg_kb, P_moveOn and deg_sp, with\n"
     "P_miss = 1 - P_hit and P_repeat = 1 - P_moveOn, all six in the parameters\n"
-    "format that 'typolab type --parameters' reads (17 significant digits).\n"
+    "format that 'typolab type --parameters' reads (17 significant digits),\n"
+    "then P_swap when swaps are fitted and the layout line when the keyboard\n"
+    "is not the ring.\n"
     "The fit is in the model's own tables, by expectation maximisation from the\n"
     "start parameters; the log-likelihood never falls from one iteration to\n"
     "the next.\n"
@@ -39,7 +45,11 @@ const char* const kFitHelp =
     "                       (1 - P(wanted|wanted))); pairs whose typing equals\n"
     "                       the word are left out\n"
     "  --parameters START   start from these parameters (default: the\n"
-    "                       program's defaults)\n"
+    "                       program's defaults); P_swap above 0 there fits\n"
+    "                       swaps too\n"
+    "  --layout NAME        fit on this keyboard: ring, qwerty or a layout\n"
+    "                       file (default: the start's, or the ring)\n"
+    "  --swaps              fit P_swap too, from 0.01 when the start has none\n"
     "  --help               show this help and exit\n"
     "\n"
     "On standard error: the natural log-likelihood per pair at the start and at\n"
@@ -56,7 +66,9 @@ const char* const kFitHelp =
 struct FitOptions {
   bool help = false;
   bool errorsOnly = false;
+  bool swaps = false;
   std::string parametersPath;
+  std::string layoutName;
   std::vector<std::string> files;
 };
 
@@ -68,7 +80,12 @@ std::string readFitOptions(int argc, char* argv[], FitOptions* options) {
           options->errorsOnly = true;
           return true;
         }
-        return takeTextOption(cursor, "--parameters", &options->parametersPath, fault);
+        if (takeFlag(cursor, "--swaps")) {
+          options->swaps = true;
+          return true;
+        }
+        return takeTextOption(cursor, "--parameters", &options->parametersPath, fault) ||
+               takeTextOption(cursor, "--layout", &options->layoutName, fault);
       },
       &options->help, &options->files);
 }
@@ -126,7 +143,7 @@ void reportFit(const FitResult& fit, double counted, double leftOut) {
   }
 }
 
-int fitPairs(const FitOptions& options, const ModelParameters& start) {
+int fitPairs(const FitOptions& options, const TypistParameters& start) {
   std::vector<TypingPair> pairs;
   if (!readPairs(options, &pairs)) return kStatusFailure;
   double counted = pairsCounted(pairs, options.errorsOnly);
@@ -149,7 +166,7 @@ int fitPairs(const FitOptions& options, const ModelParameters& start) {
     return kStatusUsage;
   }
   reportFit(fit, counted, pairsCounted(pairs, false) - counted);
-  return writeStandardOutputText(parametersFileText(fit.parameters));
+  return writeStandardOutputText(parametersFileText(fit.typist));
 }
 
 }  // namespace
@@ -159,7 +176,12 @@ int runFitCommand(int argc, char* argv[]) {
   std::string fault = readFitOptions(argc, argv, &options);
   if (!fault.empty()) return reportUsageError(kCommand, fault);
   if (options.help) return writeStandardOutputText(kFitHelp);
-  ModelParameters start;
+  TypistParameters start;
   if (!loadParameters(options.parametersPath, &start)) return kStatusUsage;
+  if (!options.layoutName.empty() && !layoutByName(options.layoutName, "", &start.keyboard, &fault)) {
+    printMessage(fault);
+    return kStatusUsage;
+  }
+  if (options.swaps && start.P_swap == 0.0) start.P_swap = kSwapStart;
   return fitPairs(options, start);
 }

@@ -83,7 +83,7 @@ std::string scoreLine(ChannelTables& model, ChannelTables& realised, const std::
          alignmentText(path) + "\n";
 }
 
-int scorePairs(const ScoreOptions& options, const ModelParameters& parameters) {
+int scorePairs(const ScoreOptions& options, const TypistParameters& parameters) {
   ChannelTables model, realised;
   startChannelTables(parameters, TableFlavour::kModel, &model);
   startChannelTables(parameters, TableFlavour::kRealised, &realised);
@@ -107,7 +107,7 @@ int runScoreCommand(int argc, char* argv[]) {
   std::string fault = readScoreOptions(argc, argv, &options);
   if (!fault.empty()) return reportUsageError(kCommand, fault);
   if (options.help) return writeStandardOutputText(kScoreHelp);
-  ModelParameters parameters;
+  TypistParameters parameters;
   if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
   return scorePairs(options, parameters);
 }

@@ -138,7 +138,7 @@ int openTraceFile(const std::string& path) {
 }
 
 // Types the input under settled options and parameters.
-int typeWithOptions(const TypeOptions& options, const ModelParameters& parameters) {
+int typeWithOptions(const TypeOptions& options, const TypistParameters& parameters) {
   TypingRun run;
   run.seed = options.seedGiven ? options.seed : seedFromClock();
   if (!options.seedGiven) printMessage("seed " + std::to_string(run.seed));
@@ -170,7 +170,7 @@ int runTypeCommand(int argc, char* argv[]) {
   std::string fault = readTypeOptions(argc, argv, &options);
   if (!fault.empty()) return reportUsageError(kCommand, fault);
   if (options.help) return writeStandardOutputText(kTypeHelp);
-  ModelParameters parameters;
+  TypistParameters parameters;
   if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
   return typeWithOptions(options, parameters);
 }
