@@ -4,18 +4,19 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "models/keyboard_layout.h"
 #include "models/parameter_fitting.h"
 #include "typolab/command_line.h"
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
-#include "models/keyboard_layout.h"
 #include "typolab/parameters_file.h"
 
 namespace {
@@ -88,6 +89,16 @@ std::string readFitOptions(int argc, char* argv[], FitOptions* options) {
                takeTextOption(cursor, "--layout", &options->layoutName, fault);
       },
       &options->help, &options->files);
+}
+
+// How the written parameters name the keyboard `name` (a relative layout
+// file taken from `folder`): as given for the two built in, a layout file by
+// its absolute path, since the output may be read from another folder.
+std::string layoutNameToWrite(const std::string& name, const std::string& folder) {
+  if (name == "ring" || name == "qwerty") return name;
+  std::filesystem::path path(name);
+  if (path.is_relative()) path = std::filesystem::absolute(std::filesystem::path(folder) / path);
+  return path.lexically_normal().string();
 }
 
 // The pairs of the input, identical ones merged with their count; false
@@ -178,10 +189,15 @@ int runFitCommand(int argc, char* argv[]) {
   if (options.help) return writeStandardOutputText(kFitHelp);
   TypistParameters start;
   if (!loadParameters(options.parametersPath, &start)) return kStatusUsage;
-  if (!options.layoutName.empty() && !layoutByName(options.layoutName, "", &start.keyboard, &fault)) {
-    printMessage(fault);
-    return kStatusUsage;
+  std::string layoutFolder = folderOfFile(options.parametersPath);
+  if (!options.layoutName.empty()) {
+    layoutFolder.clear();
+    if (!layoutByName(options.layoutName, "", &start.keyboard, &fault)) {
+      printMessage(fault);
+      return kStatusUsage;
+    }
   }
+  start.keyboard.name = layoutNameToWrite(start.keyboard.name, layoutFolder);
   if (options.swaps && start.P_swap == 0.0) start.P_swap = kSwapStart;
   return fitPairs(options, start);
 }
