@@ -16,8 +16,8 @@
 #include "models/channel_tables.h"
 #include "models/keyboard_layout.h"
 #include "models/parameters.h"
-#include "models/typist_parameters.h"
 #include "models/random_generator.h"
+#include "models/typist_parameters.h"
 
 namespace {
 
@@ -72,14 +72,13 @@ TypistParameters onQwerty(const ModelParameters& model, double P_swap) {
 }
 
 TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
-  const TypistParameters parameterSets[] = {
-      typistOnRing(defaultModelParameters),
-      typistOnRing({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}),
-      typistOnRing({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}),
-      onQwerty(defaultModelParameters, 0.0),
-      onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.0),
-      onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.0),
-      onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.05)};
+  const TypistParameters parameterSets[] = {typistOnRing(defaultModelParameters),
+                                            typistOnRing({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}),
+                                            typistOnRing({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}),
+                                            onQwerty(defaultModelParameters, 0.0),
+                                            onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.0),
+                                            onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.0),
+                                            onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.05)};
   std::vector<std::pair<std::string, double>> counted = adversarialLexicon();
   std::vector<std::pair<std::string, double>> uniform = counted;
   for (auto& entry : uniform) entry.second = 1.0;
@@ -97,8 +96,7 @@ TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
             SCOPED_TRACE(typed + " k " + std::to_string(k) + " flavour " +
                          std::to_string(static_cast<int>(flavour)) + " P_hit " +
                          std::to_string(parameters.model.P_hit) + " on " +
-                         parameters.keyboard.name + " P_swap " +
-                         std::to_string(parameters.P_swap));
+                         parameters.keyboard.name + " P_swap " + std::to_string(parameters.P_swap));
             expectSameCorrections(correctFromLexicon(*lexicon, tables, typed, k),
                                   correctExhaustively(*lexicon, tables, typed, k));
           }

@@ -192,7 +192,8 @@ void backwardRowsWithSwaps(const PreparedWord& word, const std::string& typed, P
   int length = static_cast<int>(typed.size());
   const std::vector<double>& scale = passes->scale;
   passes->beta.assign(length * n, 0.0);
-  for (int s = 0; s < n; ++s) passes->beta[(length - 1) * n + s] = word.into[n * n + s] / scale[length];
+  for (int s = 0; s < n; ++s)
+    passes->beta[(length - 1) * n + s] = word.into[n * n + s] / scale[length];
   for (int i = length - 2; i >= 0; --i) {
     const double* emission = &word.emission[typedCode(typed[i + 1]) * n];
     const double* next = &passes->beta[(i + 1) * n];
@@ -250,7 +251,8 @@ void addPairCountsWithSwaps(const PreparedWord& word, const std::string& wanted,
     for (int to = 0; to < n; ++to) {
       double landing = weight * emission[to] * beta[i * n + to] / scale[i];
       for (int from = i == 0 ? -1 : 0; from <= (i == 0 ? -1 : to); ++from) {
-        double into = from < 0 ? word.initial[to] : alpha[(i - 1) * n + from] * word.into[to * n + from];
+        double into =
+            from < 0 ? word.initial[to] : alpha[(i - 1) * n + from] * word.into[to * n + from];
         if (into * landing == 0.0) continue;
         addKey(counts, wanted[to], typed[i], into * landing);
         addMove(counts, n, from, to, false, into * landing);
@@ -260,7 +262,8 @@ void addPairCountsWithSwaps(const PreparedWord& word, const std::string& wanted,
       double keys = weight * word.emission[typedCode(typed[i - 1]) * n + to] * emission[j] *
                     beta[i * n + to] / (scale[i - 1] * scale[i]);
       for (int from = i == 1 ? -1 : 0; from <= (i == 1 ? -1 : j); ++from) {
-        double into = from < 0 ? word.initialSwap[j] : alpha[(i - 2) * n + from] * word.intoSwap[j * n + from];
+        double into = from < 0 ? word.initialSwap[j]
+                               : alpha[(i - 2) * n + from] * word.intoSwap[j * n + from];
         double move = into * keys;
         if (move == 0.0) continue;
         addKey(counts, wanted[to], typed[i - 1], move);
@@ -451,7 +454,7 @@ bool hasSkipChoices(const ExpectedCounts& counts) {
 // The parameters that maximise the expected complete log-likelihood; those
 // the counts say nothing about keep their values.
 TypistParameters maximisation(const TypistParameters& typist, const ExpectedCounts& counts,
-                               std::vector<std::string>* onBounds) {
+                              std::vector<std::string>* onBounds) {
   TypistParameters nextTypist = typist;
   ModelParameters& next = nextTypist.model;
   const KeyboardLayoutChoice& keyboard = typist.keyboard;
@@ -487,8 +490,8 @@ TypistParameters maximisation(const TypistParameters& typist, const ExpectedCoun
 
 }  // namespace
 
-double logLikelihoodOfPairs(const TypistParameters& parameters, const std::vector<TypingPair>& pairs,
-                            bool errorsOnly) {
+double logLikelihoodOfPairs(const TypistParameters& parameters,
+                            const std::vector<TypingPair>& pairs, bool errorsOnly) {
   return expectation(parameters, groupsOf(pairs, errorsOnly), errorsOnly, nullptr);
 }
 

@@ -35,8 +35,8 @@ constexpr double maxFittedDegree = 1e3;
 double logLikelihoodOfPairs(const ModelParameters& parameters, const std::vector<TypingPair>& pairs,
                             bool errorsOnly);
 // The same with swaps, on the parameters' keyboard.
-double logLikelihoodOfPairs(const TypistParameters& parameters, const std::vector<TypingPair>& pairs,
-                            bool errorsOnly);
+double logLikelihoodOfPairs(const TypistParameters& parameters,
+                            const std::vector<TypingPair>& pairs, bool errorsOnly);
 
 struct FitSettings {
   bool errorsOnly = false;

@@ -250,7 +250,8 @@ int bestPrepared(const PreparedWord& prepared, const double* delta, int to) {
 // power of two that its stored entries are scaled by (real = stored x
 // 2^exponent).
 struct SwapColumns {
-  explicit SwapColumns(int n) : space(3 * n), older(space.data()), last(older + n), next(last + n) {}
+  explicit SwapColumns(int n)
+      : space(3 * n), older(space.data()), last(older + n), next(last + n) {}
   std::vector<double> space;
   double* older;
   double* last;
@@ -309,8 +310,8 @@ double logProbabilityWithSwaps(const PreparedWord& prepared, const char* typed) 
       columns.next[to] = sum * emission[to];
       if (to > 0) {  // typed[i - 1] from letter `to`, typed[i] from letter to - 1
         int from;
-        columns.next[to] += swapInto(prepared, columns, i, to - 1, false, &from) * before[to] *
-                            emission[to - 1];
+        columns.next[to] +=
+            swapInto(prepared, columns, i, to - 1, false, &from) * before[to] * emission[to - 1];
       }
       total += columns.next[to];
     }
@@ -364,8 +365,8 @@ StatePath mostLikelyWithSwaps(const PreparedWord& prepared, const char* typed) {
       back[i * n + to] = from;
       double value = columns.last[from] * prepared.into[to * n + from] * emission[to];
       if (to > 0) {
-        double swapped = swapInto(prepared, columns, i, to - 1, true, &from) * before[to] *
-                         emission[to - 1];
+        double swapped =
+            swapInto(prepared, columns, i, to - 1, true, &from) * before[to] * emission[to - 1];
         if (swapped > value * tieRatio) {
           value = swapped;
           back[i * n + to] = from < 0 ? 2 * n : n + from;
@@ -381,7 +382,8 @@ StatePath mostLikelyWithSwaps(const PreparedWord& prepared, const char* typed) {
   double scaled = columns.last[last] * prepared.into[n * n + last];
   double logProbability = logOf(scaled, columns.lastExponent);
   StatePath path = {std::ldexp(scaled, static_cast<int>(std::max(-100000L, columns.lastExponent))),
-                    logProbability, {}};
+                    logProbability,
+                    {}};
   if (logProbability > -std::numeric_limits<double>::infinity())
     path.states = swapPathBack(back, n, length, last);
   return path;

@@ -82,7 +82,8 @@ void extend(const WordTables& tables, int landed, Path path, int maxLength,
     } else {
       next.attempts.push_back(to);
     }
-    if (static_cast<int>(next.attempts.size()) <= maxLength) extend(tables, to, next, maxLength, paths);
+    if (static_cast<int>(next.attempts.size()) <= maxLength)
+      extend(tables, to, next, maxLength, paths);
   }
 }
 
@@ -157,7 +158,8 @@ TEST(TypingProbabilitySwapsTest, PassesEqualBruteForceOverEveryPathAndString) {
             EXPECT_TRUE(viterbi.states.empty()) << typed;
             continue;
           }
-          EXPECT_TRUE(near(std::exp(logForward), sum)) << typed << " " << std::exp(logForward) << " " << sum;
+          EXPECT_TRUE(near(std::exp(logForward), sum))
+              << typed << " " << std::exp(logForward) << " " << sum;
           EXPECT_TRUE(near(std::exp(viterbi.logProbability), best)) << typed;
           // The states name one path (a swap and a plain path never share
           // their states), whose chance is the best.

@@ -114,7 +114,8 @@ TEST(TypolabFitTest, FitsSwapsOnALayoutAndWritesBothLines) {
   ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
   EXPECT_NE(result.output.find("\nlayout = " + folder.file("us.layout") + "\n"), std::string::npos)
       << result.output;
-  result = runFilterOn(TYPOLAB_BINARY, {"fit", "--layout", folder.file("missing.layout")}, "a\tb\n");
+  result =
+      runFilterOn(TYPOLAB_BINARY, {"fit", "--layout", folder.file("missing.layout")}, "a\tb\n");
   EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
 }
 

@@ -13,8 +13,8 @@
 
 #include "models/keyboard_layout.h"
 #include "models/parameters.h"
-#include "models/typist_parameters.h"
 #include "models/typing_probability.h"
+#include "models/typist_parameters.h"
 #include "testing/filter_run.h"
 #include "testing/temp_folder.h"
 #include "testing/text_lines.h"
@@ -42,8 +42,7 @@ TypistParameters qwertySwapper() {
 const ParameterSet parameterSets[] = {
     {"Defaults", "", TypistParameters()},
     {"WildAnyKey", "P_hit = 0.3\ndeg_kb = 1\n", typistOnRing({0.2, 0.8, 2, 0.3, 0.7, 1})},
-    {"CarefulSkipping",
-     "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.7\ndeg_sp = 1.5\n",
+    {"CarefulSkipping", "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.7\ndeg_sp = 1.5\n",
      typistOnRing({1 - 0.7, 0.7, 1.5, 0.85, 1 - 0.85, 3})},
     {"QwertySwapping", "P_hit = 0.85\nP_swap = 0.2\nlayout = qwerty\n", qwertySwapper()},
 };
@@ -109,8 +108,7 @@ TEST_P(TypolabModelTest, FrequenciesMatchTheRealisedProbabilities) {
   for (const auto& entry : counts) {
     std::string typed = lowered(entry.first);
     ASSERT_EQ(withCaseOf(word, typed), entry.first) << "a typing in the wrong case";
-    double expected =
-        copies * chanceOfTyping(GetParam(), lowered(word), typed);
+    double expected = copies * chanceOfTyping(GetParam(), lowered(word), typed);
     ASSERT_GT(expected, 0) << entry.first << " cannot be typed";
     if (expected < 5) continue;
     chiSquare += (entry.second - expected) * (entry.second - expected) / expected;

@@ -28,8 +28,10 @@ struct ReferenceRun {
 const ReferenceRun referenceRuns[] = {
     {"type_seed1", {"type", "--seed", "1"}, "article.txt", false},
     {"type_seed2", {"type", "--seed", "2"}, "lines.txt", false},
-    {"type_parameters", {"type", "--seed", "7", "--parameters", "@careful.parameters"},
-     "article.txt", false},
+    {"type_parameters",
+     {"type", "--seed", "7", "--parameters", "@careful.parameters"},
+     "article.txt",
+     false},
     {"type_copies", {"type", "--seed", "3", "--copies", "3"}, "lines.txt", false},
     {"type_trace", {"type", "--seed", "5"}, "lines.txt", true},
     {"score", {"score"}, "pairs.tsv", false},

@@ -49,10 +49,15 @@ TEST(TypolabScoreTest, EqualsTheLibraryUnderAParametersFile) {
   TempFolder folder;
   const std::string careful = "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.9\ndeg_sp = 4\n";
   TypistParameters parameters = typistOnRing({1 - 0.9, 0.9, 4.0, 0.85, 1 - 0.85, 3.0});
-  const std::vector<std::pair<std::string, std::string>> pairs = {
-      {"vocabulary", "vocabbularry"}, {"his", "sh"},       {"a", std::string(99, 'h')},
-      {"hi,", "hia"},                 {"q", "q"},          {"talvo", "talvoa"},
-      {"his", "h1s"},                 {"believes", "blv"}, {"the", "teh"}};
+  const std::vector<std::pair<std::string, std::string>> pairs = {{"vocabulary", "vocabbularry"},
+                                                                  {"his", "sh"},
+                                                                  {"a", std::string(99, 'h')},
+                                                                  {"hi,", "hia"},
+                                                                  {"q", "q"},
+                                                                  {"talvo", "talvoa"},
+                                                                  {"his", "h1s"},
+                                                                  {"believes", "blv"},
+                                                                  {"the", "teh"}};
   std::string input;
   for (const auto& pair : pairs) input += pair.first + "\t" + pair.second + "\n";
   for (const std::string& more : {std::string(), std::string("P_swap = 0.1\nlayout = qwerty\n")}) {

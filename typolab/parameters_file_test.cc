@@ -133,7 +133,8 @@ TEST_F(ParametersFileTest, SwapsAndLayout) {
   EXPECT_FALSE(typist.keyboard.ring);
   EXPECT_EQ(usQwertyLayout().centre[0].x, typist.keyboard.layout.centre[0].x);
   std::string text = parametersFileText(typist);
-  EXPECT_NE(std::string::npos, text.find("\nP_swap = 0.050000000000000003\nlayout = qwerty\n")) << text;
+  EXPECT_NE(std::string::npos, text.find("\nP_swap = 0.050000000000000003\nlayout = qwerty\n"))
+      << text;
   TypistParameters again;
   ASSERT_TRUE(read(text, &again, &error)) << error;
   EXPECT_EQ(typist.P_swap, again.P_swap);
