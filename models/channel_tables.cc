@@ -54,11 +54,13 @@ void buildSpellingTables(const ChannelTables& tables, int n, std::vector<double>
 // The swap arrays of PreparedWord for an n-letter word, when any swap
 // entry is above 0.
 void prepareSwaps(ChannelTables& tables, int n, PreparedWord* prepared) {
+  prepared->swaps = false;
+  prepared->initialSwap.clear();
+  prepared->intoSwap.clear();
+  if (tables.P_swap == 0.0) return;
   const double* swaps = swapTablesOf(tables, n);
   int count = (n + 1) * (n - 1);
   prepared->swaps = std::any_of(swaps, swaps + count, [](double entry) { return entry != 0.0; });
-  prepared->initialSwap.clear();
-  prepared->intoSwap.clear();
   if (!prepared->swaps) return;
   prepared->initialSwap.assign(swaps, swaps + n - 1);
   prepared->intoSwap.assign((n - 1) * n, 0.0);
