@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "models/parameters.h"
+#include "models/typist_parameters.h"
 
 // Which numbers stand for the entries of the models' tables.
 enum class TableFlavour {
@@ -24,15 +25,25 @@ enum class TableFlavour {
 // for use from two threads at once.
 struct ChannelTables {
   ModelParameters parameters;
+  double P_swap = 0.0;
+  KeyboardLayoutChoice layout;
   TableFlavour flavour;
   // keyboard[code]: 26 entries once built, empty before.
   std::vector<double> keyboard[256];
   // spelling[n]: the initial table (n entries), then the transition table
   // from each letter state s (n + 1 entries each); empty before it is built.
   std::vector<std::vector<double>> spelling;
+  // swaps[n]: the swap entries that splitSwapMoves adds to those tables,
+  // n - 1 of the initial table, then n - 1 from each letter state s; built
+  // with spelling[n]. In the realised flavour both are realised together,
+  // as the sampler draws from the whole split table.
+  std::vector<std::vector<double>> swaps;
 };
 
 // Starts `tables` for `parameters` in `flavour`, with nothing built yet.
+void startChannelTables(const TypistParameters& parameters, TableFlavour flavour,
+                        ChannelTables* tables);
+// The same on the ring without swaps.
 void startChannelTables(const ModelParameters& parameters, TableFlavour flavour,
                         ChannelTables* tables);
 
@@ -43,6 +54,8 @@ const double* keyboardTableOf(ChannelTables& tables, char state);
 // The spelling tables of n-letter words (n >= 1), laid out as
 // ChannelTables::spelling says.
 const double* spellingTablesOf(ChannelTables& tables, int n);
+// Their swap entries, laid out as ChannelTables::swaps says.
+const double* swapTablesOf(ChannelTables& tables, int n);
 
 // One word's tables read the way the passes over a typed string use them.
 // Typed codes are indexed 0 to 25 for 'a' to 'z' and 26 for any other code.
@@ -55,6 +68,14 @@ struct PreparedWord {
   std::vector<double> into;
   // emission[code * n + s]: the chance that state s types the typed code.
   std::vector<double> emission;
+  // Whether any move may swap; when not, the two arrays below are empty.
+  bool swaps = false;
+  // initialSwap[j] (j < n - 1): the first move swaps into j: letter j + 1
+  // typed, then letter j, landing on j + 1.
+  std::vector<double> initialSwap;
+  // intoSwap[j * n + from]: the move from letter state `from` swaps into j,
+  // landing on j + 1 (0 for from > j).
+  std::vector<double> intoSwap;
 };
 
 // The index of a typed character in PreparedWord::emission.

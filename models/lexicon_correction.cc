@@ -448,6 +448,9 @@ bool boundsHeld(const Lexicon& lexicon, const ScaledTyping& typing, const BestWo
 
 std::vector<Correction> correctFromLexicon(const Lexicon& lexicon, ChannelTables& tables,
                                            const std::string& typed, int k) {
+  // The bounds of the tree search know no swaps: with them every word is
+  // scored.
+  if (tables.P_swap != 0.0) return correctExhaustively(lexicon, tables, typed, k);
   BestWords best = {k, {}};
   ScaledTyping typing;
   if (k <= 0 || typed.empty() || !scaleTyping(tables, typed, &typing)) return {};

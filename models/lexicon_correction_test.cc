@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "models/channel_tables.h"
+#include "models/keyboard_layout.h"
 #include "models/parameters.h"
 #include "models/random_generator.h"
+#include "models/typist_parameters.h"
 
 namespace {
 
@@ -59,10 +61,24 @@ void expectSameCorrections(const std::vector<Correction>& pruned,
   }
 }
 
+// `model` on QWERTY, with swaps.
+TypistParameters onQwerty(const ModelParameters& model, double P_swap) {
+  TypistParameters typist = typistOnRing(model);
+  typist.P_swap = P_swap;
+  typist.keyboard.name = "qwerty";
+  typist.keyboard.ring = false;
+  typist.keyboard.layout = usQwertyLayout();
+  return typist;
+}
+
 TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
-  const ModelParameters parameterSets[] = {defaultModelParameters,
-                                           {0.03, 0.97, 4.0, 0.95, 0.05, 3.0},
-                                           {0.5, 0.5, 0.7, 0.3, 0.7, 1.0}};
+  const TypistParameters parameterSets[] = {typistOnRing(defaultModelParameters),
+                                            typistOnRing({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}),
+                                            typistOnRing({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}),
+                                            onQwerty(defaultModelParameters, 0.0),
+                                            onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.0),
+                                            onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.0),
+                                            onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.05)};
   std::vector<std::pair<std::string, double>> counted = adversarialLexicon();
   std::vector<std::pair<std::string, double>> uniform = counted;
   for (auto& entry : uniform) entry.second = 1.0;
@@ -70,7 +86,7 @@ TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
   buildLexicon(counted, &withCounts);
   buildLexicon(uniform, &plain);
   EXPECT_EQ(plain.words.size(), withCounts.words.size());
-  for (const ModelParameters& parameters : parameterSets) {
+  for (const TypistParameters& parameters : parameterSets) {
     for (TableFlavour flavour : {TableFlavour::kModel, TableFlavour::kRealised}) {
       ChannelTables tables;
       startChannelTables(parameters, flavour, &tables);
@@ -79,7 +95,8 @@ TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
           for (int k : {1, 5, 40}) {
             SCOPED_TRACE(typed + " k " + std::to_string(k) + " flavour " +
                          std::to_string(static_cast<int>(flavour)) + " P_hit " +
-                         std::to_string(parameters.P_hit));
+                         std::to_string(parameters.model.P_hit) + " on " +
+                         parameters.keyboard.name + " P_swap " + std::to_string(parameters.P_swap));
             expectSameCorrections(correctFromLexicon(*lexicon, tables, typed, k),
                                   correctExhaustively(*lexicon, tables, typed, k));
           }

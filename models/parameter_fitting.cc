@@ -7,6 +7,7 @@
 #include <map>
 
 #include "models/channel_tables.h"
+#include "models/keyboard_layout.h"
 #include "models/typing_probability.h"
 
 namespace {
@@ -16,6 +17,9 @@ const double minusInfinity = -std::numeric_limits<double>::infinity();
 // The expected number of times each event of the model happened in the data.
 struct ExpectedCounts {
   double keyDistance[14] = {};  // keys typed at each ring distance, 0 a hit
+  double keyPairs[26][26] = {};  // [wanted][typed]: keys typed for each letter
+  double swaps = 0.0;            // moves that swapped
+  double swappable = 0.0;        // moves into a letter with a next letter, swaps included
   double repeats = 0.0;
   double moves = 0.0;
   // skips[m][k]: moves k states ahead when m states (the final one
@@ -103,7 +107,9 @@ void addPairCounts(const PreparedWord& word, const std::string& wanted, const st
     for (int s = 0; s < n; ++s) {
       double posterior = weight * passes.alpha[i * n + s] * passes.beta[i * n + s];
       counts->keyDistance[ringDistance(wanted[s], typed[i])] += posterior;
+      counts->keyPairs[wanted[s] - 'a'][typed[i] - 'a'] += posterior;
       if (i == 0) addSkip(counts, n, s + 1, posterior);
+      if (i == 0 && s + 1 < n) counts->swappable += posterior;
     }
   }
   for (int i = 0; i + 1 < length; ++i) {
@@ -112,6 +118,7 @@ void addPairCounts(const PreparedWord& word, const std::string& wanted, const st
       double share = weight * passes.alpha[i * n + from] / passes.scale[i + 1];
       for (int to = from; to < n; ++to) {
         double move = share * word.into[to * n + from] * emission[to] * passes.beta[(i + 1) * n + to];
+        if (to + 1 < n) counts->swappable += move;
         if (to == from) {
           counts->repeats += move;
         } else {
@@ -127,6 +134,165 @@ void addPairCounts(const PreparedWord& word, const std::string& wanted, const st
     counts->moves += end;
     addSkip(counts, n - s, n - s, end);
   }
+}
+
+// The weight of the swap into j whose second key is typed at i >= 1, in the
+// units of row i before it is scaled: from the start at i = 1, otherwise
+// from the row before last.
+double swapWeight(const PreparedWord& word, const Passes& passes, int i, int j) {
+  if (i == 1) return word.initialSwap[j] / passes.scale[0];
+  int n = word.n;
+  const double* older = &passes.alpha[(i - 2) * n];
+  double sum = 0.0;
+  for (int from = 0; from <= j; ++from) sum += older[from] * word.intoSwap[j * n + from];
+  return sum / passes.scale[i - 1];
+}
+
+// The scaled forward pass of a word whose moves may swap: as forwardRows,
+// with the swaps that land on each state at character i (their first key
+// typed at i - 1) added from the row before last.
+double forwardRowsWithSwaps(const PreparedWord& word, const std::string& typed, Passes* passes) {
+  int n = word.n;
+  int length = static_cast<int>(typed.size());
+  passes->alpha.assign(length * n, 0.0);
+  passes->scale.assign(length + 1, 0.0);
+  double logProbability = 0.0;
+  for (int i = 0; i < length; ++i) {
+    const double* emission = &word.emission[typedCode(typed[i]) * n];
+    double* row = &passes->alpha[i * n];
+    double total = 0.0;
+    for (int to = 0; to < n; ++to) {
+      double sum = word.initial[to];
+      if (i > 0) {
+        sum = 0.0;
+        for (int from = 0; from <= to; ++from) sum += row[from - n] * word.into[to * n + from];
+      }
+      row[to] = sum * emission[to];
+      if (i > 0 && to > 0) {
+        const double* before = &word.emission[typedCode(typed[i - 1]) * n];
+        row[to] += swapWeight(word, *passes, i, to - 1) * before[to] * emission[to - 1];
+      }
+      total += row[to];
+    }
+    if (!(total > 0.0)) return minusInfinity;
+    for (int s = 0; s < n; ++s) row[s] /= total;
+    passes->scale[i] = total;
+    logProbability += std::log(total);
+  }
+  double final = 0.0;
+  for (int s = 0; s < n; ++s) final += passes->alpha[(length - 1) * n + s] * word.into[n * n + s];
+  if (!(final > 0.0)) return minusInfinity;
+  passes->scale[length] = final;
+  return logProbability + std::log(final);
+}
+
+// The backward rows of a word whose moves may swap, scaled as backwardRows.
+void backwardRowsWithSwaps(const PreparedWord& word, const std::string& typed, Passes* passes) {
+  int n = word.n;
+  int length = static_cast<int>(typed.size());
+  const std::vector<double>& scale = passes->scale;
+  passes->beta.assign(length * n, 0.0);
+  for (int s = 0; s < n; ++s)
+    passes->beta[(length - 1) * n + s] = word.into[n * n + s] / scale[length];
+  for (int i = length - 2; i >= 0; --i) {
+    const double* emission = &word.emission[typedCode(typed[i + 1]) * n];
+    const double* next = &passes->beta[(i + 1) * n];
+    for (int from = 0; from < n; ++from) {
+      double sum = 0.0;
+      for (int to = from; to < n; ++to) sum += word.into[to * n + from] * emission[to] * next[to];
+      double value = sum / scale[i + 1];
+      if (i + 2 < length) {
+        const double* after = &word.emission[typedCode(typed[i + 2]) * n];
+        const double* later = &passes->beta[(i + 2) * n];
+        double swapped = 0.0;
+        for (int j = from; j + 1 < n; ++j) {
+          swapped += word.intoSwap[j * n + from] * emission[j + 1] * after[j] * later[j + 1];
+        }
+        value += swapped / (scale[i + 1] * scale[i + 2]);
+      }
+      passes->beta[i * n + from] = value;
+    }
+  }
+}
+
+// The counts of one key: letter `wanted` of the word typed as `typed`.
+void addKey(ExpectedCounts* counts, char wanted, char typed, double weight) {
+  counts->keyDistance[ringDistance(wanted, typed)] += weight;
+  counts->keyPairs[wanted - 'a'][typed - 'a'] += weight;
+}
+
+// The counts of one move from letter state `from` (-1 for the start) into
+// letter `to` of an n-letter word, plain or swapped.
+void addMove(ExpectedCounts* counts, int n, int from, int to, bool swapped, double weight) {
+  if (swapped) counts->swaps += weight;
+  if (swapped || to + 1 < n) counts->swappable += weight;
+  if (from < 0) {
+    addSkip(counts, n, to + 1, weight);
+  } else if (to == from) {
+    counts->repeats += weight;
+  } else {
+    counts->moves += weight;
+    addSkip(counts, n - from, to - from, weight);
+  }
+}
+
+// addPairCounts for a word whose moves may swap, move by move: each plain
+// move and each swap with the keys it typed, and the move to the final state.
+void addPairCountsWithSwaps(const PreparedWord& word, const std::string& wanted,
+                            const std::string& typed, const Passes& passes, double weight,
+                            ExpectedCounts* counts) {
+  int n = word.n;
+  int length = static_cast<int>(typed.size());
+  const std::vector<double>& alpha = passes.alpha;
+  const std::vector<double>& beta = passes.beta;
+  const std::vector<double>& scale = passes.scale;
+  for (int i = 0; i < length; ++i) {
+    const double* emission = &word.emission[typedCode(typed[i]) * n];
+    for (int to = 0; to < n; ++to) {
+      double landing = weight * emission[to] * beta[i * n + to] / scale[i];
+      for (int from = i == 0 ? -1 : 0; from <= (i == 0 ? -1 : to); ++from) {
+        double into =
+            from < 0 ? word.initial[to] : alpha[(i - 1) * n + from] * word.into[to * n + from];
+        if (into * landing == 0.0) continue;
+        addKey(counts, wanted[to], typed[i], into * landing);
+        addMove(counts, n, from, to, false, into * landing);
+      }
+      if (i == 0 || to == 0) continue;
+      int j = to - 1;
+      double keys = weight * word.emission[typedCode(typed[i - 1]) * n + to] * emission[j] *
+                    beta[i * n + to] / (scale[i - 1] * scale[i]);
+      for (int from = i == 1 ? -1 : 0; from <= (i == 1 ? -1 : j); ++from) {
+        double into = from < 0 ? word.initialSwap[j]
+                               : alpha[(i - 2) * n + from] * word.intoSwap[j * n + from];
+        double move = into * keys;
+        if (move == 0.0) continue;
+        addKey(counts, wanted[to], typed[i - 1], move);
+        addKey(counts, wanted[j], typed[i], move);
+        addMove(counts, n, from, j, true, move);
+      }
+    }
+  }
+  for (int s = 0; s < n; ++s) {
+    double end = weight * alpha[(length - 1) * n + s] * word.into[n * n + s] / scale[length];
+    counts->moves += end;
+    addSkip(counts, n - s, n - s, end);
+  }
+}
+
+// The passes and counts of either kind of word.
+double forwardOf(const PreparedWord& word, const std::string& typed, Passes* passes) {
+  return word.swaps ? forwardRowsWithSwaps(word, typed, passes) : forwardRows(word, typed, passes);
+}
+
+void addCountsOf(const PreparedWord& word, const std::string& wanted, const std::string& typed,
+                 Passes* passes, double weight, ExpectedCounts* counts) {
+  if (!word.swaps) {
+    backwardRows(word, typed, passes);
+    addPairCounts(word, wanted, typed, *passes, weight, counts);
+    return;
+  }
+  backwardRowsWithSwaps(word, typed, passes);
+  addPairCountsWithSwaps(word, wanted, typed, *passes, weight, counts);
 }
 
 // log(1 - e^logP) without cancellation.
@@ -156,7 +322,7 @@ std::vector<WordGroup> groupsOf(const std::vector<TypingPair>& pairs, bool error
 
 // One pass over the data: the log-likelihood, and the expected counts when
 // `counts` is not null.
-double expectation(const ModelParameters& parameters, const std::vector<WordGroup>& groups,
+double expectation(const TypistParameters& parameters, const std::vector<WordGroup>& groups,
                    bool errorsOnly, ExpectedCounts* counts) {
   ChannelTables tables;
   startChannelTables(parameters, TableFlavour::kModel, &tables);
@@ -166,21 +332,19 @@ double expectation(const ModelParameters& parameters, const std::vector<WordGrou
   for (const WordGroup& group : groups) {
     prepareWord(tables, group.wanted.c_str(), &word);
     for (const TypingPair* pair : group.pairs) {
-      double logProbability = forwardRows(word, pair->typed, &passes);
+      double logProbability = forwardOf(word, pair->typed, &passes);
       logLikelihood += pair->count * logProbability;
       if (logProbability == minusInfinity) return minusInfinity;
       if (counts == nullptr) continue;
-      backwardRows(word, pair->typed, &passes);
-      addPairCounts(word, group.wanted, pair->typed, passes, pair->count, counts);
+      addCountsOf(word, group.wanted, pair->typed, &passes, pair->count, counts);
     }
     if (!errorsOnly) continue;
-    double logSame = forwardRows(word, group.wanted, &passes);
+    double logSame = forwardOf(word, group.wanted, &passes);
     logLikelihood -= group.count * logOfComplement(logSame);
     if (counts == nullptr || logSame == minusInfinity) continue;
     double same = std::exp(logSame);
-    backwardRows(word, group.wanted, &passes);
-    addPairCounts(word, group.wanted, group.wanted, passes, group.count * same / -std::expm1(logSame),
-                  counts);
+    addCountsOf(word, group.wanted, group.wanted, &passes,
+                group.count * same / -std::expm1(logSame), counts);
   }
   return logLikelihood;
 }
@@ -245,6 +409,33 @@ double spellingSlope(const ExpectedCounts& counts, double x) {
   return slope;
 }
 
+// keyboardSlope on a physical layout, from the counts of each pair of
+// letters: for each wanted letter, its misses' distance total less their
+// count times the mean distance of a miss at x.
+double layoutSlope(const ExpectedCounts& counts, const KeyboardLayout& layout, double x) {
+  double slope = 0.0;
+  for (int w = 0; w < 26; ++w) {
+    double misses = 0.0, observed = 0.0, shift = 0.0;
+    for (int t = 0; t < 26; ++t) {
+      if (t == w) continue;
+      misses += counts.keyPairs[w][t];
+      observed += keyDistance(layout, w, t) * counts.keyPairs[w][t];
+      shift = std::max(shift, keyDistance(layout, w, t) * x);
+    }
+    if (misses == 0.0) continue;
+    double weights = 0.0, weighted = 0.0;
+    for (int t = 0; t < 26; ++t) {
+      if (t == w) continue;
+      double d = keyDistance(layout, w, t);
+      double weight = std::exp(d * x - shift);
+      weights += weight;
+      weighted += d * weight;
+    }
+    slope += observed - misses * weighted / weights;
+  }
+  return slope;
+}
+
 double keyPresses(const ExpectedCounts& counts) {
   double total = 0.0;
   for (double keys : counts.keyDistance) total += keys;
@@ -262,15 +453,21 @@ bool hasSkipChoices(const ExpectedCounts& counts) {
 
 // The parameters that maximise the expected complete log-likelihood; those
 // the counts say nothing about keep their values.
-ModelParameters maximisation(const ModelParameters& current, const ExpectedCounts& counts,
-                             std::vector<std::string>* onBounds) {
-  ModelParameters next = current;
+TypistParameters maximisation(const TypistParameters& typist, const ExpectedCounts& counts,
+                              std::vector<std::string>* onBounds) {
+  TypistParameters nextTypist = typist;
+  ModelParameters& next = nextTypist.model;
+  const KeyboardLayoutChoice& keyboard = typist.keyboard;
   onBounds->clear();
   bool onBound = false;
   double presses = keyPresses(counts);
   if (presses > 0.0) next.P_hit = counts.keyDistance[0] / presses;
   if (presses > counts.keyDistance[0]) {
-    next.deg_kb = maximisingDegree([&](double x) { return keyboardSlope(counts, x); }, &onBound);
+    next.deg_kb = maximisingDegree(
+        [&](double x) {
+          return keyboard.ring ? keyboardSlope(counts, x) : layoutSlope(counts, keyboard.layout, x);
+        },
+        &onBound);
     if (onBound) onBounds->push_back("deg_kb");
   }
   if (counts.repeats + counts.moves > 0.0) {
@@ -284,42 +481,58 @@ ModelParameters maximisation(const ModelParameters& current, const ExpectedCount
   if (next.P_moveOn == 0.0 || next.P_moveOn == 1.0) onBounds->push_back("P_moveOn");
   next.P_miss = 1.0 - next.P_hit;
   next.P_repeat = 1.0 - next.P_moveOn;
-  return next;
+  if (typist.P_swap > 0.0 && counts.swappable > 0.0) {
+    nextTypist.P_swap = counts.swaps / counts.swappable;
+    if (nextTypist.P_swap == 0.0 || nextTypist.P_swap == 1.0) onBounds->push_back("P_swap");
+  }
+  return nextTypist;
 }
 
 }  // namespace
 
-double logLikelihoodOfPairs(const ModelParameters& parameters, const std::vector<TypingPair>& pairs,
-                            bool errorsOnly) {
+double logLikelihoodOfPairs(const TypistParameters& parameters,
+                            const std::vector<TypingPair>& pairs, bool errorsOnly) {
   return expectation(parameters, groupsOf(pairs, errorsOnly), errorsOnly, nullptr);
 }
 
-FitResult fitParameters(const ModelParameters& start, const std::vector<TypingPair>& pairs,
+double logLikelihoodOfPairs(const ModelParameters& parameters, const std::vector<TypingPair>& pairs,
+                            bool errorsOnly) {
+  return logLikelihoodOfPairs(typistOnRing(parameters), pairs, errorsOnly);
+}
+
+FitResult fitParameters(const TypistParameters& start, const std::vector<TypingPair>& pairs,
                         const FitSettings& settings) {
   std::vector<WordGroup> groups = groupsOf(pairs, settings.errorsOnly);
   FitResult result;
-  result.parameters = start;
-  result.parameters.P_miss = 1.0 - start.P_hit;
-  result.parameters.P_repeat = 1.0 - start.P_moveOn;
+  TypistParameters current = start;
+  current.model.P_miss = 1.0 - start.model.P_hit;
+  current.model.P_repeat = 1.0 - start.model.P_moveOn;
   result.iterations = 0;
   ExpectedCounts counts;
-  double logLikelihood = expectation(result.parameters, groups, settings.errorsOnly, &counts);
+  double logLikelihood = expectation(current, groups, settings.errorsOnly, &counts);
   result.startLogLikelihood = logLikelihood;
   std::vector<std::string> onBounds;
   while (result.iterations < settings.maxIterations && logLikelihood > minusInfinity) {
-    ModelParameters next = maximisation(result.parameters, counts, &onBounds);
+    TypistParameters next = maximisation(current, counts, &onBounds);
     ExpectedCounts nextCounts;
     double nextLogLikelihood = expectation(next, groups, settings.errorsOnly, &nextCounts);
     result.iterations += 1;
     if (settings.progress) settings.progress(result.iterations, nextLogLikelihood);
     if (!(nextLogLikelihood >= logLikelihood)) break;
-    result.parameters = next;
+    current = next;
     result.onBounds = onBounds;
     double gain = nextLogLikelihood - logLikelihood;
     logLikelihood = nextLogLikelihood;
     counts = std::move(nextCounts);
     if (gain <= settings.relativeTolerance * std::fabs(logLikelihood)) break;
   }
+  result.parameters = current.model;
+  result.typist = current;
   result.endLogLikelihood = logLikelihood;
   return result;
+}
+
+FitResult fitParameters(const ModelParameters& start, const std::vector<TypingPair>& pairs,
+                        const FitSettings& settings) {
+  return fitParameters(typistOnRing(start), pairs, settings);
 }

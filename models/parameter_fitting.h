@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "models/parameters.h"
+#include "models/typist_parameters.h"
 
 // A wanted word and a typing of it, both of the letters a-z only and at
 // least one letter long, and how many times the pair occurs in the data.
@@ -33,6 +34,9 @@ constexpr double maxFittedDegree = 1e3;
 // impossible.
 double logLikelihoodOfPairs(const ModelParameters& parameters, const std::vector<TypingPair>& pairs,
                             bool errorsOnly);
+// The same with swaps, on the parameters' keyboard.
+double logLikelihoodOfPairs(const TypistParameters& parameters,
+                            const std::vector<TypingPair>& pairs, bool errorsOnly);
 
 struct FitSettings {
   bool errorsOnly = false;
@@ -47,11 +51,13 @@ struct FitSettings {
 
 struct FitResult {
   ModelParameters parameters;  // P_miss = 1 - P_hit, P_repeat = 1 - P_moveOn
+  TypistParameters typist;     // the same with P_swap and the start's keyboard
   double startLogLikelihood;
   double endLogLikelihood;
   int iterations;
   // "deg_kb" and "deg_sp" when that estimate stopped on a bound of the
-  // search range; "P_hit" or "P_moveOn" when that estimate is 0 or 1.
+  // search range; "P_hit", "P_moveOn" or "P_swap" when that estimate is 0
+  // or 1.
   std::vector<std::string> onBounds;
 };
 
@@ -69,6 +75,15 @@ struct FitResult {
 // `start` (true whenever 0 < P_hit < 1 and the degrees are finite and above
 // 0).
 FitResult fitParameters(const ModelParameters& start, const std::vector<TypingPair>& pairs,
+                        const FitSettings& settings);
+
+// The same on the start's keyboard, with swaps: deg_kb from the expected
+// count of each (wanted, typed) pair of letters on a physical layout (its
+// distances being real numbers), and, when the start's P_swap is above 0,
+// P_swap as the expected share of swaps among the moves into a letter with
+// a next letter (closed form). A start without swaps keeps P_swap at 0, as
+// expectation maximisation never leaves a probability of 0.
+FitResult fitParameters(const TypistParameters& start, const std::vector<TypingPair>& pairs,
                         const FitSettings& settings);
 
 #endif  // TYPOSIM_MODELS_PARAMETER_FITTING_H_

@@ -55,6 +55,17 @@ void buildTransitionPrTable(const ModelParameters& parameters, double* table, in
   }
 }
 
+void splitSwapMoves(double P_swap, int n, double* table, int size) {
+  for (int j = 0; j + 1 < n; ++j) {
+    if (P_swap == 0.0) {  // also when table[j] is not a number
+      table[size + j] = 0.0;
+      continue;
+    }
+    table[size + j] = table[j] * P_swap;
+    table[j] = table[j] * (1.0 - P_swap);
+  }
+}
+
 void getInitialPrTable(double* table, int n) { buildInitialPrTable(modelParameters, table, n); }
 
 void getTransitionPrTable(double* table, int size, int currentState) {

@@ -17,6 +17,16 @@ void buildInitialPrTable(const ModelParameters& parameters, double* table, int n
 void buildTransitionPrTable(const ModelParameters& parameters, double* table, int size,
                             int currentState);
 
+// Splits the moves of a table that the builders above filled, for an
+// n-letter word, by transpositions: each move into a letter state j < n - 1
+// (one with a next letter) keeps 1 - P_swap of its weight, and entry size + j
+// gets the other P_swap: the typist types letter j + 1, then letter j, and
+// lands on state j + 1. `table` has room for size + n - 1 entries (size is n
+// for the initial table, n + 1 for a transition table). With P_swap = 0 the
+// first `size` entries stay as they are, bit for bit, and the swap entries
+// are 0, so every draw selects what it selected before.
+void splitSwapMoves(double P_swap, int n, double* table, int size);
+
 // The two builders above under the global record.
 void getInitialPrTable(double* table, int n);
 void getTransitionPrTable(double* table, int size, int currentState);

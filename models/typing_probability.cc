@@ -245,11 +245,156 @@ int bestPrepared(const PreparedWord& prepared, const double* delta, int to) {
   return best;
 }
 
+// Three columns of a pass that looks two typed characters back (a swap
+// types two): the one before last, the last, and the next, each with the
+// power of two that its stored entries are scaled by (real = stored x
+// 2^exponent).
+struct SwapColumns {
+  explicit SwapColumns(int n)
+      : space(3 * n), older(space.data()), last(older + n), next(last + n) {}
+  std::vector<double> space;
+  double* older;
+  double* last;
+  double* next;
+  long olderExponent = 0;
+  long lastExponent = 0;
+  // Moves next into last and last into older.
+  void advance() {
+    std::swap(older, last);
+    std::swap(last, next);
+    olderExponent = lastExponent;
+  }
+};
+
+// The weight of reaching the swap into j (landing on j + 1) at typed
+// character i >= 1 before its two keys, in the last column's scale: from the
+// start when i is 1, otherwise summed (or, with `best`, maximised, setting
+// *from) over the column before last.
+double swapInto(const PreparedWord& prepared, const SwapColumns& columns, int i, int j, bool best,
+                int* from) {
+  int n = prepared.n;
+  if (i == 1) {
+    *from = -1;
+    return std::ldexp(prepared.initialSwap[j], static_cast<int>(-columns.lastExponent));
+  }
+  const double* into = &prepared.intoSwap[j * n];
+  double value = 0.0;
+  *from = 0;
+  for (int s = 0; s <= j; ++s) {
+    double term = columns.older[s] * into[s];
+    if (!best) {
+      value += term;
+    } else if (s == 0 || term > value * tieRatio) {
+      value = term;
+      *from = s;
+    }
+  }
+  return std::ldexp(value, static_cast<int>(columns.olderExponent - columns.lastExponent));
+}
+
+// logProbabilityOfTyping for a word whose moves may swap.
+double logProbabilityWithSwaps(const PreparedWord& prepared, const char* typed) {
+  int n = prepared.n;
+  int length = static_cast<int>(std::strlen(typed));
+  SwapColumns columns(n);
+  const double* emission = emissionRow(prepared, typed[0]);
+  for (int s = 0; s < n; ++s) columns.last[s] = prepared.initial[s] * emission[s];
+  for (int i = 1; i < length; ++i) {
+    const double* before = emission;
+    emission = emissionRow(prepared, typed[i]);
+    double total = 0.0;
+    for (int to = 0; to < n; ++to) {
+      const double* into = &prepared.into[to * n];
+      double sum = 0.0;
+      for (int from = 0; from <= to; ++from) sum += columns.last[from] * into[from];
+      columns.next[to] = sum * emission[to];
+      if (to > 0) {  // typed[i - 1] from letter `to`, typed[i] from letter to - 1
+        int from;
+        columns.next[to] +=
+            swapInto(prepared, columns, i, to - 1, false, &from) * before[to] * emission[to - 1];
+      }
+      total += columns.next[to];
+    }
+    columns.advance();
+    rescaleIfSmall(columns.last, n, total, &columns.lastExponent);
+  }
+  const double* intoFinal = &prepared.into[n * n];
+  double probability = 0.0;
+  for (int s = 0; s < n; ++s) probability += columns.last[s] * intoFinal[s];
+  return logOf(probability, columns.lastExponent);
+}
+
+// Follows the back pointers of mostLikelyWithSwaps from the state `last`
+// landed on after the last character: back[i * n + to] is the state before
+// a plain move into `to` at character i, or n + that state for a swap that
+// ended at i, or 2n for a swap from the start.
+std::vector<int> swapPathBack(const std::vector<int>& back, int n, int length, int last) {
+  std::vector<int> states(length);
+  int state = last;
+  for (int i = length - 1; i >= 0;) {
+    int code = i > 0 ? back[i * n + state] : -1;
+    if (code < n) {
+      states[i] = state;
+      state = code;
+      i -= 1;
+      continue;
+    }
+    states[i] = state - 1;  // letter `state` typed first, then the one before
+    states[i - 1] = state;
+    state = code - n;
+    i -= 2;
+  }
+  return states;
+}
+
+// mostLikelyStates for a word whose moves may swap: at each state the
+// plain moves come first, from the earliest state, then the swap.
+StatePath mostLikelyWithSwaps(const PreparedWord& prepared, const char* typed) {
+  int n = prepared.n;
+  int length = static_cast<int>(std::strlen(typed));
+  SwapColumns columns(n);
+  std::vector<int> back(length * n, 0);
+  const double* emission = emissionRow(prepared, typed[0]);
+  for (int s = 0; s < n; ++s) columns.last[s] = prepared.initial[s] * emission[s];
+  for (int i = 1; i < length; ++i) {
+    const double* before = emission;
+    emission = emissionRow(prepared, typed[i]);
+    double largest = 0.0;
+    for (int to = 0; to < n; ++to) {
+      int from = bestPrepared(prepared, columns.last, to);
+      back[i * n + to] = from;
+      double value = columns.last[from] * prepared.into[to * n + from] * emission[to];
+      if (to > 0) {
+        double swapped =
+            swapInto(prepared, columns, i, to - 1, true, &from) * before[to] * emission[to - 1];
+        if (swapped > value * tieRatio) {
+          value = swapped;
+          back[i * n + to] = from < 0 ? 2 * n : n + from;
+        }
+      }
+      columns.next[to] = value;
+      largest = std::max(largest, value);
+    }
+    columns.advance();
+    rescaleIfSmall(columns.last, n, largest, &columns.lastExponent);
+  }
+  int last = bestPrepared(prepared, columns.last, n);
+  double scaled = columns.last[last] * prepared.into[n * n + last];
+  double logProbability = logOf(scaled, columns.lastExponent);
+  StatePath path = {std::ldexp(scaled, static_cast<int>(std::max(-100000L, columns.lastExponent))),
+                    logProbability,
+                    {}};
+  if (logProbability > -std::numeric_limits<double>::infinity())
+    path.states = swapPathBack(back, n, length, last);
+  return path;
+}
+
 }  // namespace
 
 double logProbabilityOfTyping(const PreparedWord& prepared, const char* typed) {
   int n = prepared.n;
   if (n == 0 || typed[0] == '\0') return logWhenEmpty(prepared, typed);
+  if (prepared.swaps) return logProbabilityWithSwaps(prepared, typed);
   Column alphaColumn(n), nextColumn(n);
   double* alpha = alphaColumn.data();
   double* next = nextColumn.data();
@@ -277,6 +422,11 @@ double logProbabilityOfTyping(const PreparedWord& prepared, const char* typed) {
 
 double logProbabilityOfTyping(const ModelParameters& parameters, const char* word,
                               const char* typed, TableFlavour flavour) {
+  return logProbabilityOfTyping(typistOnRing(parameters), word, typed, flavour);
+}
+
+double logProbabilityOfTyping(const TypistParameters& parameters, const char* word,
+                              const char* typed, TableFlavour flavour) {
   ChannelTables tables;
   startChannelTables(parameters, flavour, &tables);
   PreparedWord prepared;
@@ -291,6 +441,7 @@ StatePath mostLikelyStates(const PreparedWord& prepared, const char* typed) {
     double logProbability = logWhenEmpty(prepared, typed);
     return {std::exp(logProbability), logProbability, {}};
   }
+  if (prepared.swaps) return mostLikelyWithSwaps(prepared, typed);
   Column deltaColumn(n), nextColumn(n);
   double* delta = deltaColumn.data();
   double* next = nextColumn.data();
@@ -320,4 +471,13 @@ StatePath mostLikelyStates(const PreparedWord& prepared, const char* typed) {
   path.states[length - 1] = last;
   for (int i = length - 1; i > 0; --i) path.states[i - 1] = back[(i - 1) * n + path.states[i]];
   return path;
+}
+
+StatePath mostLikelyStates(const TypistParameters& parameters, const char* word, const char* typed,
+                           TableFlavour flavour) {
+  ChannelTables tables;
+  startChannelTables(parameters, flavour, &tables);
+  PreparedWord prepared;
+  prepareWord(tables, word, &prepared);
+  return mostLikelyStates(prepared, typed);
 }

@@ -84,11 +84,22 @@ double logProbabilityOfTyping(const PreparedWord& prepared, const char* typed);
 // The same for a word prepared on the spot.
 double logProbabilityOfTyping(const ModelParameters& parameters, const char* word,
                               const char* typed, TableFlavour flavour);
+double logProbabilityOfTyping(const TypistParameters& parameters, const char* word,
+                              const char* typed, TableFlavour flavour);
 
 // mostLikelyStates for the word that `prepared` holds, with columns rescaled
 // as in logProbabilityOfTyping (by their largest entry): the same path and
 // tie rule, logProbability finite wherever the path is possible, and
 // probability the path's probability unscaled (0 when it underflows).
+//
+// When the word's moves may swap, both passes over a prepared word sum (or
+// maximise) over swaps too, and a swap shows in the path as a step back by
+// one: states j + 1, j for the two letters typed the other way round, after
+// which the typist is on state j + 1. At each character a plain move wins
+// ties against the swap.
 StatePath mostLikelyStates(const PreparedWord& prepared, const char* typed);
+// The same for a word prepared on the spot under `parameters`.
+StatePath mostLikelyStates(const TypistParameters& parameters, const char* word, const char* typed,
+                           TableFlavour flavour);
 
 #endif  // TYPOSIM_MODELS_TYPING_PROBABILITY_H_

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "models/keyboard_layout.h"
 #include "models/parameter_fitting.h"
 #include "models/parameters.h"
 #include "testing/typed_pairs.h"
@@ -96,6 +97,33 @@ TEST(ParameterRecoveryTest, MisspellingsAloneGiveBackTheTypistWithErrorsOnly) {
     // The pairs typed right are what the conditioning leaves out.
     EXPECT_EQ(logLikelihoodOfPairs(truth, pairs, true), logLikelihoodOfPairs(truth, errorsOf(pairs), true));
   }
+}
+
+// A typist on the QWERTY keyboard who swaps letters, fitted from the defaults
+// on that keyboard with swaps started at 0.01.
+TEST(ParameterRecoveryTest, AQwertyTypistWhoSwapsComesBack) {
+  TypistParameters truth;
+  truth.model = sloppyTypist;
+  truth.P_swap = 0.05;
+  std::string error;
+  ASSERT_TRUE(layoutByName("qwerty", "", &truth.keyboard, &error));
+  std::vector<TypingPair> pairs = typedPairs(truth, pairCount, dataSeed);
+  TypistParameters start = truth;
+  start.model = defaultModelParameters;
+  start.P_swap = 0.01;
+  std::vector<double> logLikelihoods;
+  FitSettings settings;
+  settings.progress = [&logLikelihoods](int, double logLikelihood) {
+    logLikelihoods.push_back(logLikelihood);
+  };
+  FitResult result = fitParameters(start, pairs, settings);
+  expectRecovered(result.parameters, truth.model, 0.01, 0.03);
+  EXPECT_NEAR(result.typist.P_swap, truth.P_swap, 0.005);
+  for (size_t i = 1; i < logLikelihoods.size(); ++i) {
+    EXPECT_GE(logLikelihoods[i], logLikelihoods[i - 1] - 1e-12 * std::fabs(logLikelihoods[i - 1]));
+  }
+  double truthLogLikelihood = logLikelihoodOfPairs(truth, pairs, false);
+  EXPECT_GE(result.endLogLikelihood, truthLogLikelihood - 1e-12 * std::fabs(truthLogLikelihood));
 }
 
 }  // namespace

@@ -4,32 +4,47 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/keyboard_layout.h"
 #include "models/keyboard_model.h"
 #include "models/spelling_model.h"
 
 namespace {
 
-void prepareKeyboardTables(const ModelParameters& parameters, PreparedTyping* tables) {
+void prepareKeyboardTables(const TypistParameters& parameters, PreparedTyping* tables) {
   double prTable[26];
   for (int letter = 0; letter < 26; ++letter) {
-    buildKeyboardPrTable(parameters, static_cast<char>('a' + letter), prTable);
+    buildChosenKeyboardPrTable(parameters.model, parameters.keyboard,
+                               static_cast<char>('a' + letter), prTable);
     preparePrTable(prTable, 26, &tables->keyboard[letter]);
   }
 }
 
-void prepareSpellingTables(const ModelParameters& parameters, PreparedTyping* tables) {
-  double prTable[maxPreparedWordLength + 1];
+// Prepares the `size` entries that a builder put in `prTable` for an n-letter
+// word, split by swaps when there are any (so without them the table is
+// exactly as built).
+void prepareSplitTable(double P_swap, int n, double* prTable, int size, PreparedPrTable* prepared) {
+  if (P_swap == 0.0) {
+    preparePrTable(prTable, size, prepared);
+    return;
+  }
+  splitSwapMoves(P_swap, n, prTable, size);
+  preparePrTable(prTable, size + n - 1, prepared);
+}
+
+void prepareSpellingTables(const TypistParameters& typist, PreparedTyping* tables) {
+  const ModelParameters& parameters = typist.model;
+  double prTable[2 * maxPreparedWordLength];
   int count = 0;
   for (int n = 1; n <= maxPreparedWordLength; ++n) count += n;
   tables->transition.resize(count);
   int start = 0;
   for (int n = 1; n <= maxPreparedWordLength; ++n) {
     buildInitialPrTable(parameters, prTable, n);
-    preparePrTable(prTable, n, &tables->initial[n - 1]);
+    prepareSplitTable(typist.P_swap, n, prTable, n, &tables->initial[n - 1]);
     tables->transitionStart[n] = start;
     for (int state = 0; state < n; ++state) {
       buildTransitionPrTable(parameters, prTable, n + 1, state);
-      preparePrTable(prTable, n + 1, &tables->transition[start + state]);
+      prepareSplitTable(typist.P_swap, n, prTable, n + 1, &tables->transition[start + state]);
     }
     start += n;
   }
@@ -41,29 +56,53 @@ inline char drawKey(const PreparedTyping& tables, char letter, RandomGenerator& 
   return static_cast<char>('a' + key);
 }
 
+// Records the key typed at `count` as an attempt at letter `state`.
+template <bool kWithPath>
+void typeKey(const PreparedTyping& tables, const char* word, int state, RandomGenerator& generator,
+             char* typed, int* states, double* chance, int count) {
+  char key = drawKey(tables, word[state], generator);
+  typed[count] = key;
+  if (!kWithPath) return;
+  states[count] = state;
+  *chance += std::log(chanceOfDrawing(tables.keyboard[word[state] - 'a'], key - 'a'));
+}
+
 // The shared walk of both typing functions; with `kWithPath` it also records
-// the states and the path's chance.
+// the states and the path's chance. A drawn index at or past `swapStart` (n
+// in the initial table, n + 1 in a transition table) is a swap into letter
+// index - swapStart: its next letter is typed first, then it, and the walk
+// goes on from the next letter.
 template <bool kWithPath>
 int typeWord(const PreparedTyping& tables, const char* word, int n, RandomGenerator& generator,
              char* typed, int* states, double* logChance) {
   const PreparedPrTable& initial = tables.initial[n - 1];
-  int current = selectPreparedIndex(initial, nextRandom(generator));
+  int index = selectPreparedIndex(initial, nextRandom(generator));
   double chance = 0;
-  if (kWithPath) chance = std::log(chanceOfDrawing(initial, current));
+  if (kWithPath) chance = std::log(chanceOfDrawing(initial, index));
   const PreparedPrTable* transitions = &tables.transition[tables.transitionStart[n]];
+  int swapStart = n;
   int count = 0;
   for (;;) {
-    char key = drawKey(tables, word[current], generator);
+    int typing = index;
+    int current = index;
+    if (index >= swapStart) {
+      typing = index - swapStart;
+      current = typing + 1;
+      typeKey<kWithPath>(tables, word, current, generator, typed, states, &chance, count++);
+      if (count == maxTypedLength) break;
+    }
+    char key = drawKey(tables, word[typing], generator);
     int next = selectPreparedIndex(transitions[current], nextRandom(generator));
     if (kWithPath) {
-      states[count] = current;
-      chance += std::log(chanceOfDrawing(tables.keyboard[word[current] - 'a'], key - 'a'));
+      states[count] = typing;
+      chance += std::log(chanceOfDrawing(tables.keyboard[word[typing] - 'a'], key - 'a'));
     }
     typed[count++] = key;
     if (count == maxTypedLength) break;
     if (kWithPath) chance += std::log(chanceOfDrawing(transitions[current], next));
     if (next == n) break;
-    current = next;
+    index = next;
+    swapStart = n + 1;
   }
   if (kWithPath) *logChance = chance;
   return count;
@@ -71,9 +110,13 @@ int typeWord(const PreparedTyping& tables, const char* word, int n, RandomGenera
 
 }  // namespace
 
-void prepareTyping(const ModelParameters& parameters, PreparedTyping* tables) {
+void prepareTyping(const TypistParameters& parameters, PreparedTyping* tables) {
   prepareKeyboardTables(parameters, tables);
   prepareSpellingTables(parameters, tables);
+}
+
+void prepareTyping(const ModelParameters& parameters, PreparedTyping* tables) {
+  prepareTyping(typistOnRing(parameters), tables);
 }
 
 int typePreparedWord(const PreparedTyping& tables, const char* word, int n,

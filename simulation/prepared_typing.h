@@ -9,6 +9,7 @@
 #include "models/parameters.h"
 #include "models/random_generator.h"
 #include "models/sampler.h"
+#include "models/typist_parameters.h"
 
 // The longest word the prepared tables hold, in letters.
 constexpr int maxPreparedWordLength = 99;
@@ -25,7 +26,11 @@ struct PreparedTyping {
   int transitionStart[maxPreparedWordLength + 1] = {};  // [n]: first of n letters
 };
 
-// Prepares every table for `parameters`. Prints nothing.
+// Prepares every table for `parameters`: the keyboard tables on its
+// keyboard, and the spelling tables split by its swaps (splitSwapMoves) when
+// P_swap is above 0. Prints nothing.
+void prepareTyping(const TypistParameters& parameters, PreparedTyping* tables);
+// The same on the ring without swaps: typeOneWord's tables.
 void prepareTyping(const ModelParameters& parameters, PreparedTyping* tables);
 
 // The transition table from `state` (0 <= state < n) of an n-letter word.
@@ -37,6 +42,9 @@ inline const PreparedPrTable& transitionTable(const PreparedTyping& tables, int 
 // into `typed` (room for maxTypedLength characters, no NUL written) with the
 // draws of typeOneWord: the first state, then per typed character one
 // keyboard draw and one next-state draw, up to maxTypedLength characters.
+// A move drawn as a swap into letter j types two characters: a keyboard
+// draw for letter j + 1, then one for letter j and the next-state draw from
+// j + 1.
 // Returns the number of characters typed. Prints nothing; thread-safe for
 // distinct generators.
 int typePreparedWord(const PreparedTyping& tables, const char* word, int n,
@@ -46,7 +54,7 @@ int typePreparedWord(const PreparedTyping& tables, const char* word, int n,
 // that typed[i] was an attempt at (room for maxTypedLength), and returns in
 // *logChance the natural logarithm of the chance of drawing exactly that
 // path of states, the move to the final state included (unless the typing
-// was cut), and those keys.
+// was cut), and those keys. A swap into j shows as states j + 1, j.
 int typePreparedWordWithPath(const PreparedTyping& tables, const char* word, int n,
                              RandomGenerator& generator, char* typed, int* states,
                              double* logChance);

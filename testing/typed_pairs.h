@@ -9,11 +9,15 @@
 
 #include "models/parameter_fitting.h"
 #include "models/parameters.h"
+#include "models/typist_parameters.h"
 
 // `count` pairs: the sample article's letter runs, lower-cased, in turn,
 // each typed once by the library's silent word typing at `parameters` from
 // a generator seeded with `seed`; identical pairs merged with their count.
 std::vector<TypingPair> typedPairs(const ModelParameters& parameters, int count,
+                                   std::uint32_t seed);
+// The same with swaps, on the parameters' keyboard.
+std::vector<TypingPair> typedPairs(const TypistParameters& parameters, int count,
                                    std::uint32_t seed);
 
 // The pairs whose typing differs from the word.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "models/keyboard_layout.h"
 #include "models/parameter_fitting.h"
 #include "testing/filter_run.h"
 #include "testing/program_driver.h"
@@ -34,7 +35,7 @@ TEST(TypolabFitTest, WritesTheLibrarysEstimatesInTheParametersFormat) {
     if (errorsOnly) args.push_back("--errors-only");
     FilterResult result = runFilterOn(TYPOLAB_BINARY, args, pairLines(pairs));
     ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
-    EXPECT_EQ(result.output, parametersFileText(fit.parameters));
+    EXPECT_EQ(result.output, parametersFileText(fit.typist));
     double n = 0, right = 0;
     for (const TypingPair& pair : pairs) {
       n += errorsOnly && pair.typed == pair.wanted ? 0 : pair.count;
@@ -52,11 +53,11 @@ TEST(TypolabFitTest, WritesTheLibrarysEstimatesInTheParametersFormat) {
 
     TempFolder folder;
     ASSERT_TRUE(writeFile(folder.file("fitted.txt"), result.output));
-    ModelParameters readBack;
+    TypistParameters readBack;
     std::string error;
     ASSERT_TRUE(readParametersFile(folder.file("fitted.txt"), &readBack, &error)) << error;
-    EXPECT_EQ(readBack.P_hit, fit.parameters.P_hit);
-    EXPECT_EQ(readBack.deg_sp, fit.parameters.deg_sp);
+    EXPECT_EQ(readBack.model.P_hit, fit.parameters.P_hit);
+    EXPECT_EQ(readBack.model.deg_sp, fit.parameters.deg_sp);
     FilterResult typed = runFilterOn(
         TYPOLAB_BINARY, {"type", "--seed", "1", "--parameters", folder.file("fitted.txt")}, "his\n");
     EXPECT_TRUE(typed.exited && typed.status == 0) << typed.describe();
@@ -82,6 +83,40 @@ TEST(TypolabFitTest, WritesNothingWhenALineIsNoPairOfLetters) {
   FilterResult result = runFilterOn(TYPOLAB_BINARY, {"fit", "--errors-only"}, "his\this\n");
   EXPECT_EQ(result.errors,
             "typolab: no pairs to fit\n");
+}
+
+// On QWERTY with swaps, fit writes the library's fit with its P_swap and
+// layout lines; a layout file named relative to the start file is written
+// by its absolute path, so the output reads back from any folder.
+TEST(TypolabFitTest, FitsSwapsOnALayoutAndWritesBothLines) {
+  TypistParameters typist = typistOnRing(truth);
+  typist.P_swap = 0.05;
+  std::string error;
+  ASSERT_TRUE(layoutByName("qwerty", "", &typist.keyboard, &error)) << error;
+  std::vector<TypingPair> pairs = typedPairs(typist, 3000, 11);
+  TypistParameters start;
+  start.keyboard = typist.keyboard;
+  start.P_swap = 0.01;
+  FitResult fit = fitParameters(start, pairs, FitSettings());
+  FilterResult result =
+      runFilterOn(TYPOLAB_BINARY, {"fit", "--layout", "qwerty", "--swaps"}, pairLines(pairs));
+  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+  EXPECT_EQ(result.output, parametersFileText(fit.typist));
+  EXPECT_NE(result.output.find("\nP_swap = 0.0"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("\nlayout = qwerty\n"), std::string::npos) << result.output;
+
+  TempFolder folder;
+  ASSERT_TRUE(writeFile(folder.file("start.txt"), "layout = us.layout\n"));
+  ASSERT_TRUE(writeFile(folder.file("us.layout"),
+                        readFile(std::string(TYPOSIM_LAYOUTS_FOLDER) + "/us-qwerty.layout")));
+  result = runFilterOn(TYPOLAB_BINARY, {"fit", "--parameters", folder.file("start.txt")},
+                       pairLines(pairs));
+  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+  EXPECT_NE(result.output.find("\nlayout = " + folder.file("us.layout") + "\n"), std::string::npos)
+      << result.output;
+  result =
+      runFilterOn(TYPOLAB_BINARY, {"fit", "--layout", folder.file("missing.layout")}, "a\tb\n");
+  EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
 }
 
 // The progress line is rewritten in place on a terminal and absent in a

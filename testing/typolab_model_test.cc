@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "models/keyboard_layout.h"
 #include "models/parameters.h"
 #include "models/typing_probability.h"
+#include "models/typist_parameters.h"
 #include "testing/filter_run.h"
 #include "testing/temp_folder.h"
 #include "testing/text_lines.h"
@@ -24,16 +26,32 @@ const std::string typolab = TYPOLAB_BINARY;
 struct ParameterSet {
   const char* name;
   const char* file;
-  ModelParameters record;
+  TypistParameters record;
 };
 
+// A typist on QWERTY who swaps one move in five.
+TypistParameters qwertySwapper() {
+  TypistParameters typist = typistOnRing({0.2, 0.8, 2, 0.85, 1 - 0.85, 2});
+  typist.P_swap = 0.2;
+  typist.keyboard.name = "qwerty";
+  typist.keyboard.ring = false;
+  typist.keyboard.layout = usQwertyLayout();
+  return typist;
+}
+
 const ParameterSet parameterSets[] = {
-    {"Defaults", "", defaultModelParameters},
-    {"WildAnyKey", "P_hit = 0.3\ndeg_kb = 1\n", {0.2, 0.8, 2, 0.3, 0.7, 1}},
-    {"CarefulSkipping",
-     "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.7\ndeg_sp = 1.5\n",
-     {1 - 0.7, 0.7, 1.5, 0.85, 1 - 0.85, 3}},
+    {"Defaults", "", TypistParameters()},
+    {"WildAnyKey", "P_hit = 0.3\ndeg_kb = 1\n", typistOnRing({0.2, 0.8, 2, 0.3, 0.7, 1})},
+    {"CarefulSkipping", "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.7\ndeg_sp = 1.5\n",
+     typistOnRing({1 - 0.7, 0.7, 1.5, 0.85, 1 - 0.85, 3})},
+    {"QwertySwapping", "P_hit = 0.85\nP_swap = 0.2\nlayout = qwerty\n", qwertySwapper()},
 };
+
+// The realised chance that the set's typist types `typed` for `word`.
+double chanceOfTyping(const ParameterSet& set, const std::string& word, const std::string& typed) {
+  return std::exp(
+      logProbabilityOfTyping(set.record, word.c_str(), typed.c_str(), TableFlavour::kRealised));
+}
 
 void PrintTo(const ParameterSet& set, std::ostream* out) { *out << "'" << set.file << "'"; }
 
@@ -61,9 +79,6 @@ std::string lowered(std::string text) {
 
 class TypolabModelTest : public ::testing::TestWithParam<ParameterSet> {
  protected:
-  void SetUp() override { modelParameters = GetParam().record; }
-  void TearDown() override { modelParameters = defaultModelParameters; }
-
   // Runs typolab type on `input` under the set's parameters.
   FilterResult type(std::vector<std::string> args, const std::string& input) {
     writeFile(folder_.file("p"), GetParam().file);
@@ -93,8 +108,7 @@ TEST_P(TypolabModelTest, FrequenciesMatchTheRealisedProbabilities) {
   for (const auto& entry : counts) {
     std::string typed = lowered(entry.first);
     ASSERT_EQ(withCaseOf(word, typed), entry.first) << "a typing in the wrong case";
-    double expected =
-        copies * probabilityOfTyping(lowered(word).c_str(), typed.c_str(), TableFlavour::kRealised);
+    double expected = copies * chanceOfTyping(GetParam(), lowered(word), typed);
     ASSERT_GT(expected, 0) << entry.first << " cannot be typed";
     if (expected < 5) continue;
     chiSquare += (entry.second - expected) * (entry.second - expected) / expected;
@@ -136,8 +150,7 @@ TEST_P(TypolabModelTest, TraceTellsEveryTypedWord) {
     EXPECT_EQ(withCaseOf(words[i], lowered(typed)), typed);
     std::string states = match[5].str();
     EXPECT_EQ(typed.size(), static_cast<size_t>(std::count(states.begin(), states.end(), ',') + 1));
-    double total = probabilityOfTyping(lowered(words[i]).c_str(), lowered(typed).c_str(),
-                                       TableFlavour::kRealised);
+    double total = chanceOfTyping(GetParam(), lowered(words[i]), lowered(typed));
     EXPECT_LE(std::stod(match[6].str()), std::log(total) + 1e-9) << traced[i];
     typedWords += typed + " ";
   }

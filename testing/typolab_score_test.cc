@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "models/channel_tables.h"
+#include "models/keyboard_layout.h"
 #include "models/parameters.h"
 #include "models/typing_probability.h"
+#include "models/typist_parameters.h"
 #include "testing/filter_run.h"
 #include "testing/temp_folder.h"
 #include "testing/text_lines.h"
@@ -41,40 +43,53 @@ TEST(TypolabScoreTest, PrintsBothFlavoursAndTheAlignment) {
 }
 
 // Every field read back equals the library's value, for typings from
-// likely to impossible and far beyond the plain forms' range.
+// likely to impossible and far beyond the plain forms' range, on the ring
+// and on QWERTY with swaps.
 TEST(TypolabScoreTest, EqualsTheLibraryUnderAParametersFile) {
   TempFolder folder;
-  const ModelParameters parameters = {0.1, 0.9, 4.0, 0.85, 0.15, 3.0};
-  ASSERT_TRUE(writeFile(folder.file("p.txt"), "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.9\ndeg_sp = 4\n"));
-  const std::vector<std::pair<std::string, std::string>> pairs = {
-      {"vocabulary", "vocabbularry"}, {"his", "sh"},       {"a", std::string(99, 'h')},
-      {"hi,", "hia"},                 {"q", "q"},          {"talvo", "talvoa"},
-      {"his", "h1s"},                 {"believes", "blv"}};
+  const std::string careful = "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.9\ndeg_sp = 4\n";
+  TypistParameters parameters = typistOnRing({1 - 0.9, 0.9, 4.0, 0.85, 1 - 0.85, 3.0});
+  const std::vector<std::pair<std::string, std::string>> pairs = {{"vocabulary", "vocabbularry"},
+                                                                  {"his", "sh"},
+                                                                  {"a", std::string(99, 'h')},
+                                                                  {"hi,", "hia"},
+                                                                  {"q", "q"},
+                                                                  {"talvo", "talvoa"},
+                                                                  {"his", "h1s"},
+                                                                  {"believes", "blv"},
+                                                                  {"the", "teh"}};
   std::string input;
   for (const auto& pair : pairs) input += pair.first + "\t" + pair.second + "\n";
-  FilterResult result =
-      runFilterOn(TYPOLAB_BINARY, {"score", "--parameters", folder.file("p.txt")}, input);
-  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
-  std::vector<std::string> lines = splitLines(result.output);
-  ASSERT_EQ(lines.size(), pairs.size()) << result.describe();
-  for (size_t i = 0; i < pairs.size(); ++i) {
-    SCOPED_TRACE(lines[i]);
-    const char* word = pairs[i].first.c_str();
-    const char* typed = pairs[i].second.c_str();
-    std::vector<std::string> fields = fieldsOf(lines[i]);
-    ASSERT_EQ(fields.size(), 5u);
-    EXPECT_EQ(std::strtod(fields[2].c_str(), nullptr),
-              logProbabilityOfTyping(parameters, word, typed, TableFlavour::kModel));
-    EXPECT_EQ(std::strtod(fields[3].c_str(), nullptr),
-              logProbabilityOfTyping(parameters, word, typed, TableFlavour::kRealised));
-    ChannelTables tables;
-    startChannelTables(parameters, TableFlavour::kModel, &tables);
-    PreparedWord prepared;
-    prepareWord(tables, word, &prepared);
-    EXPECT_EQ(fields[4], alignmentOf(mostLikelyStates(prepared, typed)));
+  for (const std::string& more : {std::string(), std::string("P_swap = 0.1\nlayout = qwerty\n")}) {
+    SCOPED_TRACE(more);
+    if (!more.empty()) {
+      parameters.P_swap = 0.1;
+      std::string error;
+      ASSERT_TRUE(layoutByName("qwerty", "", &parameters.keyboard, &error)) << error;
+    }
+    ASSERT_TRUE(writeFile(folder.file("p.txt"), careful + more));
+    FilterResult result =
+        runFilterOn(TYPOLAB_BINARY, {"score", "--parameters", folder.file("p.txt")}, input);
+    ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+    std::vector<std::string> lines = splitLines(result.output);
+    ASSERT_EQ(lines.size(), pairs.size()) << result.describe();
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      SCOPED_TRACE(lines[i]);
+      const char* word = pairs[i].first.c_str();
+      const char* typed = pairs[i].second.c_str();
+      std::vector<std::string> fields = fieldsOf(lines[i]);
+      ASSERT_EQ(fields.size(), 5u);
+      EXPECT_EQ(std::strtod(fields[2].c_str(), nullptr),
+                logProbabilityOfTyping(parameters, word, typed, TableFlavour::kModel));
+      EXPECT_EQ(std::strtod(fields[3].c_str(), nullptr),
+                logProbabilityOfTyping(parameters, word, typed, TableFlavour::kRealised));
+      EXPECT_EQ(fields[4],
+                alignmentOf(mostLikelyStates(parameters, word, typed, TableFlavour::kModel)));
+    }
+    EXPECT_EQ(fieldsOf(lines[6])[2], "-inf");  // only a-z are ever typed
+    EXPECT_EQ(fieldsOf(lines[6])[4], "-");
+    EXPECT_EQ(fieldsOf(lines[8])[4], more.empty() ? "0,2,2" : "0,2,1");
   }
-  EXPECT_EQ(fieldsOf(lines[6])[2], "-inf");  // only a-z are ever typed
-  EXPECT_EQ(fieldsOf(lines[6])[4], "-");
 }
 
 TEST(TypolabScoreTest, ReportsLinesThatAreNoPairsAndScoresTheRest) {

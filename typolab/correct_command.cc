@@ -150,7 +150,7 @@ std::string correctionLine(const Lexicon& lexicon, ChannelTables& tables, const 
   return line + "\n";
 }
 
-int correctTyped(const CorrectOptions& options, const ModelParameters& parameters,
+int correctTyped(const CorrectOptions& options, const TypistParameters& parameters,
                  const Lexicon& lexicon) {
   ChannelTables tables;
   startChannelTables(parameters, TableFlavour::kModel, &tables);
@@ -173,7 +173,7 @@ int runCorrectCommand(int argc, char* argv[]) {
   std::string fault = readCorrectOptions(argc, argv, &options);
   if (!fault.empty()) return reportUsageError(kCommand, fault);
   if (options.help) return writeStandardOutputText(kCorrectHelp);
-  ModelParameters parameters;
+  TypistParameters parameters;
   if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
   Lexicon lexicon;
   if (!readLexicon(options, &lexicon)) return kStatusUsage;

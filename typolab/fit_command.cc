@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "models/keyboard_layout.h"
 #include "models/parameter_fitting.h"
 #include "typolab/command_line.h"
 #include "typolab/line_input.h"
@@ -21,6 +23,9 @@ namespace {
 
 const char* const kCommand = "fit";
 
+// Where --swaps starts P_swap: expectation maximisation never leaves 0.
+constexpr double kSwapStart = 0.01;
+
 const char* const kFitHelp =
     "Usage: typolab fit [OPTION]... [PAIRS]... > FILE\n"
     "Reads lines 'wanted<TAB>typed' from the PAIRS files (one after another;\n"
@@ -28,7 +33,9 @@ const char* const kFitHelp =
     "a-z (capitals are folded to lower case), and writes to standard output the\n"
     "maximum-likelihood estimates of P_hit, deg_kb, P_moveOn and deg_sp, with\n"
     "P_miss = 1 - P_hit and P_repeat = 1 - P_moveOn, all six in the parameters\n"
-    "format that 'typolab type --parameters' reads (17 significant digits).\n"
+    "format that 'typolab type --parameters' reads (17 significant digits),\n"
+    "then P_swap when swaps are fitted and the layout line when the keyboard\n"
+    "is not the ring.\n"
     "The fit is in the model's own tables, by expectation maximisation from the\n"
     "start parameters; the log-likelihood never falls from one iteration to\n"
     "the next.\n"
@@ -39,7 +46,11 @@ const char* const kFitHelp =
     "                       (1 - P(wanted|wanted))); pairs whose typing equals\n"
     "                       the word are left out\n"
     "  --parameters START   start from these parameters (default: the\n"
-    "                       program's defaults)\n"
+    "                       program's defaults); P_swap above 0 there fits\n"
+    "                       swaps too\n"
+    "  --layout NAME        fit on this keyboard: ring, qwerty or a layout\n"
+    "                       file (default: the start's, or the ring)\n"
+    "  --swaps              fit P_swap too, from 0.01 when the start has none\n"
     "  --help               show this help and exit\n"
     "\n"
     "On standard error: the natural log-likelihood per pair at the start and at\n"
@@ -56,7 +67,9 @@ const char* const kFitHelp =
 struct FitOptions {
   bool help = false;
   bool errorsOnly = false;
+  bool swaps = false;
   std::string parametersPath;
+  std::string layoutName;
   std::vector<std::string> files;
 };
 
@@ -68,9 +81,24 @@ std::string readFitOptions(int argc, char* argv[], FitOptions* options) {
           options->errorsOnly = true;
           return true;
         }
-        return takeTextOption(cursor, "--parameters", &options->parametersPath, fault);
+        if (takeFlag(cursor, "--swaps")) {
+          options->swaps = true;
+          return true;
+        }
+        return takeTextOption(cursor, "--parameters", &options->parametersPath, fault) ||
+               takeTextOption(cursor, "--layout", &options->layoutName, fault);
       },
       &options->help, &options->files);
+}
+
+// How the written parameters name the keyboard `name` (a relative layout
+// file taken from `folder`): as given for the two built in, a layout file by
+// its absolute path, since the output may be read from another folder.
+std::string layoutNameToWrite(const std::string& name, const std::string& folder) {
+  if (name == "ring" || name == "qwerty") return name;
+  std::filesystem::path path(name);
+  if (path.is_relative()) path = std::filesystem::absolute(std::filesystem::path(folder) / path);
+  return path.lexically_normal().string();
 }
 
 // The pairs of the input, identical ones merged with their count; false
@@ -126,7 +154,7 @@ void reportFit(const FitResult& fit, double counted, double leftOut) {
   }
 }
 
-int fitPairs(const FitOptions& options, const ModelParameters& start) {
+int fitPairs(const FitOptions& options, const TypistParameters& start) {
   std::vector<TypingPair> pairs;
   if (!readPairs(options, &pairs)) return kStatusFailure;
   double counted = pairsCounted(pairs, options.errorsOnly);
@@ -149,7 +177,7 @@ int fitPairs(const FitOptions& options, const ModelParameters& start) {
     return kStatusUsage;
   }
   reportFit(fit, counted, pairsCounted(pairs, false) - counted);
-  return writeStandardOutputText(parametersFileText(fit.parameters));
+  return writeStandardOutputText(parametersFileText(fit.typist));
 }
 
 }  // namespace
@@ -159,7 +187,17 @@ int runFitCommand(int argc, char* argv[]) {
   std::string fault = readFitOptions(argc, argv, &options);
   if (!fault.empty()) return reportUsageError(kCommand, fault);
   if (options.help) return writeStandardOutputText(kFitHelp);
-  ModelParameters start;
+  TypistParameters start;
   if (!loadParameters(options.parametersPath, &start)) return kStatusUsage;
+  std::string layoutFolder = folderOfFile(options.parametersPath);
+  if (!options.layoutName.empty()) {
+    layoutFolder.clear();
+    if (!layoutByName(options.layoutName, "", &start.keyboard, &fault)) {
+      printMessage(fault);
+      return kStatusUsage;
+    }
+  }
+  start.keyboard.name = layoutNameToWrite(start.keyboard.name, layoutFolder);
+  if (options.swaps && start.P_swap == 0.0) start.P_swap = kSwapStart;
   return fitPairs(options, start);
 }

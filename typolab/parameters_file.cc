@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "models/keyboard_layout.h"
 #include "typolab/output.h"
 
 namespace {
@@ -16,10 +17,12 @@ namespace {
 // A parameters file is small; a longer one is refused rather than read on.
 constexpr long kMaxParametersFileSize = 64 * 1024;
 
-enum ParameterIndex { kRepeat, kMoveOn, kDegSp, kHit, kMiss, kDegKb, kParameterCount };
+// The six of the model record come first, then the swaps and the keyboard.
+enum ParameterIndex { kRepeat, kMoveOn, kDegSp, kHit, kMiss, kDegKb, kSwap, kLayout, kNameCount };
+constexpr int kParameterCount = kSwap;
 
-const char* const parameterNames[kParameterCount] = {"P_repeat", "P_moveOn", "deg_sp",
-                                                     "P_hit",    "P_miss",   "deg_kb"};
+const char* const parameterNames[kNameCount] = {"P_repeat", "P_moveOn", "deg_sp", "P_hit",
+                                                "P_miss",   "deg_kb",   "P_swap", "layout"};
 
 double* parameterField(ModelParameters* parameters, int index) {
   double* fields[kParameterCount] = {&parameters->P_repeat, &parameters->P_moveOn,
@@ -33,8 +36,9 @@ bool isDegree(int index) { return index == kDegSp || index == kDegKb; }
 // What the lines gave so far: each value, and the line that gave it (0 for
 // none).
 struct GivenValues {
-  double value[kParameterCount] = {};
-  int line[kParameterCount] = {};
+  double value[kNameCount] = {};
+  int line[kNameCount] = {};
+  std::string layout;  // the value of the layout line
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -48,7 +52,7 @@ std::string trimmed(const std::string& text) {
 }
 
 int parameterIndex(const std::string& name) {
-  for (int i = 0; i < kParameterCount; ++i) {
+  for (int i = 0; i < kNameCount; ++i) {
     if (name == parameterNames[i]) return i;
   }
   return -1;
@@ -93,11 +97,17 @@ std::string readParameterLine(const std::string& line, int lineNumber, GivenValu
   std::string valueText = trimmed(text.substr(equals + 1));
   int index = parameterIndex(name);
   if (index < 0) return "unknown parameter '" + name + "'";
-  double value = 0;
-  if (!parseNumber(valueText, &value)) return "'" + valueText + "' is not a number";
   if (given->line[index] != 0) {
     return name + " is given twice (first on line " + std::to_string(given->line[index]) + ")";
   }
+  if (index == kLayout) {
+    if (valueText.empty()) return "layout needs a name: ring, qwerty or a layout file";
+    given->layout = valueText;
+    given->line[index] = lineNumber;
+    return "";
+  }
+  double value = 0;
+  if (!parseNumber(valueText, &value)) return "'" + valueText + "' is not a number";
   std::string fault = rangeFault(index, value);
   if (!fault.empty()) return fault;
   given->value[index] = value;
@@ -148,15 +158,15 @@ std::string readWholeFile(const std::string& path, std::string* text) {
 
 }  // namespace
 
-bool loadParameters(const std::string& path, ModelParameters* parameters) {
-  *parameters = defaultModelParameters;
+bool loadParameters(const std::string& path, TypistParameters* parameters) {
+  *parameters = TypistParameters();
   std::string fault;
   if (path.empty() || readParametersFile(path, parameters, &fault)) return true;
   printMessage(fault);
   return false;
 }
 
-bool readParametersFile(const std::string& path, ModelParameters* parameters, std::string* error) {
+bool readParametersFile(const std::string& path, TypistParameters* parameters, std::string* error) {
   std::string text;
   std::string fault = readWholeFile(path, &text);
   if (!fault.empty()) {
@@ -185,17 +195,31 @@ bool readParametersFile(const std::string& path, ModelParameters* parameters, st
     *error = path + ":" + std::to_string(faultLine) + ": " + fault;
     return false;
   }
-  *parameters = result;
+  TypistParameters typist;
+  typist.model = result;
+  if (given.line[kSwap] != 0) typist.P_swap = given.value[kSwap];
+  if (given.line[kLayout] != 0 &&
+      !layoutByName(given.layout, folderOfFile(path), &typist.keyboard, &fault)) {
+    *error = path + ":" + std::to_string(given.line[kLayout]) + ": " + fault;
+    return false;
+  }
+  *parameters = typist;
   return true;
 }
 
-std::string parametersFileText(const ModelParameters& parameters) {
-  ModelParameters copy = parameters;
+std::string parametersFileText(const TypistParameters& typist) {
+  ModelParameters copy = typist.model;
   std::string text;
   for (int i = 0; i < kParameterCount; ++i) {
     char line[64];
     std::snprintf(line, sizeof line, "%s = %.17g\n", parameterNames[i], *parameterField(&copy, i));
     text += line;
   }
+  if (typist.P_swap != 0.0) {
+    char line[64];
+    std::snprintf(line, sizeof line, "P_swap = %.17g\n", typist.P_swap);
+    text += line;
+  }
+  if (!typist.keyboard.ring) text += "layout = " + typist.keyboard.name + "\n";
   return text;
 }

@@ -9,28 +9,35 @@
 // significant digits (1 - P_hit against P_miss, as the Z command shows
 // them); both values then hold as given, so a file written from a record
 // reads back to that very record.
+// Two more lines are the batch model's own: "P_swap = x" (0 to 1, default
+// 0: the share of moves that swap two adjacent letters) and "layout = NAME"
+// (ring, the default, qwerty, or the path of a layout file, a relative path
+// being taken from the parameters file's folder).
 // Errors: an unknown name, a value that is not a finite number, a probability
 // outside 0 to 1, a deg_ of 0 or less, a name given twice, a line of another
-// form, an unreadable file.
+// form, an unreadable file, a layout that cannot be read.
 #ifndef TYPOSIM_TYPOLAB_PARAMETERS_FILE_H_
 #define TYPOSIM_TYPOLAB_PARAMETERS_FILE_H_
 
 #include <string>
 
 #include "models/parameters.h"
+#include "models/typist_parameters.h"
 
 // Reads the parameters file `path` over the defaults into *parameters.
 // Returns false, with *error = "FILE:LINE: what is wrong" (or "FILE: <system
 // error>"), on any fault.
-bool readParametersFile(const std::string& path, ModelParameters* parameters, std::string* error);
+bool readParametersFile(const std::string& path, TypistParameters* parameters, std::string* error);
 
 // The parameters a subcommand runs with: the defaults, read over by the
 // parameters file `path` unless `path` is empty. Returns false after printing
 // "typolab: FILE:LINE: what is wrong" on standard error.
-bool loadParameters(const std::string& path, ModelParameters* parameters);
+bool loadParameters(const std::string& path, TypistParameters* parameters);
 
 // All six parameters in the file's format, one `name = value` a line, 17
-// significant digits.
-std::string parametersFileText(const ModelParameters& parameters);
+// significant digits; then "P_swap = x" when it is above 0, and
+// "layout = NAME" (as the user named it) when the keyboard is not the ring,
+// so that a record at the defaults is written as it always was.
+std::string parametersFileText(const TypistParameters& parameters);
 
 #endif  // TYPOSIM_TYPOLAB_PARAMETERS_FILE_H_

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "models/keyboard_layout.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -16,6 +17,12 @@ class ParametersFileTest : public ::testing::Test {
   // Reads `text` as a parameters file; *error gets the fault without the
   // file's name.
   bool read(const std::string& text, ModelParameters* parameters, std::string* error) {
+    TypistParameters typist;
+    bool ok = read(text, &typist, error);
+    if (ok) *parameters = typist.model;
+    return ok;
+  }
+  bool read(const std::string& text, TypistParameters* parameters, std::string* error) {
     writeFile(folder_.file("p"), text);
     bool ok = readParametersFile(folder_.file("p"), parameters, error);
     if (!ok && error->compare(0, folder_.file("p").size(), folder_.file("p")) == 0) {
@@ -87,7 +94,7 @@ TEST_F(ParametersFileTest, NamesTheFaultAndItsLine) {
 }
 
 TEST_F(ParametersFileTest, ReportsUnreadableFiles) {
-  ModelParameters parameters = defaultModelParameters;
+  TypistParameters parameters;
   std::string error;
   EXPECT_FALSE(readParametersFile(folder_.file("missing"), &parameters, &error));
   EXPECT_EQ(folder_.file("missing") + ": No such file or directory", error);
@@ -103,7 +110,7 @@ TEST_F(ParametersFileTest, ItsOwnTextReadsBackExactly) {
                                      {1 - 0.123456789012345, 0.123456789012345, 3.0000000000001,
                                       0.9876543210987654, 1 - 0.9876543210987654, 1e-7}};
   for (const ModelParameters& record : records) {
-    std::string text = parametersFileText(record);
+    std::string text = parametersFileText(typistOnRing(record));
     EXPECT_EQ(6, std::count(text.begin(), text.end(), '\n')) << text;
     ModelParameters parameters = {};
     std::string error;
@@ -113,7 +120,45 @@ TEST_F(ParametersFileTest, ItsOwnTextReadsBackExactly) {
   EXPECT_EQ(
       "P_repeat = 0.20000000000000001\nP_moveOn = 0.80000000000000004\ndeg_sp = 2\n"
       "P_hit = 0.59999999999999998\nP_miss = 0.40000000000000002\ndeg_kb = 2\n",
-      parametersFileText(defaultModelParameters));
+      parametersFileText(TypistParameters()));
+}
+
+// P_swap and the keyboard: read, refused with their line, and written only
+// when they are not the defaults.
+TEST_F(ParametersFileTest, SwapsAndLayout) {
+  TypistParameters typist;
+  std::string error;
+  ASSERT_TRUE(read("P_swap = 0.05\nlayout = qwerty\n", &typist, &error)) << error;
+  EXPECT_EQ(0.05, typist.P_swap);
+  EXPECT_FALSE(typist.keyboard.ring);
+  EXPECT_EQ(usQwertyLayout().centre[0].x, typist.keyboard.layout.centre[0].x);
+  std::string text = parametersFileText(typist);
+  EXPECT_NE(std::string::npos, text.find("\nP_swap = 0.050000000000000003\nlayout = qwerty\n"))
+      << text;
+  TypistParameters again;
+  ASSERT_TRUE(read(text, &again, &error)) << error;
+  EXPECT_EQ(typist.P_swap, again.P_swap);
+  EXPECT_EQ("qwerty", again.keyboard.name);
+  // A layout file is found beside the parameters file.
+  std::string layout;
+  for (int p = 0; p < 26; ++p) {
+    layout += std::string(1, static_cast<char>('a' + p)) + " " + std::to_string(p) + " 0\n";
+  }
+  ASSERT_TRUE(writeFile(folder_.file("line.layout"), layout));
+  ASSERT_TRUE(read("layout = line.layout\n", &typist, &error)) << error;
+  EXPECT_EQ(25.0, typist.keyboard.layout.centre[25].x);
+  const std::pair<const char*, const char*> faults[] = {
+      {"P_swap = 1.5\n", ":1: P_swap must be from 0 to 1, not 1.5"},
+      {"layout = ring\nlayout = qwerty\n", ":2: layout is given twice (first on line 1)"},
+      {"layout =\n", ":1: layout needs a name: ring, qwerty or a layout file"},
+  };
+  for (const auto& c : faults) {
+    EXPECT_FALSE(read(c.first, &typist, &error)) << c.first;
+    EXPECT_EQ(c.second, error) << c.first;
+  }
+  EXPECT_FALSE(read("\nlayout = missing.layout\n", &typist, &error));
+  EXPECT_EQ(":2: " + folder_.file("missing.layout") + ": cannot open: No such file or directory",
+            error);
 }
 
 }  // namespace

@@ -31,8 +31,10 @@ const char* const kScoreHelp =
     "a typing the model never gives), 17 significant digits; and the most likely\n"
     "alignment in the model's tables: for each typed character, the position\n"
     "(from 0) of the wanted letter it was an attempt at, separated by commas, or\n"
-    "- when there is none. Only the letters a-z are ever typed; a wanted word's\n"
-    "other characters are typed by the keyboard model's rules for any code.\n"
+    "- when there is none; with P_swap above 0, two letters typed the other way\n"
+    "round show as a step back ('the' typed 'teh': 0,2,1). Only the letters a-z\n"
+    "are ever typed; a wanted word's other characters are typed by the\n"
+    "keyboard model's rules for any code.\n"
     "\n"
     "  --parameters FILE    the model's parameters, in the format that\n"
     "                       'typolab type --help' describes; default: the\n"
@@ -83,7 +85,7 @@ std::string scoreLine(ChannelTables& model, ChannelTables& realised, const std::
          alignmentText(path) + "\n";
 }
 
-int scorePairs(const ScoreOptions& options, const ModelParameters& parameters) {
+int scorePairs(const ScoreOptions& options, const TypistParameters& parameters) {
   ChannelTables model, realised;
   startChannelTables(parameters, TableFlavour::kModel, &model);
   startChannelTables(parameters, TableFlavour::kRealised, &realised);
@@ -107,7 +109,7 @@ int runScoreCommand(int argc, char* argv[]) {
   std::string fault = readScoreOptions(argc, argv, &options);
   if (!fault.empty()) return reportUsageError(kCommand, fault);
   if (options.help) return writeStandardOutputText(kScoreHelp);
-  ModelParameters parameters;
+  TypistParameters parameters;
   if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
   return scorePairs(options, parameters);
 }

@@ -76,8 +76,13 @@ const char* const kTypeHelp =
     "its default; P_miss alone sets P_hit to 1 - P_miss (and P_repeat alone\n"
     "P_moveOn); a probability and its complement must agree at 6 significant\n"
     "digits. P_hit and P_moveOn (and their complements) lie from 0 to 1, and\n"
-    "deg_kb and deg_sp above 0. A fault is reported as 'typolab: FILE:LINE:\n"
-    "what is wrong' before any output.\n"
+    "deg_kb and deg_sp above 0. Two more lines: 'P_swap = x' (0 to 1, default\n"
+    "0), the share of moves into a letter that has a next letter which type\n"
+    "the two the other way round, and 'layout = NAME': ring (the default: the\n"
+    "letters on a circle), qwerty, or a layout file (one key a line, 'letter\n"
+    "x y' in key widths), a relative path being taken from the parameters\n"
+    "file's folder. A fault is reported as 'typolab: FILE:LINE: what is\n"
+    "wrong' before any output.\n"
     "\n"
     "Exit status: 0 on success, 1 when an input or output failed (an input\n"
     "file that cannot be read is reported and skipped, as cat does), 2 for a\n"
@@ -138,7 +143,7 @@ int openTraceFile(const std::string& path) {
 }
 
 // Types the input under settled options and parameters.
-int typeWithOptions(const TypeOptions& options, const ModelParameters& parameters) {
+int typeWithOptions(const TypeOptions& options, const TypistParameters& parameters) {
   TypingRun run;
   run.seed = options.seedGiven ? options.seed : seedFromClock();
   if (!options.seedGiven) printMessage("seed " + std::to_string(run.seed));
@@ -170,7 +175,7 @@ int runTypeCommand(int argc, char* argv[]) {
   std::string fault = readTypeOptions(argc, argv, &options);
   if (!fault.empty()) return reportUsageError(kCommand, fault);
   if (options.help) return writeStandardOutputText(kTypeHelp);
-  ModelParameters parameters;
+  TypistParameters parameters;
   if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
   return typeWithOptions(options, parameters);
 }
