@@ -18,11 +18,13 @@
 
 #include "app/article_files.h"
 #include "models/channel_tables.h"
+#include "models/keyboard_layout.h"
 #include "models/keyboard_model.h"
 #include "models/lexicon_correction.h"
 #include "models/random_generator.h"
 #include "models/sampler.h"
 #include "models/typing_probability.h"
+#include "models/typist_parameters.h"
 #include "simulation/article_corruption.h"
 #include "simulation/capacities.h"
 #include "simulation/vocabulary_reader.h"
@@ -139,7 +141,9 @@ BENCHMARK(BM_MostLikelyStatesOfPreparedWord)->Arg(0)->Arg(1);
 
 // Common misspellings corrected against the system's word list
 // (/usr/share/dict/words, Debian package wamerican; skipped without it),
-// top 5, uniform prior, model flavour: the time per typed word.
+// top 5, uniform prior, model flavour, at the defaults on the ring (0) or
+// with swaps, P_swap 0.05, on the ring (1) or on QWERTY (2): the time per
+// typed word.
 void BM_CorrectFromLexicon(benchmark::State& state) {
   std::ifstream file("/usr/share/dict/words");
   std::vector<std::pair<std::string, double>> entries;
@@ -153,8 +157,15 @@ void BM_CorrectFromLexicon(benchmark::State& state) {
   }
   Lexicon lexicon;
   buildLexicon(entries, &lexicon);
+  TypistParameters typist = typistOnRing(defaultModelParameters);
+  if (state.range(0) > 0) typist.P_swap = 0.05;
+  if (state.range(0) == 2) {
+    typist.keyboard.name = "qwerty";
+    typist.keyboard.ring = false;
+    typist.keyboard.layout = usQwertyLayout();
+  }
   ChannelTables tables;
-  startChannelTables(defaultModelParameters, TableFlavour::kModel, &tables);
+  startChannelTables(typist, TableFlavour::kModel, &tables);
   const char* typed[] = {"recieve",  "teh",       "seperate",  "definately", "occured",
                          "untill",   "wich",      "becuase",   "accomodate", "goverment",
                          "enviroment", "tommorow", "beleive",  "existance",  "begining",
@@ -166,7 +177,7 @@ void BM_CorrectFromLexicon(benchmark::State& state) {
   }
   state.counters["lexicon_words"] = static_cast<double>(lexicon.words.size());
 }
-BENCHMARK(BM_CorrectFromLexicon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorrectFromLexicon)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The largest article typed into a file in a temporary folder, as the B
 // command types it; reports the time per article word.

@@ -405,6 +405,112 @@ void searchTree(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& 
   searchNode(search, 0, 0, best);
 }
 
+// With swaps a word is bounded by what does not depend on the order of its
+// letters. Each path of the chain that types `length` characters types each
+// of them through the keyboard table of some letter of the word (a swap
+// types two of its letters, each through its own table), so
+//   P(typed | w) = sum over those paths of P(path) x prod_i e(letter_i, typed_i)
+//               <= P(the chain types `length` characters) x prod_i max e(c, typed_i),
+// the maximum over the letters c of w. Every word below a node has its
+// letters among the prefix's and the node's laterLetters, and its prior is
+// at most the node's maxPrior: the bound with that union holds for all.
+
+// The chance that the chain of n-letter words, swaps included, types exactly
+// `length` characters before the final state.
+double lengthChanceWithSwaps(ChannelTables& tables, int n, int length) {
+  const double* initial = spellingTablesOf(tables, n);
+  const double* rows = initial + n;
+  const double* swaps = swapTablesOf(tables, n);
+  // after[j * (length + 1) + m]: having typed letter state j's characters,
+  // the chance of typing exactly m more.
+  std::vector<double> after(n * (length + 1), 0.0);
+  for (int m = 0; m <= length; ++m) {
+    for (int j = n - 1; j >= 0; --j) {
+      const double* row = rows + j * (n + 1);
+      double sum = m == 0 ? row[n] : 0.0;
+      for (int k = j; k < n && m >= 1; ++k) sum += row[k] * after[k * (length + 1) + m - 1];
+      const double* swap = swaps + (n - 1) * (j + 1);
+      for (int t = j; t + 1 < n && m >= 2; ++t) sum += swap[t] * after[(t + 1) * (length + 1) + m - 2];
+      after[j * (length + 1) + m] = sum;
+    }
+  }
+  double chance = 0.0;
+  for (int j = 0; j < n; ++j) chance += initial[j] * after[j * (length + 1) + length - 1];
+  for (int j = 0; j + 1 < n && length >= 2; ++j) {
+    chance += swaps[j] * after[(j + 1) * (length + 1) + length - 2];
+  }
+  return chance;
+}
+
+// The product over the typed characters of the best scaled chance that a
+// letter of `letters` types each.
+double bestLettersChance(const ScaledTyping& typing, unsigned letters) {
+  if (letters == 0) return 0.0;
+  double product = 1.0;
+  for (int i = 0; i < typing.length; ++i) {
+    const unsigned char* rank = &typing.byChance[i * 26];
+    int r = 0;
+    while ((letters & (1u << rank[r])) == 0) ++r;
+    product *= typing.emission[i * 26 + rank[r]];
+  }
+  return product;
+}
+
+// The search through one tree for one typed word when moves may swap.
+struct LetterSearch {
+  const Lexicon* lexicon;
+  const LexiconTree* tree;
+  const ScaledTyping* typing;
+  double lengthChance;
+  ChannelTables* tables;
+  const std::string* typed;
+  PreparedWord prepared;
+  std::vector<std::pair<double, int>> order;  // per depth: children by bound
+};
+
+void searchByLetters(LetterSearch& search, int node, int depth, unsigned prefixLetters,
+                     BestWords& best) {
+  const LexiconNode& parent = search.tree->nodes[node];
+  if (depth == search.tree->length) {
+    prepareWord(*search.tables, search.lexicon->words[parent.word].c_str(), &search.prepared);
+    double logScore = logProbabilityOfTyping(search.prepared, search.typed->c_str());
+    offer(best, {parent.word, logScore + search.lexicon->logPrior[parent.word]});
+    return;
+  }
+  std::pair<double, int>* order = &search.order[depth * 26];
+  int entering = 0;
+  for (int c = 0; c < parent.childCount; ++c) {
+    const LexiconNode& child = search.tree->nodes[parent.firstChild + c];
+    unsigned letters = prefixLetters | child.laterLetters | (1u << (child.letter - 'a'));
+    double bound = search.lengthChance * bestLettersChance(*search.typing, letters);
+    double logBound = std::log(bound) + search.typing->logScale + child.maxLogPrior;
+    if (mayEnter(best, logBound)) order[entering++] = {logBound, c};
+  }
+  std::sort(order, order + entering,
+            [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+              return a.first > b.first || (a.first == b.first && a.second < b.second);
+            });
+  for (int e = 0; e < entering; ++e) {
+    if (!mayEnter(best, order[e].first)) break;
+    const LexiconNode& child = search.tree->nodes[parent.firstChild + order[e].second];
+    searchByLetters(search, parent.firstChild + order[e].second, depth + 1,
+                    prefixLetters | (1u << (child.letter - 'a')), best);
+  }
+}
+
+void searchTreeByLetters(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& tables,
+                         const std::string& typed, const ScaledTyping& typing, BestWords& best) {
+  LetterSearch search;
+  search.lexicon = &lexicon;
+  search.tree = &tree;
+  search.typing = &typing;
+  search.lengthChance = lengthChanceWithSwaps(tables, tree.length, typing.length);
+  search.tables = &tables;
+  search.typed = &typed;
+  search.order.resize(tree.length * 26);
+  searchByLetters(search, 0, 0, 0u, best);
+}
+
 // The trees in the order to search them: lengths nearest the typed one
 // first, so that good words set a high bar early.
 std::vector<const LexiconTree*> treesByNearness(const Lexicon& lexicon, int length) {
@@ -448,14 +554,16 @@ bool boundsHeld(const Lexicon& lexicon, const ScaledTyping& typing, const BestWo
 
 std::vector<Correction> correctFromLexicon(const Lexicon& lexicon, ChannelTables& tables,
                                            const std::string& typed, int k) {
-  // The bounds of the tree search know no swaps: with them every word is
-  // scored.
-  if (tables.P_swap != 0.0) return correctExhaustively(lexicon, tables, typed, k);
   BestWords best = {k, {}};
   ScaledTyping typing;
   if (k <= 0 || typed.empty() || !scaleTyping(tables, typed, &typing)) return {};
   for (const LexiconTree* tree : treesByNearness(lexicon, typing.length)) {
-    searchTree(lexicon, *tree, tables, typed, typing, best);
+    // The columns of the tree search know no swaps; the letter bound does.
+    if (tables.P_swap != 0.0) {
+      searchTreeByLetters(lexicon, *tree, tables, typed, typing, best);
+    } else {
+      searchTree(lexicon, *tree, tables, typed, typing, best);
+    }
   }
   if (!boundsHeld(lexicon, typing, best)) return correctExhaustively(lexicon, tables, typed, k);
   return finalScores(lexicon, tables, typed, best.kept);

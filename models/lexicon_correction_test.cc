@@ -42,7 +42,7 @@ std::vector<std::pair<std::string, double>> adversarialLexicon() {
 const std::vector<std::string> typings = {
     "his", "hsi",  "tihs", "vocabulry", "vocabbularry", "h", "z", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz",
     "qqqq", "ajgm", "dgjmpsvy", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-    "ab",   "pmjgda"};
+    "ab",   "pmjgda", "ba", "shi", "hsis", "iths"};
 
 // The pruned list equals the exhaustive one: the same scores within a
 // relative 1e-12, and the same words wherever a score is not tied.
@@ -71,6 +71,13 @@ TypistParameters onQwerty(const ModelParameters& model, double P_swap) {
   return typist;
 }
 
+// `model` on the ring, with swaps.
+TypistParameters onRing(const ModelParameters& model, double P_swap) {
+  TypistParameters typist = typistOnRing(model);
+  typist.P_swap = P_swap;
+  return typist;
+}
+
 TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
   const TypistParameters parameterSets[] = {typistOnRing(defaultModelParameters),
                                             typistOnRing({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}),
@@ -78,7 +85,10 @@ TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
                                             onQwerty(defaultModelParameters, 0.0),
                                             onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.0),
                                             onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.0),
-                                            onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.05)};
+                                            onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.05),
+                                            onQwerty(defaultModelParameters, 0.5),
+                                            onRing(defaultModelParameters, 0.1),
+                                            onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.9)};
   std::vector<std::pair<std::string, double>> counted = adversarialLexicon();
   std::vector<std::pair<std::string, double>> uniform = counted;
   for (auto& entry : uniform) entry.second = 1.0;
