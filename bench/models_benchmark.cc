@@ -140,11 +140,16 @@ void BM_MostLikelyStatesOfPreparedWord(benchmark::State& state) {
 BENCHMARK(BM_MostLikelyStatesOfPreparedWord)->Arg(0)->Arg(1);
 
 // Common misspellings corrected against the system's word list
-// (/usr/share/dict/words, Debian package wamerican; skipped without it),
-// top 5, uniform prior, model flavour, at the defaults on the ring (0) or
-// with swaps, P_swap 0.05, on the ring (1) or on QWERTY (2): the time per
-// typed word.
-void BM_CorrectFromLexicon(benchmark::State& state) {
+// (/usr/share/dict/words, Debian package wamerican), top 5, uniform prior,
+// model flavour, at the defaults on the ring (argument 0) or with swaps,
+// P_swap 0.05, on the ring (1) or on QWERTY (2).
+struct CorrectorCase {
+  Lexicon lexicon;
+  ChannelTables tables;
+};
+
+// False, and the benchmark skipped, without the word list.
+bool startCorrectorCase(benchmark::State& state, CorrectorCase* corrector) {
   std::ifstream file("/usr/share/dict/words");
   std::vector<std::pair<std::string, double>> entries;
   for (std::string word; std::getline(file, word);) {
@@ -153,10 +158,9 @@ void BM_CorrectFromLexicon(benchmark::State& state) {
   }
   if (entries.empty()) {
     state.SkipWithError("no /usr/share/dict/words (apt-get install wamerican)");
-    return;
+    return false;
   }
-  Lexicon lexicon;
-  buildLexicon(entries, &lexicon);
+  buildLexicon(entries, &corrector->lexicon);
   TypistParameters typist = typistOnRing(defaultModelParameters);
   if (state.range(0) > 0) typist.P_swap = 0.05;
   if (state.range(0) == 2) {
@@ -164,20 +168,43 @@ void BM_CorrectFromLexicon(benchmark::State& state) {
     typist.keyboard.ring = false;
     typist.keyboard.layout = usQwertyLayout();
   }
-  ChannelTables tables;
-  startChannelTables(typist, TableFlavour::kModel, &tables);
-  const char* typed[] = {"recieve",  "teh",       "seperate",  "definately", "occured",
-                         "untill",   "wich",      "becuase",   "accomodate", "goverment",
-                         "enviroment", "tommorow", "beleive",  "existance",  "begining",
-                         "calender", "comming",   "freind",    "neccessary", "publically"};
+  startChannelTables(typist, TableFlavour::kModel, &corrector->tables);
+  state.counters["lexicon_words"] = static_cast<double>(corrector->lexicon.words.size());
+  return true;
+}
+
+const char* const misspellings[] = {
+    "recieve",    "teh",      "seperate", "definately", "occured",  "untill",     "wich",
+    "becuase",    "accomodate", "goverment", "enviroment", "tommorow", "beleive", "existance",
+    "begining",   "calender", "comming",  "freind",     "neccessary", "publically"};
+const size_t misspellingCount = sizeof misspellings / sizeof misspellings[0];
+
+// The time per typed word of the pruned search.
+void BM_CorrectFromLexicon(benchmark::State& state) {
+  CorrectorCase corrector;
+  if (!startCorrectorCase(state, &corrector)) return;
   size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(correctFromLexicon(lexicon, tables, typed[next], 5));
-    next = (next + 1) % (sizeof typed / sizeof typed[0]);
+    benchmark::DoNotOptimize(
+        correctFromLexicon(corrector.lexicon, corrector.tables, misspellings[next], 5));
+    next = (next + 1) % misspellingCount;
   }
-  state.counters["lexicon_words"] = static_cast<double>(lexicon.words.size());
 }
-BENCHMARK(BM_CorrectFromLexicon)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// Two rounds of the 20 misspellings per run.
+BENCHMARK(BM_CorrectFromLexicon)->Arg(0)->Arg(1)->Arg(2)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// The same by scoring every word: what the pruning saves.
+void BM_CorrectExhaustively(benchmark::State& state) {
+  CorrectorCase corrector;
+  if (!startCorrectorCase(state, &corrector)) return;
+  size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        correctExhaustively(corrector.lexicon, corrector.tables, misspellings[next], 5));
+    next = (next + 1) % misspellingCount;
+  }
+}
+BENCHMARK(BM_CorrectExhaustively)->Arg(0)->Arg(2)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // The largest article typed into a file in a temporary folder, as the B
 // command types it; reports the time per article word.

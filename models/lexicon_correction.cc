@@ -464,9 +464,39 @@ struct LetterSearch {
   double lengthChance;
   ChannelTables* tables;
   const std::string* typed;
-  PreparedWord prepared;
+  const double* keys[26];       // keys[letter][code]: the keyboard table of each letter
+  std::vector<int> typedCodes;  // the distinct codes of the typed word
+  std::string prefix;           // the letters of the branch being searched
+  PreparedWord prepared;        // the word at a leaf
+  // An n-letter word's tables whose emission of each typed code from each
+  // state is the most that any word below a branch can have there.
+  PreparedWord bounding;
   std::vector<std::pair<double, int>> order;  // per depth: children by bound
 };
+
+// The letters' largest chance to type `code`.
+double mostLikely(const LetterSearch& search, unsigned letters, int code) {
+  double most = 0.0;
+  for (int c = 0; c < 26; ++c) {
+    if (letters & (1u << c)) most = std::max(most, search.keys[c][code]);
+  }
+  return most;
+}
+
+// The forward pass over the bounding tables of the branch whose letters are
+// the prefix's up to state `depth`, then any of `later`: every word below it
+// has each emission at most the bounding one, and the pass only adds and
+// multiplies numbers of at least 0, so its score is at most the pass's.
+double logForwardBound(LetterSearch& search, int depth, unsigned later) {
+  int n = search.tree->length;
+  for (int code : search.typedCodes) {
+    double* row = &search.bounding.emission[code * n];
+    for (int s = 0; s <= depth; ++s) row[s] = search.keys[search.prefix[s] - 'a'][code];
+    double most = mostLikely(search, later, code);
+    for (int s = depth + 1; s < n; ++s) row[s] = most;
+  }
+  return logProbabilityOfTyping(search.bounding, search.typed->c_str());
+}
 
 void searchByLetters(LetterSearch& search, int node, int depth, unsigned prefixLetters,
                      BestWords& best) {
@@ -484,6 +514,9 @@ void searchByLetters(LetterSearch& search, int node, int depth, unsigned prefixL
     unsigned letters = prefixLetters | child.laterLetters | (1u << (child.letter - 'a'));
     double bound = search.lengthChance * bestLettersChance(*search.typing, letters);
     double logBound = std::log(bound) + search.typing->logScale + child.maxLogPrior;
+    if (!mayEnter(best, logBound)) continue;
+    search.prefix[depth] = child.letter;
+    logBound = logForwardBound(search, depth, child.laterLetters) + child.maxLogPrior;
     if (mayEnter(best, logBound)) order[entering++] = {logBound, c};
   }
   std::sort(order, order + entering,
@@ -493,6 +526,7 @@ void searchByLetters(LetterSearch& search, int node, int depth, unsigned prefixL
   for (int e = 0; e < entering; ++e) {
     if (!mayEnter(best, order[e].first)) break;
     const LexiconNode& child = search.tree->nodes[parent.firstChild + order[e].second];
+    search.prefix[depth] = child.letter;
     searchByLetters(search, parent.firstChild + order[e].second, depth + 1,
                     prefixLetters | (1u << (child.letter - 'a')), best);
   }
@@ -507,6 +541,16 @@ void searchTreeByLetters(const Lexicon& lexicon, const LexiconTree& tree, Channe
   search.lengthChance = lengthChanceWithSwaps(tables, tree.length, typing.length);
   search.tables = &tables;
   search.typed = &typed;
+  for (int c = 0; c < 26; ++c) search.keys[c] = keyboardTableOf(tables, static_cast<char>('a' + c));
+  for (char t : typed) {
+    int code = typedCode(t);
+    if (std::find(search.typedCodes.begin(), search.typedCodes.end(), code) ==
+        search.typedCodes.end()) {
+      search.typedCodes.push_back(code);
+    }
+  }
+  search.prefix.assign(tree.length, 'a');
+  prepareWord(tables, search.prefix.c_str(), &search.bounding);
   search.order.resize(tree.length * 26);
   searchByLetters(search, 0, 0, 0u, best);
 }
