@@ -467,7 +467,6 @@ struct LetterSearch {
   const double* keys[26];       // keys[letter][code]: the keyboard table of each letter
   std::vector<int> typedCodes;  // the distinct codes of the typed word
   std::string prefix;           // the letters of the branch being searched
-  PreparedWord prepared;        // the word at a leaf
   // An n-letter word's tables whose emission of each typed code from each
   // state is the most that any word below a branch can have there.
   PreparedWord bounding;
@@ -501,12 +500,6 @@ double logForwardBound(LetterSearch& search, int depth, unsigned later) {
 void searchByLetters(LetterSearch& search, int node, int depth, unsigned prefixLetters,
                      BestWords& best) {
   const LexiconNode& parent = search.tree->nodes[node];
-  if (depth == search.tree->length) {
-    prepareWord(*search.tables, search.lexicon->words[parent.word].c_str(), &search.prepared);
-    double logScore = logProbabilityOfTyping(search.prepared, search.typed->c_str());
-    offer(best, {parent.word, logScore + search.lexicon->logPrior[parent.word]});
-    return;
-  }
   std::pair<double, int>* order = &search.order[depth * 26];
   int entering = 0;
   for (int c = 0; c < parent.childCount; ++c) {
@@ -517,7 +510,12 @@ void searchByLetters(LetterSearch& search, int node, int depth, unsigned prefixL
     if (!mayEnter(best, logBound)) continue;
     search.prefix[depth] = child.letter;
     logBound = logForwardBound(search, depth, child.laterLetters) + child.maxLogPrior;
-    if (mayEnter(best, logBound)) order[entering++] = {logBound, c};
+    // With every letter known the bound is the word's own score.
+    if (depth + 1 == search.tree->length) {
+      offer(best, {child.word, logBound});
+    } else if (mayEnter(best, logBound)) {
+      order[entering++] = {logBound, c};
+    }
   }
   std::sort(order, order + entering,
             [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
