@@ -142,7 +142,8 @@ BENCHMARK(BM_MostLikelyStatesOfPreparedWord)->Arg(0)->Arg(1);
 // Common misspellings corrected against the system's word list
 // (/usr/share/dict/words, Debian package wamerican), top 5, uniform prior,
 // model flavour, at the defaults on the ring (argument 0) or with swaps,
-// P_swap 0.05, on the ring (1) or on QWERTY (2).
+// P_swap 0.05, on the ring (1) or on QWERTY (2), or (3) on QWERTY with swaps
+// at the parameters fitted to real misspellings in the README.
 struct CorrectorCase {
   Lexicon lexicon;
   ChannelTables tables;
@@ -163,7 +164,11 @@ bool startCorrectorCase(benchmark::State& state, CorrectorCase* corrector) {
   buildLexicon(entries, &corrector->lexicon);
   TypistParameters typist = typistOnRing(defaultModelParameters);
   if (state.range(0) > 0) typist.P_swap = 0.05;
-  if (state.range(0) == 2) {
+  if (state.range(0) == 3) {
+    typist.model = {0.025, 0.975, 35.3, 0.972, 0.028, 1.201};
+    typist.P_swap = 0.0225;
+  }
+  if (state.range(0) >= 2) {
     typist.keyboard.name = "qwerty";
     typist.keyboard.ring = false;
     typist.keyboard.layout = usQwertyLayout();
@@ -191,7 +196,7 @@ void BM_CorrectFromLexicon(benchmark::State& state) {
   }
 }
 // Two rounds of the 20 misspellings per run.
-BENCHMARK(BM_CorrectFromLexicon)->Arg(0)->Arg(1)->Arg(2)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorrectFromLexicon)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // The same by scoring every word: what the pruning saves.
 void BM_CorrectExhaustively(benchmark::State& state) {
@@ -204,7 +209,7 @@ void BM_CorrectExhaustively(benchmark::State& state) {
     next = (next + 1) % misspellingCount;
   }
 }
-BENCHMARK(BM_CorrectExhaustively)->Arg(0)->Arg(2)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorrectExhaustively)->Arg(0)->Arg(2)->Arg(3)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // The largest article typed into a file in a temporary folder, as the B
 // command types it; reports the time per article word.
