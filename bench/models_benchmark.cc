@@ -179,9 +179,9 @@ bool startCorrectorCase(benchmark::State& state, CorrectorCase* corrector) {
 }
 
 const char* const misspellings[] = {
-    "recieve",    "teh",      "seperate", "definately", "occured",  "untill",     "wich",
-    "becuase",    "accomodate", "goverment", "enviroment", "tommorow", "beleive", "existance",
-    "begining",   "calender", "comming",  "freind",     "neccessary", "publically"};
+    "recieve",  "teh",        "seperate",  "definately", "occured",    "untill",    "wich",
+    "becuase",  "accomodate", "goverment", "enviroment", "tommorow",   "beleive",   "existance",
+    "begining", "calender",   "comming",   "freind",     "neccessary", "publically"};
 const size_t misspellingCount = sizeof misspellings / sizeof misspellings[0];
 
 // The time per typed word of the pruned search.
@@ -196,7 +196,13 @@ void BM_CorrectFromLexicon(benchmark::State& state) {
   }
 }
 // Two rounds of the 20 misspellings per run.
-BENCHMARK(BM_CorrectFromLexicon)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorrectFromLexicon)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
 
 // The same by scoring every word: what the pruning saves.
 void BM_CorrectExhaustively(benchmark::State& state) {
@@ -209,7 +215,12 @@ void BM_CorrectExhaustively(benchmark::State& state) {
     next = (next + 1) % misspellingCount;
   }
 }
-BENCHMARK(BM_CorrectExhaustively)->Arg(0)->Arg(2)->Arg(3)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorrectExhaustively)
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
 
 // The largest article typed into a file in a temporary folder, as the B
 // command types it; reports the time per article word.

@@ -405,15 +405,19 @@ void searchTree(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& 
   searchNode(search, 0, 0, best);
 }
 
-// With swaps a word is bounded by what does not depend on the order of its
-// letters. Each path of the chain that types `length` characters types each
-// of them through the keyboard table of some letter of the word (a swap
-// types two of its letters, each through its own table), so
-//   P(typed | w) = sum over those paths of P(path) x prod_i e(letter_i, typed_i)
-//               <= P(the chain types `length` characters) x prod_i max e(c, typed_i),
-// the maximum over the letters c of w. Every word below a node has its
-// letters among the prefix's and the node's laterLetters, and its prior is
-// at most the node's maxPrior: the bound with that union holds for all.
+// With swaps the forward columns of a prefix do not settle its states (a
+// swap into the prefix's last state types the next letter first), so a
+// branch is bounded twice over, each time admissibly, the cheap bound first:
+// - Each path of the chain that types `length` characters types each of
+//   them through the keyboard table of some letter of the word (a swap types
+//   two of its letters, each through its own table), so
+//     P(typed | w) = sum over those paths of P(path) x prod_i e(letter_i, typed_i)
+//                 <= P(the chain types `length` characters) x prod_i max e(c, typed_i),
+//   the maximum over the letters c of w. Every word below a node has its
+//   letters among the prefix's and the node's laterLetters, and its prior at
+//   most the node's maxPrior: the bound with that union holds for all.
+// - logForwardBound: the same sum over paths, with each e(state, code) raised
+//   to its largest value below the branch.
 
 // The chance that the chain of n-letter words, swaps included, types exactly
 // `length` characters before the final state.
@@ -430,7 +434,9 @@ double lengthChanceWithSwaps(ChannelTables& tables, int n, int length) {
       double sum = m == 0 ? row[n] : 0.0;
       for (int k = j; k < n && m >= 1; ++k) sum += row[k] * after[k * (length + 1) + m - 1];
       const double* swap = swaps + (n - 1) * (j + 1);
-      for (int t = j; t + 1 < n && m >= 2; ++t) sum += swap[t] * after[(t + 1) * (length + 1) + m - 2];
+      for (int t = j; t + 1 < n && m >= 2; ++t) {
+        sum += swap[t] * after[(t + 1) * (length + 1) + m - 2];
+      }
       after[j * (length + 1) + m] = sum;
     }
   }

@@ -42,7 +42,8 @@ std::vector<std::pair<std::string, double>> adversarialLexicon() {
 const std::vector<std::string> typings = {
     "his", "hsi",  "tihs", "vocabulry", "vocabbularry", "h", "z", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz",
     "qqqq", "ajgm", "dgjmpsvy", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-    "ab",   "pmjgda", "ba", "shi", "hsis", "iths"};
+    "ab",   "pmjgda",
+    "ba",   "shi",  "hsis", "iths"};
 
 // The pruned list equals the exhaustive one: the same scores within a
 // relative 1e-12, and the same words wherever a score is not tied.
