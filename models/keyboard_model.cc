@@ -12,15 +12,13 @@
 #include "models/probability_table.h"
 #include "models/sampler.h"
 
-namespace {
-
-// |x - y| folded onto the ring of 26 keys; codes more than 26 apart give a
-// negative distance, codes exactly 26 apart give 0.
 int circularDistance(int x, int y) {
   int d = std::abs(x - y);
   if (d > 13) d = 26 - d;
   return d;
 }
+
+namespace {
 
 double keyWeight(double deg_kb, int d) { return integerPower(deg_kb, -d); }
 

@@ -5,6 +5,11 @@
 
 #include "models/parameters.h"
 
+// |x - y| folded onto the ring of 26 keys: the distance of two letters on the
+// ring, 0 to 13. Codes more than 26 apart give a negative distance, codes
+// exactly 26 apart give 0.
+int circularDistance(int x, int y);
+
 // The keyboard table's one builder: fills the 26 entries of `prTable` (entry
 // p for the letter 'a' + p) for the already lower-cased `state` under
 // `parameters`: P_hit at circular distance 0, otherwise deg_kb^-d / S *

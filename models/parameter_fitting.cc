@@ -8,6 +8,7 @@
 
 #include "models/channel_tables.h"
 #include "models/keyboard_layout.h"
+#include "models/keyboard_model.h"
 #include "models/typing_probability.h"
 
 namespace {
@@ -35,19 +36,34 @@ void addSkip(ExpectedCounts* counts, int ahead, int k, double weight) {
   row[k] += weight;
 }
 
-int ringDistance(char a, char b) {
-  int d = std::abs(a - b);
-  return d > 13 ? 26 - d : d;
-}
-
 // The scaled forward and backward columns of one pair.
 struct Passes {
   std::vector<double> alpha, beta, scale;  // alpha and beta: row i of n
 };
 
+// The counts of one key: letter `wanted` of the word typed as `typed`.
+void addKey(ExpectedCounts* counts, char wanted, char typed, double weight) {
+  counts->keyDistance[circularDistance(wanted, typed)] += weight;
+  counts->keyPairs[wanted - 'a'][typed - 'a'] += weight;
+}
+
+// The weight of the swap into j whose second key is typed at i >= 1, in the
+// units of row i before it is scaled: from the start at i = 1, otherwise
+// from the row before last.
+double swapWeight(const PreparedWord& word, const Passes& passes, int i, int j) {
+  if (i == 1) return word.initialSwap[j] / passes.scale[0];
+  int n = word.n;
+  const double* older = &passes.alpha[(i - 2) * n];
+  double sum = 0.0;
+  for (int from = 0; from <= j; ++from) sum += older[from] * word.intoSwap[j * n + from];
+  return sum / passes.scale[i - 1];
+}
+
 // The scaled forward pass: alpha rows summing to 1, scale[i] the factor
 // taken out at typed character i, scale[length] the move to the final
-// state. Returns log P(typed | word), -infinity when 0.
+// state; a word whose moves may swap adds the swaps that land on each state
+// at character i (their first key typed at i - 1) from the row before last.
+// Returns log P(typed | word), -infinity when 0.
 double forwardRows(const PreparedWord& word, const std::string& typed, Passes* passes) {
   int n = word.n;
   int length = static_cast<int>(typed.size());
@@ -65,6 +81,10 @@ double forwardRows(const PreparedWord& word, const std::string& typed, Passes* p
         for (int from = 0; from <= to; ++from) sum += row[from - n] * word.into[to * n + from];
       }
       row[to] = sum * emission[to];
+      if (word.swaps && i > 0 && to > 0) {
+        const double* before = &word.emission[typedCode(typed[i - 1]) * n];
+        row[to] += swapWeight(word, *passes, i, to - 1) * before[to] * emission[to - 1];
+      }
       total += row[to];
     }
     if (!(total > 0.0)) return minusInfinity;
@@ -79,24 +99,6 @@ double forwardRows(const PreparedWord& word, const std::string& typed, Passes* p
   return logProbability + std::log(final);
 }
 
-// The backward rows, scaled by the forward pass's factors.
-void backwardRows(const PreparedWord& word, const std::string& typed, Passes* passes) {
-  int n = word.n;
-  int length = static_cast<int>(typed.size());
-  passes->beta.assign(length * n, 0.0);
-  for (int s = 0; s < n; ++s) {
-    passes->beta[(length - 1) * n + s] = word.into[n * n + s] / passes->scale[length];
-  }
-  for (int i = length - 2; i >= 0; --i) {
-    const double* emission = &word.emission[typedCode(typed[i + 1]) * n];
-    const double* next = &passes->beta[(i + 1) * n];
-    for (int from = 0; from < n; ++from) {
-      double sum = 0.0;
-      for (int to = from; to < n; ++to) sum += word.into[to * n + from] * emission[to] * next[to];
-      passes->beta[i * n + from] = sum / passes->scale[i + 1];
-    }
-  }
-}
 
 // Adds the expected counts of one pair, `weight` times, from its passes.
 void addPairCounts(const PreparedWord& word, const std::string& wanted, const std::string& typed,
@@ -106,8 +108,7 @@ void addPairCounts(const PreparedWord& word, const std::string& wanted, const st
   for (int i = 0; i < length; ++i) {
     for (int s = 0; s < n; ++s) {
       double posterior = weight * passes.alpha[i * n + s] * passes.beta[i * n + s];
-      counts->keyDistance[ringDistance(wanted[s], typed[i])] += posterior;
-      counts->keyPairs[wanted[s] - 'a'][typed[i] - 'a'] += posterior;
+      addKey(counts, wanted[s], typed[i], posterior);
       if (i == 0) addSkip(counts, n, s + 1, posterior);
       if (i == 0 && s + 1 < n) counts->swappable += posterior;
     }
@@ -136,58 +137,10 @@ void addPairCounts(const PreparedWord& word, const std::string& wanted, const st
   }
 }
 
-// The weight of the swap into j whose second key is typed at i >= 1, in the
-// units of row i before it is scaled: from the start at i = 1, otherwise
-// from the row before last.
-double swapWeight(const PreparedWord& word, const Passes& passes, int i, int j) {
-  if (i == 1) return word.initialSwap[j] / passes.scale[0];
-  int n = word.n;
-  const double* older = &passes.alpha[(i - 2) * n];
-  double sum = 0.0;
-  for (int from = 0; from <= j; ++from) sum += older[from] * word.intoSwap[j * n + from];
-  return sum / passes.scale[i - 1];
-}
 
-// The scaled forward pass of a word whose moves may swap: as forwardRows,
-// with the swaps that land on each state at character i (their first key
-// typed at i - 1) added from the row before last.
-double forwardRowsWithSwaps(const PreparedWord& word, const std::string& typed, Passes* passes) {
-  int n = word.n;
-  int length = static_cast<int>(typed.size());
-  passes->alpha.assign(length * n, 0.0);
-  passes->scale.assign(length + 1, 0.0);
-  double logProbability = 0.0;
-  for (int i = 0; i < length; ++i) {
-    const double* emission = &word.emission[typedCode(typed[i]) * n];
-    double* row = &passes->alpha[i * n];
-    double total = 0.0;
-    for (int to = 0; to < n; ++to) {
-      double sum = word.initial[to];
-      if (i > 0) {
-        sum = 0.0;
-        for (int from = 0; from <= to; ++from) sum += row[from - n] * word.into[to * n + from];
-      }
-      row[to] = sum * emission[to];
-      if (i > 0 && to > 0) {
-        const double* before = &word.emission[typedCode(typed[i - 1]) * n];
-        row[to] += swapWeight(word, *passes, i, to - 1) * before[to] * emission[to - 1];
-      }
-      total += row[to];
-    }
-    if (!(total > 0.0)) return minusInfinity;
-    for (int s = 0; s < n; ++s) row[s] /= total;
-    passes->scale[i] = total;
-    logProbability += std::log(total);
-  }
-  double final = 0.0;
-  for (int s = 0; s < n; ++s) final += passes->alpha[(length - 1) * n + s] * word.into[n * n + s];
-  if (!(final > 0.0)) return minusInfinity;
-  passes->scale[length] = final;
-  return logProbability + std::log(final);
-}
-
-// The backward rows of a word whose moves may swap, scaled as backwardRows.
-void backwardRowsWithSwaps(const PreparedWord& word, const std::string& typed, Passes* passes) {
+// The backward rows, scaled by the forward pass's factors; a word whose
+// moves may swap adds the swaps that leave each state.
+void backwardRows(const PreparedWord& word, const std::string& typed, Passes* passes) {
   int n = word.n;
   int length = static_cast<int>(typed.size());
   const std::vector<double>& scale = passes->scale;
@@ -201,7 +154,7 @@ void backwardRowsWithSwaps(const PreparedWord& word, const std::string& typed, P
       double sum = 0.0;
       for (int to = from; to < n; ++to) sum += word.into[to * n + from] * emission[to] * next[to];
       double value = sum / scale[i + 1];
-      if (i + 2 < length) {
+      if (word.swaps && i + 2 < length) {
         const double* after = &word.emission[typedCode(typed[i + 2]) * n];
         const double* later = &passes->beta[(i + 2) * n];
         double swapped = 0.0;
@@ -215,11 +168,6 @@ void backwardRowsWithSwaps(const PreparedWord& word, const std::string& typed, P
   }
 }
 
-// The counts of one key: letter `wanted` of the word typed as `typed`.
-void addKey(ExpectedCounts* counts, char wanted, char typed, double weight) {
-  counts->keyDistance[ringDistance(wanted, typed)] += weight;
-  counts->keyPairs[wanted - 'a'][typed - 'a'] += weight;
-}
 
 // The counts of one move from letter state `from` (-1 for the start) into
 // letter `to` of an n-letter word, plain or swapped.
@@ -279,19 +227,14 @@ void addPairCountsWithSwaps(const PreparedWord& word, const std::string& wanted,
   }
 }
 
-// The passes and counts of either kind of word.
-double forwardOf(const PreparedWord& word, const std::string& typed, Passes* passes) {
-  return word.swaps ? forwardRowsWithSwaps(word, typed, passes) : forwardRows(word, typed, passes);
-}
-
+// The counts of either kind of word.
 void addCountsOf(const PreparedWord& word, const std::string& wanted, const std::string& typed,
                  Passes* passes, double weight, ExpectedCounts* counts) {
+  backwardRows(word, typed, passes);
   if (!word.swaps) {
-    backwardRows(word, typed, passes);
     addPairCounts(word, wanted, typed, *passes, weight, counts);
     return;
   }
-  backwardRowsWithSwaps(word, typed, passes);
   addPairCountsWithSwaps(word, wanted, typed, *passes, weight, counts);
 }
 
@@ -332,14 +275,14 @@ double expectation(const TypistParameters& parameters, const std::vector<WordGro
   for (const WordGroup& group : groups) {
     prepareWord(tables, group.wanted.c_str(), &word);
     for (const TypingPair* pair : group.pairs) {
-      double logProbability = forwardOf(word, pair->typed, &passes);
+      double logProbability = forwardRows(word, pair->typed, &passes);
       logLikelihood += pair->count * logProbability;
       if (logProbability == minusInfinity) return minusInfinity;
       if (counts == nullptr) continue;
       addCountsOf(word, group.wanted, pair->typed, &passes, pair->count, counts);
     }
     if (!errorsOnly) continue;
-    double logSame = forwardOf(word, group.wanted, &passes);
+    double logSame = forwardRows(word, group.wanted, &passes);
     logLikelihood -= group.count * logOfComplement(logSame);
     if (counts == nullptr || logSame == minusInfinity) continue;
     double same = std::exp(logSame);
