@@ -10,12 +10,14 @@
 #include "models/random_generator.h"
 #include "models/sampler.h"
 #include "models/typist_parameters.h"
+#include "simulation/capacities.h"
 
-// The longest word the prepared tables hold, in letters.
-constexpr int maxPreparedWordLength = 99;
+// The longest word the prepared tables hold, in letters: the longest word
+// any command types.
+constexpr int maxPreparedWordLength = maxWordLength;
 // The most characters one word's typing gives: typeOneWord's output buffer
-// of 100 characters less its NUL.
-constexpr int maxTypedLength = 99;
+// less its NUL.
+constexpr int maxTypedLength = wordCapacity - 1;
 
 // Every table that typing a word of 1 to maxPreparedWordLength letters
 // draws from, prepared for one parameter record (about 5 MB).

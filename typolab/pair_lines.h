@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "simulation/capacities.h"
+
 // The longest word of a pair or a lexicon, in characters: the longest
 // typing the model makes.
-constexpr int kMaxWordLength = 99;
+constexpr int kMaxWordLength = maxWordLength;
 
 // `text` with the ASCII capitals made lower case.
 std::string foldedToLowerCase(std::string text);
