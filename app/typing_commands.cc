@@ -45,7 +45,7 @@ void typeWordTenTimes() {
   std::cout << std::endl << "Now give me a word (upto 20 characters) to type (10 times):";
   readWordReply(word, sizeof word);
   for (int pass = 1; pass <= 10; ++pass) {
-    typeOneWord(word, output, /*stateTrace=*/true, wordCapacity);
+    typeOneWord(word, output, /*traceOn=*/true, wordCapacity);
     printResultLine(pass, output, word);
   }
 }
@@ -62,8 +62,8 @@ void simulateArticleTyping() {
   std::cout << std::endl << "Press any key to continue" << std::endl;
   readKey();
   std::cout << "[_1_CorruptedTalvoVision1.txt]" << std::endl;
-  typeArticle(firstCorruptedFileName, articleFileName, /*wordListAndComparisons=*/false);
+  typeArticle(firstCorruptedFileName, articleFileName, /*traceOn=*/false);
   std::cout << std::endl << "[Now typing the whole Talvo vision article into]:" << std::endl;
   std::cout << "[_2_CorruptedTalvoVision1.txt]" << std::endl;
-  typeArticle(secondCorruptedFileName, articleFileName, /*wordListAndComparisons=*/false);
+  typeArticle(secondCorruptedFileName, articleFileName, /*traceOn=*/false);
 }

@@ -54,7 +54,7 @@ bool typeArticleWord(const char* word, bool comparisonLine, std::FILE* file) {
   appendText(line, "Simulate the typing of this word:");
   appendText(line, word);
   endConsoleLine(line);
-  typeOneWord(word, wordBuffer, /*stateTrace=*/true, wordCapacity);
+  typeOneWord(word, wordBuffer, /*traceOn=*/true, wordCapacity);
   endConsoleLine(line);
   if (!endFileLine(file, wordBuffer)) return false;
   return !comparisonLine || writeComparisonLine(file, word, wordBuffer);
@@ -67,11 +67,11 @@ void reportWriteFailure(const char* corruptedMessageFile) {
 }  // namespace
 
 void typeArticle(const char* corruptedMessageFile, const char* sourceFile,
-                 bool wordListAndComparisons) {
+                 bool traceOn) {
   char vocabularyBuffer[articleBufferSize];
   int wordCount = readVocabulary(vocabularyBuffer, articleReadCapacity, sourceFile);
   std::vector<const char*> wordList = makeWordList(vocabularyBuffer, wordCount);
-  if (wordListAndComparisons) printWordList(sourceFile, wordList);
+  if (traceOn) printWordList(sourceFile, wordList);
   std::FILE* corruptedMessageFileHandle = std::fopen(corruptedMessageFile, "w");
   if (corruptedMessageFileHandle == nullptr) {
     std::cout << "cannot open the corruptedMessageFile file:" << corruptedMessageFile << std::endl;
@@ -79,7 +79,7 @@ void typeArticle(const char* corruptedMessageFile, const char* sourceFile,
   }
   bool written = true;
   for (size_t i = 0; written && i < wordList.size(); ++i) {
-    written = typeArticleWord(wordList[i], wordListAndComparisons, corruptedMessageFileHandle);
+    written = typeArticleWord(wordList[i], traceOn, corruptedMessageFileHandle);
   }
   bool closed = std::fclose(corruptedMessageFileHandle) == 0;
   if (!written || !closed) reportWriteFailure(corruptedMessageFile);

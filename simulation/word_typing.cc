@@ -48,7 +48,7 @@ bool typeStateLetter(const char* word, int current, char* output, int typed, int
 
 }  // namespace
 
-void typeOneWord(const char* word, char* output, bool stateTrace, int sizeOfOutput) {
+void typeOneWord(const char* word, char* output, bool traceOn, int sizeOfOutput) {
   int n = static_cast<int>(std::strlen(word));
   output[0] = '\0';
   if (n == 0) return;
@@ -61,7 +61,7 @@ void typeOneWord(const char* word, char* output, bool stateTrace, int sizeOfOutp
     typed = typed + 1;
     int next = drawNextState(n + 1, current);
     finalReached = (next == n);
-    if (stateTrace) printTraceLine(word, current, next, n);
+    if (traceOn) printTraceLine(word, current, next, n);
     current = next;
   }
   output[typed] = '\0';

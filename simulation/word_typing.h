@@ -6,8 +6,8 @@
 // sizeOfOutput >= 2; every command hands over wordCapacity): draws the first
 // state, then per step types the state's letter through the keyboard model
 // and draws the next state, until the final state or a full buffer. Prints
-// "'c' pressed, " per step and, with `stateTrace`, the current and next state
+// "'c' pressed, " per step and, with `traceOn`, the current and next state
 // of the step. An empty word types nothing and prints nothing.
-void typeOneWord(const char* word, char* output, bool stateTrace, int sizeOfOutput);
+void typeOneWord(const char* word, char* output, bool traceOn, int sizeOfOutput);
 
 #endif  // TYPOSIM_SIMULATION_WORD_TYPING_H_
