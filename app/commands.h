@@ -14,10 +14,11 @@ void transitionDemo();
 // S, second part: the initial table of "his".
 void initialStateDemo();
 
-// A: asks for a character and types it ten times, then a word ten times.
+// A: prints both parameter sets, asks for a character and types it ten
+// times, then a word ten times.
 void simulateCharAndWordTyping();
-// B: announces the article, waits for a key, and types it twice, into two
-// corrupted message files.
+// B: prints both parameter sets, announces the article, waits for a key, and
+// types it twice, into two corrupted message files.
 void simulateArticleTyping();
 
 #endif  // TYPOSIM_APP_COMMANDS_H_

@@ -64,15 +64,11 @@ void spellingDemoCommand() {
 }
 
 void charAndWordTypingCommand() {
-  displayKeyboardParameters();
-  displaySpellingParameters();
   simulateCharAndWordTyping();
   commandDoneBanner("[Simulation of typing behavior.]");
 }
 
 void articleTypingCommand() {
-  displayKeyboardParameters();
-  displaySpellingParameters();
   simulateArticleTyping();
   commandDoneBanner("[Simulation of typing the Talvo vision statements.]");
 }

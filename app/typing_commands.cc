@@ -4,6 +4,7 @@
 
 #include "app/article_files.h"
 #include "app/commands.h"
+#include "app/parameter_dialogs.h"
 #include "console/channels.h"
 #include "console/replies.h"
 #include "models/keyboard_model.h"
@@ -53,11 +54,15 @@ void typeWordTenTimes() {
 }  // namespace
 
 void simulateCharAndWordTyping() {
+  displayKeyboardParameters();
+  displaySpellingParameters();
   typeCharacterTenTimes();
   typeWordTenTimes();
 }
 
 void simulateArticleTyping() {
+  displayKeyboardParameters();
+  displaySpellingParameters();
   std::cout << std::endl << "[Now typing the whole Talvo vision article twice]:" << std::endl;
   std::cout << std::endl << "Press any key to continue" << std::endl;
   readKey();
