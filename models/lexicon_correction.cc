@@ -90,21 +90,34 @@ namespace {
 struct ScaledTyping {
   int length;
   std::vector<double> emission;  // emission[i * 26 + letter]
-  // byChance[i * 26 + r]: the letter of rank r at character i, likeliest
-  // first.
-  std::vector<unsigned char> byChance;
+  // best[(i * 3 + part) * 512 + bits]: the largest scaled chance that typed
+  // character i comes from one of the letters 9 * part + b, b a bit of
+  // `bits` (0 for none): a letter set's best in three lookups.
+  std::vector<double> best;
   double logScale;
 };
 
-void rankLetters(ScaledTyping* scaled) {
-  scaled->byChance.resize(26 * scaled->length);
+// The largest scaled chance that a letter of `letters` (bit c for 'a' + c)
+// types character i; 0 when the set is empty.
+double bestOfLetters(const ScaledTyping& typing, int i, unsigned letters) {
+  const double* best = &typing.best[i * 3 * 512];
+  return std::max(std::max(best[letters & 511], best[512 + ((letters >> 9) & 511)]),
+                  best[1024 + (letters >> 18)]);
+}
+
+// Fills ScaledTyping::best, each set from the set without its highest bit.
+void tabulateBestOfLetters(ScaledTyping* scaled) {
+  scaled->best.assign(scaled->length * 3 * 512, 0.0);
   for (int i = 0; i < scaled->length; ++i) {
-    unsigned char* rank = &scaled->byChance[i * 26];
-    for (int letter = 0; letter < 26; ++letter) rank[letter] = static_cast<unsigned char>(letter);
-    const double* chance = &scaled->emission[i * 26];
-    std::stable_sort(rank, rank + 26, [chance](unsigned char a, unsigned char b) {
-      return chance[a] > chance[b];
-    });
+    for (int part = 0; part < 3; ++part) {
+      double* best = &scaled->best[(i * 3 + part) * 512];
+      for (int high = 0; high < 9 && part * 9 + high < 26; ++high) {
+        double chance = scaled->emission[i * 26 + part * 9 + high];
+        for (int low = 0; low < (1 << high); ++low) {
+          best[(1 << high) | low] = std::max(best[low], chance);
+        }
+      }
+    }
   }
 }
 
@@ -126,7 +139,7 @@ bool scaleTyping(ChannelTables& tables, const std::string& typed, ScaledTyping* 
     for (int letter = 0; letter < 26; ++letter) scaled->emission[i * 26 + letter] /= largest;
     scaled->logScale += std::log(largest);
   }
-  rankLetters(scaled);
+  tabulateBestOfLetters(scaled);
   return true;
 }
 
@@ -296,10 +309,7 @@ void boundRest(TreeSearch& search, unsigned letters) {
   }
   double product = 1.0;
   for (int i = length - 1; i >= 0; --i) {
-    const unsigned char* rank = &typing.byChance[i * 26];
-    int r = 0;
-    while ((letters & (1u << rank[r])) == 0) ++r;
-    product *= typing.emission[i * 26 + rank[r]];
+    product *= bestOfLetters(typing, i, letters);
     rest[i] = product;
   }
 }
@@ -453,12 +463,7 @@ double lengthChanceWithSwaps(ChannelTables& tables, int n, int length) {
 double bestLettersChance(const ScaledTyping& typing, unsigned letters) {
   if (letters == 0) return 0.0;
   double product = 1.0;
-  for (int i = 0; i < typing.length; ++i) {
-    const unsigned char* rank = &typing.byChance[i * 26];
-    int r = 0;
-    while ((letters & (1u << rank[r])) == 0) ++r;
-    product *= typing.emission[i * 26 + rank[r]];
-  }
+  for (int i = 0; i < typing.length; ++i) product *= bestOfLetters(typing, i, letters);
   return product;
 }
 
