@@ -17,6 +17,22 @@ bool isLetterWord(const std::string& word) {
   return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
+// Sets the position letters of the node `node` at `depth` from its
+// children's: at its own depth their letters, and further on what stands
+// below each of them.
+void gatherPositionLetters(int node, int depth, LexiconTree* tree) {
+  int count = tree->length - depth;
+  int at = static_cast<int>(tree->positionLetters.size());
+  tree->positionLetters.resize(at + count, 0u);
+  const LexiconNode& parent = tree->nodes[node];
+  for (int c = 0; c < parent.childCount; ++c) {
+    const LexiconNode& child = tree->nodes[parent.firstChild + c];
+    tree->positionLetters[at] |= 1u << (child.letter - 'a');
+    for (int p = 1; p < count; ++p) tree->positionLetters[at + p] |= tree->positionLetters[child.lettersAt + p - 1];
+  }
+  tree->nodes[node].lettersAt = at;
+}
+
 // Builds the node `node` at `depth` for the sorted words ids[begin, end),
 // which share their first `depth` letters; returns its maxLogPrior.
 double buildNode(const Lexicon& lexicon, const std::vector<int>& ids, size_t begin, size_t end,
@@ -25,6 +41,7 @@ double buildNode(const Lexicon& lexicon, const std::vector<int>& ids, size_t beg
     tree->nodes[node].word = ids[begin];
     tree->nodes[node].laterLetters = 0;
     tree->nodes[node].maxPrior = std::exp(lexicon.logPrior[ids[begin]]);
+    gatherPositionLetters(node, depth, tree);
     return tree->nodes[node].maxLogPrior = lexicon.logPrior[ids[begin]];
   }
   std::vector<size_t> starts;
@@ -39,7 +56,7 @@ double buildNode(const Lexicon& lexicon, const std::vector<int>& ids, size_t beg
   tree->nodes[node].firstChild = first;
   tree->nodes[node].childCount = count;
   for (int c = 0; c < count; ++c) {
-    tree->nodes.push_back({0, 0, -1, lexicon.words[ids[starts[c]]][depth], minusInfinity, 0.0, 0});
+    tree->nodes.push_back({0, 0, -1, lexicon.words[ids[starts[c]]][depth], minusInfinity, 0.0, 0, 0});
   }
   double best = minusInfinity;
   unsigned letters = 0;
@@ -51,6 +68,7 @@ double buildNode(const Lexicon& lexicon, const std::vector<int>& ids, size_t beg
   }
   tree->nodes[node].laterLetters = letters;
   tree->nodes[node].maxPrior = std::exp(best);
+  gatherPositionLetters(node, depth, tree);
   return tree->nodes[node].maxLogPrior = best;
 }
 
@@ -76,7 +94,7 @@ void buildLexicon(const std::vector<std::pair<std::string, double>>& counted, Le
   for (const auto& group : byLength) {
     LexiconTree tree;
     tree.length = group.first;
-    tree.nodes.push_back({0, 0, -1, '\0', minusInfinity, 0.0, 0});
+    tree.nodes.push_back({0, 0, -1, '\0', minusInfinity, 0.0, 0, 0});
     buildNode(*lexicon, group.second, 0, group.second.size(), 0, 0, &tree);
     lexicon->trees.push_back(std::move(tree));
   }
@@ -157,6 +175,15 @@ struct ChainBounds {
   // skipping[d]: the chance that the first state is d or later and the
   // chain types exactly `length` characters.
   std::vector<double> skipping;
+  // ends[j * (length + 1) + m]: the chance that the chain entering letter
+  // state j types exactly m characters before the final state.
+  std::vector<double> ends;
+  // A ratio r with transition(j, k) <= transition(j, j + 1) r^(k - j - 1)
+  // for all letter states j < k, and initial[k] <= initial[j] r^(k - j) for
+  // j < k (the skips fall off as a power, so r is the power's base, raised a
+  // little against rounding); -1 when no finite ratio holds (a table with a
+  // 0 before a skip it allows).
+  double skipRatio;
 };
 
 double transitionOf(const ChainBounds& chain, int from, int to) {
@@ -184,13 +211,36 @@ std::vector<double> typingLengths(const ChainBounds& chain, int length) {
   return ends;
 }
 
+// The largest ratio of each entry of `table` from `first` to `last` - 1
+// to the one before it, at least `ratio`; -1 when a 0 comes before an
+// entry above 0.
+double largestRatio(const double* table, int first, int last, double ratio) {
+  for (int k = first; k + 1 < last && ratio >= 0.0; ++k) {
+    if (!(table[k + 1] > 0.0)) continue;
+    if (!(table[k] > 0.0) || !std::isfinite(table[k + 1] / table[k])) return -1.0;
+    ratio = std::max(ratio, table[k + 1] / table[k]);
+  }
+  return ratio;
+}
+
+// ChainBounds::skipRatio of the chain's tables.
+double skipRatioOf(const ChainBounds& chain) {
+  double ratio = largestRatio(chain.initial, 0, chain.n, 0.0);
+  for (int j = 0; j < chain.n; ++j) {
+    ratio = largestRatio(chain.rows + j * (chain.n + 1), j + 1, chain.n, ratio);
+  }
+  return ratio < 0.0 ? -1.0 : ratio * (1.0 + 1e-12);
+}
+
 void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {
   const double* spelling = spellingTablesOf(tables, n);
   chain->n = n;
   chain->length = length;
   chain->initial = spelling;
   chain->rows = spelling + n;
-  std::vector<double> ends = typingLengths(*chain, length);
+  chain->skipRatio = skipRatioOf(*chain);
+  chain->ends = typingLengths(*chain, length);
+  const std::vector<double>& ends = chain->ends;
   chain->skipping.assign(n + 1, 0.0);
   for (int d = n - 1; d >= 0; --d) {
     chain->skipping[d] = chain->skipping[d + 1] + chain->initial[d] * ends[d * (length + 1) + length];
@@ -247,17 +297,34 @@ double scaledBar(const BestWords& best, double logScale) {
   return std::exp(best.kept.front().logScore - logScale) * (1.0 - 1e-6);
 }
 
-// The search through one tree for one typed word.
+// The search through one tree for one typed word. The columns of a prefix's
+// states are exact forward probabilities in the scaled units; a branch is
+// bounded from them twice over, each time admissibly, the cheap bound first.
 struct TreeSearch {
   const Lexicon* lexicon;
   const LexiconTree* tree;
   const ScaledTyping* typing;
   ChainBounds chain;
-  std::vector<double> columns;   // columns[s * length + i]: state s at character i
+  std::vector<double> columns;  // columns[s * length + i]: state s at character i
+  // into[(depth * n + j) * length + i] for j >= depth: the moves of the
+  // prefix's states (0 to depth - 1) into state j after character i.
+  std::vector<double> into;
+  // ending[depth]: the prefix's moves to the final state after the last
+  // character.
+  std::vector<double> ending;
+  // leaving[depth * (length + 1) + i]: the prefix's moves past state depth
+  // after character i, with the chain then typing the rest; entry length is
+  // ending[depth].
+  std::vector<double> leaving;
+  // prefixAhead[depth * length + i], when the chain has a skip ratio r: the
+  // sum over the prefix's states s of column s at i times
+  // transition(s, s + 1) r^(depth - s), which bounds their moves into each
+  // later state j after character i, over r^(j - depth - 1).
+  std::vector<double> prefixAhead;
   std::vector<double> children;  // per depth: 26 candidate columns
-  std::vector<double> base;      // per depth: the moves into the next state
-  std::vector<double> leaving;   // per depth: the prefix's moves past the next state
-  std::vector<double> rest;      // the bound on typing characters i on after the prefix
+  std::vector<double> rest;      // the union bound on typing characters i on
+  std::vector<double> later;     // the position bound's pass, later[j * length + i]
+  std::vector<double> ahead;     // its running sum
   std::vector<std::pair<double, int>> order;  // per depth: children by bound
   ChannelTables* tables;
   const std::string* typed;
@@ -283,6 +350,40 @@ void scoreLeaf(TreeSearch& search, int node, BestWords& best) {
   offer(best, {leaf.word, logScore + search.lexicon->logPrior[leaf.word]});
 }
 
+// Fills into, ending and leaving of `depth` from those of depth - 1 and the
+// column of state depth - 1, now part of the prefix.
+void enterPrefix(TreeSearch& search, int depth) {
+  const ChainBounds& chain = search.chain;
+  int n = chain.n, length = search.typing->length;
+  double* into = &search.into[depth * n * length];
+  double* prefixAhead = &search.prefixAhead[depth * length];
+  if (depth == 0) {
+    std::fill(into, into + n * length, 0.0);
+    std::fill(prefixAhead, prefixAhead + length, 0.0);
+    search.ending[0] = 0.0;
+  } else {
+    const double* before = into - n * length;
+    const double* column = &search.columns[(depth - 1) * length];
+    for (int j = depth; j < n; ++j) {
+      double move = transitionOf(chain, depth - 1, j);
+      for (int i = 0; i < length; ++i) into[j * length + i] = before[j * length + i] + column[i] * move;
+    }
+    search.ending[depth] = search.ending[depth - 1] + column[length - 1] * transitionOf(chain, depth - 1, n);
+    double next = transitionOf(chain, depth - 1, depth);
+    for (int i = 0; i < length; ++i) {
+      prefixAhead[i] = chain.skipRatio * (prefixAhead[i - length] + column[i] * next);
+    }
+  }
+  double* leaving = &search.leaving[depth * (length + 1)];
+  for (int i = 0; i + 1 < length; ++i) {
+    double past = 0.0;
+    for (int j = depth + 1; j < n; ++j) past += into[j * length + i] * chain.ends[j * (length + 1) + length - 1 - i];
+    leaving[i] = past;
+  }
+  leaving[length - 1] = 0.0;
+  leaving[length] = search.ending[depth];
+}
+
 // Fills the column of state `depth` for the letter `letter` from the
 // moves into it (`base`).
 void childColumn(const TreeSearch& search, int depth, int letter, const double* base,
@@ -303,10 +404,6 @@ void boundRest(TreeSearch& search, unsigned letters) {
   int length = typing.length;
   double* rest = search.rest.data();
   rest[length] = 1.0;
-  if (letters == 0) {
-    std::fill(rest, rest + length, 0.0);
-    return;
-  }
   double product = 1.0;
   for (int i = length - 1; i >= 0; --i) {
     product *= bestOfLetters(typing, i, letters);
@@ -314,11 +411,12 @@ void boundRest(TreeSearch& search, unsigned letters) {
   }
 }
 
-// The bound on every word below a child at `depth` + 1 whose state `depth`
-// has `column`: the paths that leave the prefix's states after character
-// i (from the parent's states, `leaving`, or the child's own) and type the
-// rest from later states, those that end in the prefix's states, and those
-// that skip the whole prefix.
+// The union bound on every word below a child at `depth` + 1 whose state
+// `depth` has `column`: the paths that leave the prefix's states after
+// character i (from the parent's states, `leaving`, or the child's own) and
+// type the rest from later states, each typing any character with the best
+// of the letters below the child, those that end in the prefix's states,
+// and those that skip the whole prefix.
 double childBound(TreeSearch& search, int depth, const double* column, const double* leaving) {
   int length = search.typing->length;
   const ChainBounds& chain = search.chain;
@@ -332,36 +430,79 @@ double childBound(TreeSearch& search, int depth, const double* column, const dou
   return bound + chain.skipping[depth + 1] * rest[0];
 }
 
-// For the states of the prefix (0 to depth - 1): base[i], their moves into
-// state `depth` after character i; leaving[i], their moves past it after
-// character i with the chain then typing the rest; leaving[length], their
-// moves to the final state after the last character.
-void prefixMoves(TreeSearch& search, int depth, double* base, double* leaving) {
-  int length = search.typing->length;
+// The position bound on every word below a child at `depth` + 1 whose
+// state `depth` has `column`: the paths as in childBound, but each later
+// state j types each character with the best of `letters`[j - depth - 1],
+// the letters that stand at its own position below the child. later[i],
+// for each j from the last down, bounds the chance that the chain, having
+// moved into j before character i, types characters i to the end. With a
+// skip ratio r every move to a later state is bounded by the move to the
+// next one times a power of r, so the later states' columns are summed
+// once, weighted by those powers (`ahead`); without, the moves are summed
+// one by one. It costs a pass over the later states, so it is asked only
+// of children that the union bound keeps.
+double positionBound(TreeSearch& search, int depth, const double* column, const unsigned* letters) {
   const ChainBounds& chain = search.chain;
-  for (int i = 0; i < length; ++i) {
-    double into = 0.0, past = 0.0;
-    for (int s = 0; s < depth; ++s) {
-      double value = search.columns[s * length + i];
-      into += value * transitionOf(chain, s, depth);
-      if (i + 1 < length) past += value * movingOf(chain, s, depth + 1, length - 1 - i);
+  const ScaledTyping& typing = *search.typing;
+  int n = chain.n, length = typing.length;
+  const double* into = &search.into[depth * n * length];
+  double* ahead = search.ahead.data();
+  std::fill(ahead, ahead + length, 0.0);
+  bool geometric = chain.skipRatio >= 0.0;
+  double bound = search.ending[depth] + column[length - 1] * transitionOf(chain, depth, n);
+  for (int j = n - 1; j > depth; --j) {
+    const double* row = chain.rows + j * (n + 1);
+    unsigned here = letters[j - depth - 1];
+    double* later = &search.later[j * length];
+    double next = bestOfLetters(typing, length - 1, here) * row[n];
+    later[length - 1] = next;
+    double onward = j + 1 < n ? row[j + 1] : 0.0;
+    for (int i = length - 2; i >= 0; --i) {
+      double moves = onward * ahead[i + 1];
+      if (!geometric) {
+        moves = 0.0;
+        for (int k = j + 1; k < n; ++k) moves += row[k] * search.later[k * length + i + 1];
+      }
+      next = bestOfLetters(typing, i, here) * (row[j] * next + moves);
+      later[i] = next;
     }
-    base[i] = into;
-    leaving[i] = past;
+    if (geometric) {
+      for (int i = 0; i < length; ++i) ahead[i] = later[i] + chain.skipRatio * ahead[i];
+    } else {
+      double move = transitionOf(chain, depth, j);
+      double sum = chain.initial[j] * later[0];
+      for (int i = 0; i + 1 < length; ++i) sum += (into[j * length + i] + column[i] * move) * later[i + 1];
+      bound += sum;
+    }
   }
-  double ending = 0.0;
-  for (int s = 0; s < depth; ++s) {
-    ending += search.columns[s * length + length - 1] * transitionOf(chain, s, chain.n);
-  }
-  leaving[length] = ending;
+  if (!geometric || depth + 1 == n) return bound;
+  const double* prefixAhead = &search.prefixAhead[depth * length];
+  double next = transitionOf(chain, depth, depth + 1);
+  bound += chain.initial[depth + 1] * ahead[0];
+  for (int i = 0; i + 1 < length; ++i) bound += (prefixAhead[i] + column[i] * next) * ahead[i + 1];
+  return bound;
+}
+
+// The bound on every word below `child`, whose state `depth` has `column`,
+// in the scaled units and without its prior; -1 once the bound times the
+// best prior below falls short of `bar`.
+double branchBound(TreeSearch& search, int depth, const double* column, const LexiconNode& child,
+                   double bar) {
+  boundRest(search, child.laterLetters);
+  const double* leaving = &search.leaving[depth * (search.typing->length + 1)];
+  double bound = childBound(search, depth, column, leaving);
+  if (bound * child.maxPrior < bar) return -1.0;
+  if (depth + 1 == search.chain.n) return bound;
+  const unsigned* letters = &search.tree->positionLetters[child.lettersAt];
+  bound = std::min(bound, positionBound(search, depth, column, letters));
+  return bound * child.maxPrior < bar ? -1.0 : bound;
 }
 
 void searchChildren(TreeSearch& search, int node, int depth, BestWords& best) {
   int length = search.typing->length;
   const LexiconNode& parent = search.tree->nodes[node];
-  double* base = &search.base[depth * length];
-  double* leaving = &search.leaving[depth * (length + 1)];
-  prefixMoves(search, depth, base, leaving);
+  enterPrefix(search, depth);
+  const double* base = &search.into[(depth * search.chain.n + depth) * length];
   double* columns = &search.children[depth * 26 * length];
   std::pair<double, int>* order = &search.order[depth * 26];
   int entering = 0;
@@ -370,9 +511,8 @@ void searchChildren(TreeSearch& search, int node, int depth, BestWords& best) {
     const LexiconNode& child = search.tree->nodes[parent.firstChild + c];
     double* column = &columns[c * length];
     childColumn(search, depth, child.letter - 'a', base, column);
-    boundRest(search, child.laterLetters);
-    double bound = childBound(search, depth, column, leaving);
-    if (bound * child.maxPrior < bar) continue;
+    double bound = branchBound(search, depth, column, child, bar);
+    if (bound < 0.0) continue;
     double logBound = std::log(bound) + search.typing->logScale + child.maxLogPrior;
     if (mayEnter(best, logBound)) order[entering++] = {logBound, c};
   }
@@ -406,12 +546,17 @@ void searchTree(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& 
   search.tables = &tables;
   search.typed = &typed;
   boundChain(tables, tree.length, typing.length, &search.chain);
-  search.columns.assign(tree.length * typing.length, 0.0);
-  search.children.assign(tree.length * 26 * typing.length, 0.0);
-  search.base.assign(tree.length * typing.length, 0.0);
-  search.leaving.assign(tree.length * (typing.length + 1), 0.0);
-  search.rest.assign(typing.length + 1, 0.0);
-  search.order.resize(tree.length * 26);
+  int n = tree.length, length = typing.length;
+  search.columns.assign(n * length, 0.0);
+  search.into.assign(n * n * length, 0.0);
+  search.ending.assign(n, 0.0);
+  search.leaving.assign(n * (length + 1), 0.0);
+  search.prefixAhead.assign(n * length, 0.0);
+  search.children.assign(n * 26 * length, 0.0);
+  search.rest.assign(length + 1, 0.0);
+  search.later.assign(n * length, 0.0);
+  search.ahead.assign(length, 0.0);
+  search.order.resize(n * 26);
   searchNode(search, 0, 0, best);
 }
 

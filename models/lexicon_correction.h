@@ -23,11 +23,16 @@ struct LexiconNode {
   // Bit c set when the letter 'a' + c stands after this node's prefix in
   // some word below: the letters its later states can type from.
   unsigned laterLetters;
+  // positionLetters[lettersAt + p - depth], for each position p from the
+  // node's depth to the word's end: the letters standing at p in the words
+  // below, in the same bits.
+  int lettersAt;
 };
 
 struct LexiconTree {
   int length = 0;
   std::vector<LexiconNode> nodes;  // nodes[0] is the root
+  std::vector<unsigned> positionLetters;
 };
 
 struct Lexicon {
