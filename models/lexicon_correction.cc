@@ -433,52 +433,66 @@ double childBound(TreeSearch& search, int depth, const double* column, const dou
 // The position bound on every word below a child at `depth` + 1 whose
 // state `depth` has `column`: the paths as in childBound, but each later
 // state j types each character with the best of `letters`[j - depth - 1],
-// the letters that stand at its own position below the child. later[i],
-// for each j from the last down, bounds the chance that the chain, having
-// moved into j before character i, types characters i to the end. With a
-// skip ratio r every move to a later state is bounded by the move to the
-// next one times a power of r, so the later states' columns are summed
-// once, weighted by those powers (`ahead`); without, the moves are summed
-// one by one. It costs a pass over the later states, so it is asked only
-// of children that the union bound keeps.
-double positionBound(TreeSearch& search, int depth, const double* column, const unsigned* letters) {
+// the letters that stand at its own position below the child. For each j
+// from the last down, later[i] bounds the chance that the chain, having
+// moved into j before character i, types characters i to the end. This
+// form sums every move one by one; positionBoundBySkipRatio is the same
+// bound, faster, for chains with a skip ratio.
+double positionBoundByMoves(TreeSearch& search, int depth, const double* column,
+                            const unsigned* letters) {
   const ChainBounds& chain = search.chain;
   const ScaledTyping& typing = *search.typing;
   int n = chain.n, length = typing.length;
   const double* into = &search.into[depth * n * length];
-  double* ahead = search.ahead.data();
-  std::fill(ahead, ahead + length, 0.0);
-  bool geometric = chain.skipRatio >= 0.0;
   double bound = search.ending[depth] + column[length - 1] * transitionOf(chain, depth, n);
   for (int j = n - 1; j > depth; --j) {
     const double* row = chain.rows + j * (n + 1);
     unsigned here = letters[j - depth - 1];
     double* later = &search.later[j * length];
-    double next = bestOfLetters(typing, length - 1, here) * row[n];
-    later[length - 1] = next;
-    double onward = j + 1 < n ? row[j + 1] : 0.0;
+    later[length - 1] = bestOfLetters(typing, length - 1, here) * row[n];
     for (int i = length - 2; i >= 0; --i) {
-      double moves = onward * ahead[i + 1];
-      if (!geometric) {
-        moves = 0.0;
-        for (int k = j + 1; k < n; ++k) moves += row[k] * search.later[k * length + i + 1];
-      }
-      next = bestOfLetters(typing, i, here) * (row[j] * next + moves);
-      later[i] = next;
+      double moves = 0.0;
+      for (int k = j + 1; k < n; ++k) moves += row[k] * search.later[k * length + i + 1];
+      later[i] = bestOfLetters(typing, i, here) * (row[j] * later[i + 1] + moves);
     }
-    if (geometric) {
-      for (int i = 0; i < length; ++i) ahead[i] = later[i] + chain.skipRatio * ahead[i];
-    } else {
-      double move = transitionOf(chain, depth, j);
-      double sum = chain.initial[j] * later[0];
-      for (int i = 0; i + 1 < length; ++i) sum += (into[j * length + i] + column[i] * move) * later[i + 1];
-      bound += sum;
+    double move = transitionOf(chain, depth, j);
+    double sum = chain.initial[j] * later[0];
+    for (int i = 0; i + 1 < length; ++i) sum += (into[j * length + i] + column[i] * move) * later[i + 1];
+    bound += sum;
+  }
+  return bound;
+}
+
+// The position bound when the chain has a skip ratio r: every move to a
+// later state is at most the move to the next state times a power of r, so
+// the later states' columns are summed once, weighted by those powers:
+// ahead[i] = sum over later states j of r^(j - first) later_j[i], first
+// being the first later state.
+double positionBoundBySkipRatio(TreeSearch& search, int depth, const double* column,
+                                const unsigned* letters) {
+  const ChainBounds& chain = search.chain;
+  const ScaledTyping& typing = *search.typing;
+  int n = chain.n, length = typing.length;
+  double ratio = chain.skipRatio;
+  double* ahead = search.ahead.data();
+  std::fill(ahead, ahead + length, 0.0);
+  for (int j = n - 1; j > depth; --j) {
+    const double* row = chain.rows + j * (n + 1);
+    unsigned here = letters[j - depth - 1];
+    double repeat = row[j], onward = j + 1 < n ? row[j + 1] : 0.0;
+    double later = bestOfLetters(typing, length - 1, here) * row[n];
+    double aheadAfter = ahead[length - 1];  // the next states' sum, before this state joins it
+    ahead[length - 1] = later + ratio * aheadAfter;
+    for (int i = length - 2; i >= 0; --i) {
+      later = bestOfLetters(typing, i, here) * (repeat * later + onward * aheadAfter);
+      aheadAfter = ahead[i];
+      ahead[i] = later + ratio * aheadAfter;
     }
   }
-  if (!geometric || depth + 1 == n) return bound;
   const double* prefixAhead = &search.prefixAhead[depth * length];
   double next = transitionOf(chain, depth, depth + 1);
-  bound += chain.initial[depth + 1] * ahead[0];
+  double bound = search.ending[depth] + column[length - 1] * transitionOf(chain, depth, n) +
+                 chain.initial[depth + 1] * ahead[0];
   for (int i = 0; i + 1 < length; ++i) bound += (prefixAhead[i] + column[i] * next) * ahead[i + 1];
   return bound;
 }
@@ -494,7 +508,9 @@ double branchBound(TreeSearch& search, int depth, const double* column, const Le
   if (bound * child.maxPrior < bar) return -1.0;
   if (depth + 1 == search.chain.n) return bound;
   const unsigned* letters = &search.tree->positionLetters[child.lettersAt];
-  bound = std::min(bound, positionBound(search, depth, column, letters));
+  bound = std::min(bound, search.chain.skipRatio >= 0.0
+                              ? positionBoundBySkipRatio(search, depth, column, letters)
+                              : positionBoundByMoves(search, depth, column, letters));
   return bound * child.maxPrior < bar ? -1.0 : bound;
 }
 
