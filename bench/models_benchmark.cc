@@ -7,6 +7,7 @@
 // temporary folder with tools/make_article.py.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -143,32 +144,65 @@ BENCHMARK(BM_MostLikelyStatesOfPreparedWord)->Arg(0)->Arg(1);
 // (/usr/share/dict/words, Debian package wamerican), top 5, uniform prior,
 // model flavour, at the defaults on the ring (argument 0) or with swaps,
 // P_swap 0.05, on the ring (1) or on QWERTY (2), or (3) on QWERTY with swaps
-// at the parameters fitted to real misspellings in the README.
+// at the parameters fitted to real misspellings in the README; argument 4
+// is argument 0 against a lexicon of 100,000 words (largeLexiconEntries).
 struct CorrectorCase {
   Lexicon lexicon;
   ChannelTables tables;
 };
 
-// False, and the benchmark skipped, without the word list.
-bool startCorrectorCase(benchmark::State& state, CorrectorCase* corrector) {
-  std::ifstream file("/usr/share/dict/words");
+// The lines of `path` folded to lower case; empty when it cannot be read.
+std::vector<std::pair<std::string, double>> foldedWords(const char* path) {
+  std::ifstream file(path);
   std::vector<std::pair<std::string, double>> entries;
   for (std::string word; std::getline(file, word);) {
     for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     entries.push_back({word, 1.0});
   }
+  return entries;
+}
+
+uint32_t fnv1a(const std::string& word) {
+  uint32_t hash = 2166136261u;
+  for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+// The 100,000 distinct words a-z of wamerican-large
+// (/usr/share/dict/american-english-large, 130,503 such words) of lowest
+// FNV-1a hash: a fixed sample that favours no letter; empty without the
+// list.
+std::vector<std::pair<std::string, double>> largeLexiconEntries() {
+  Lexicon all;
+  buildLexicon(foldedWords("/usr/share/dict/american-english-large"), &all);
+  std::vector<std::pair<uint32_t, std::string>> hashed;
+  for (const std::string& word : all.words) hashed.push_back({fnv1a(word), word});
+  if (hashed.size() < 100000) return {};
+  std::sort(hashed.begin(), hashed.end());
+  std::vector<std::pair<std::string, double>> entries;
+  for (size_t w = 0; w < 100000; ++w) entries.push_back({hashed[w].second, 1.0});
+  return entries;
+}
+
+// False, and the benchmark skipped, without the word list.
+bool startCorrectorCase(benchmark::State& state, CorrectorCase* corrector) {
+  std::vector<std::pair<std::string, double>> entries =
+      state.range(0) == 4 ? largeLexiconEntries() : foldedWords("/usr/share/dict/words");
   if (entries.empty()) {
-    state.SkipWithError("no /usr/share/dict/words (apt-get install wamerican)");
+    state.SkipWithError(state.range(0) == 4
+                            ? "no 100,000 words a-z in /usr/share/dict/american-english-large "
+                              "(apt-get install wamerican-large)"
+                            : "no /usr/share/dict/words (apt-get install wamerican)");
     return false;
   }
   buildLexicon(entries, &corrector->lexicon);
   TypistParameters typist = typistOnRing(defaultModelParameters);
-  if (state.range(0) > 0) typist.P_swap = 0.05;
+  if (state.range(0) > 0 && state.range(0) < 4) typist.P_swap = 0.05;
   if (state.range(0) == 3) {
     typist.model = {0.025, 0.975, 35.3, 0.972, 0.028, 1.201};
     typist.P_swap = 0.0225;
   }
-  if (state.range(0) >= 2) {
+  if (state.range(0) == 2 || state.range(0) == 3) {
     typist.keyboard.name = "qwerty";
     typist.keyboard.ring = false;
     typist.keyboard.layout = usQwertyLayout();
@@ -201,6 +235,7 @@ BENCHMARK(BM_CorrectFromLexicon)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(4)
     ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
 
@@ -219,6 +254,7 @@ BENCHMARK(BM_CorrectExhaustively)
     ->Arg(0)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(4)
     ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
 
