@@ -194,11 +194,12 @@ double movingOf(const ChainBounds& chain, int s, int d, int m) {
   return chain.moving[(s * (chain.n + 1) + d) * (chain.length + 1) + m];
 }
 
-// ends[j * (length + 1) + m]: the chance that the chain entering letter
-// state j types exactly m characters before the final state.
-std::vector<double> typingLengths(const ChainBounds& chain, int length) {
+// Fills `lengths` with ChainBounds::ends of `chain` for a typing of
+// `length` characters.
+void typingLengths(const ChainBounds& chain, int length, std::vector<double>* lengths) {
   int n = chain.n;
-  std::vector<double> ends(n * (length + 1), 0.0);
+  std::vector<double>& ends = *lengths;
+  ends.assign(n * (length + 1), 0.0);
   for (int m = 1; m <= length; ++m) {
     for (int j = n - 1; j >= 0; --j) {
       double sum = m == 1 ? transitionOf(chain, j, n) : 0.0;
@@ -208,7 +209,6 @@ std::vector<double> typingLengths(const ChainBounds& chain, int length) {
       ends[j * (length + 1) + m] = sum;
     }
   }
-  return ends;
 }
 
 // The largest ratio of each entry of `table` from `first` to `last` - 1
@@ -239,7 +239,7 @@ void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {
   chain->initial = spelling;
   chain->rows = spelling + n;
   chain->skipRatio = skipRatioOf(*chain);
-  chain->ends = typingLengths(*chain, length);
+  typingLengths(*chain, length, &chain->ends);
   const std::vector<double>& ends = chain->ends;
   chain->skipping.assign(n + 1, 0.0);
   for (int d = n - 1; d >= 0; --d) {
@@ -553,9 +553,11 @@ void searchNode(TreeSearch& search, int node, int depth, BestWords& best) {
   }
 }
 
+// Searches one tree with `search`, whose space is reused from tree to tree
+// (assign and resize keep the vectors' room).
 void searchTree(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& tables,
-                const std::string& typed, const ScaledTyping& typing, BestWords& best) {
-  TreeSearch search;
+                const std::string& typed, const ScaledTyping& typing, BestWords& best,
+                TreeSearch& search) {
   search.lexicon = &lexicon;
   search.tree = &tree;
   search.typing = &typing;
@@ -563,15 +565,15 @@ void searchTree(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& 
   search.typed = &typed;
   boundChain(tables, tree.length, typing.length, &search.chain);
   int n = tree.length, length = typing.length;
-  search.columns.assign(n * length, 0.0);
-  search.into.assign(n * n * length, 0.0);
-  search.ending.assign(n, 0.0);
-  search.leaving.assign(n * (length + 1), 0.0);
-  search.prefixAhead.assign(n * length, 0.0);
-  search.children.assign(n * 26 * length, 0.0);
-  search.rest.assign(length + 1, 0.0);
-  search.later.assign(n * length, 0.0);
-  search.ahead.assign(length, 0.0);
+  search.columns.resize(n * length);
+  search.into.resize(n * n * length);
+  search.ending.resize(n);
+  search.leaving.resize(n * (length + 1));
+  search.prefixAhead.resize(n * length);
+  search.children.resize(n * 26 * length);
+  search.rest.resize(length + 1);
+  search.later.resize(n * length);
+  search.ahead.resize(length);
   search.order.resize(n * 26);
   searchNode(search, 0, 0, best);
 }
@@ -771,12 +773,13 @@ std::vector<Correction> correctFromLexicon(const Lexicon& lexicon, ChannelTables
   BestWords best = {k, {}};
   ScaledTyping typing;
   if (k <= 0 || typed.empty() || !scaleTyping(tables, typed, &typing)) return {};
+  TreeSearch search;
   for (const LexiconTree* tree : treesByNearness(lexicon, typing.length)) {
     // The columns of the tree search know no swaps; the letter bound does.
     if (tables.P_swap != 0.0) {
       searchTreeByLetters(lexicon, *tree, tables, typed, typing, best);
     } else {
-      searchTree(lexicon, *tree, tables, typed, typing, best);
+      searchTree(lexicon, *tree, tables, typed, typing, best, search);
     }
   }
   if (!boundsHeld(lexicon, typing, best)) return correctExhaustively(lexicon, tables, typed, k);
