@@ -108,31 +108,44 @@ namespace {
 struct ScaledTyping {
   int length;
   std::vector<double> emission;  // emission[i * 26 + letter]
-  // best[(i * 3 + part) * 512 + bits]: the largest scaled chance that typed
-  // character i comes from one of the letters 9 * part + b, b a bit of
-  // `bits` (0 for none): a letter set's best in three lookups.
+  // best[(part * 512 + bits) * length + i]: the largest scaled chance that
+  // typed character i comes from one of the letters 9 * part + b, b a bit
+  // of `bits` (0 for none). A letter set's best at each character is the
+  // largest of three such rows.
   std::vector<double> best;
   double logScale;
 };
 
-// The largest scaled chance that a letter of `letters` (bit c for 'a' + c)
-// types character i; 0 when the set is empty.
-double bestOfLetters(const ScaledTyping& typing, int i, unsigned letters) {
-  const double* best = &typing.best[i * 3 * 512];
-  return std::max(std::max(best[letters & 511], best[512 + ((letters >> 9) & 511)]),
-                  best[1024 + (letters >> 18)]);
+// The three rows of ScaledTyping::best for `letters` (bit c for 'a' + c).
+struct BestRows {
+  const double* row[3];
+};
+
+BestRows bestRowsOf(const ScaledTyping& typing, unsigned letters) {
+  const double* best = typing.best.data();
+  size_t length = static_cast<size_t>(typing.length);
+  return {{best + (letters & 511) * length, best + (512 + ((letters >> 9) & 511)) * length,
+           best + (1024 + (letters >> 18)) * length}};
+}
+
+// The largest scaled chance that a letter of the set of `rows` types
+// character i; 0 for the empty set.
+double bestAt(const BestRows& rows, int i) {
+  return std::max(std::max(rows.row[0][i], rows.row[1][i]), rows.row[2][i]);
 }
 
 // Fills ScaledTyping::best, each set from the set without its highest bit.
 void tabulateBestOfLetters(ScaledTyping* scaled) {
-  scaled->best.assign(scaled->length * 3 * 512, 0.0);
-  for (int i = 0; i < scaled->length; ++i) {
-    for (int part = 0; part < 3; ++part) {
-      double* best = &scaled->best[(i * 3 + part) * 512];
-      for (int high = 0; high < 9 && part * 9 + high < 26; ++high) {
-        double chance = scaled->emission[i * 26 + part * 9 + high];
-        for (int low = 0; low < (1 << high); ++low) {
-          best[(1 << high) | low] = std::max(best[low], chance);
+  int length = scaled->length;
+  scaled->best.assign(3 * 512 * static_cast<size_t>(length), 0.0);
+  for (int part = 0; part < 3; ++part) {
+    double* rows = &scaled->best[part * 512 * static_cast<size_t>(length)];
+    for (int high = 0; high < 9 && part * 9 + high < 26; ++high) {
+      for (int low = 0; low < (1 << high); ++low) {
+        double* row = rows + ((1 << high) | low) * static_cast<size_t>(length);
+        const double* without = rows + low * static_cast<size_t>(length);
+        for (int i = 0; i < length; ++i) {
+          row[i] = std::max(without[i], scaled->emission[i * 26 + part * 9 + high]);
         }
       }
     }
@@ -404,9 +417,10 @@ void boundRest(TreeSearch& search, unsigned letters) {
   int length = typing.length;
   double* rest = search.rest.data();
   rest[length] = 1.0;
+  BestRows best = bestRowsOf(typing, letters);
   double product = 1.0;
   for (int i = length - 1; i >= 0; --i) {
-    product *= bestOfLetters(typing, i, letters);
+    product *= bestAt(best, i);
     rest[i] = product;
   }
 }
@@ -447,13 +461,13 @@ double positionBoundByMoves(TreeSearch& search, int depth, const double* column,
   double bound = search.ending[depth] + column[length - 1] * transitionOf(chain, depth, n);
   for (int j = n - 1; j > depth; --j) {
     const double* row = chain.rows + j * (n + 1);
-    unsigned here = letters[j - depth - 1];
+    BestRows best = bestRowsOf(typing, letters[j - depth - 1]);
     double* later = &search.later[j * length];
-    later[length - 1] = bestOfLetters(typing, length - 1, here) * row[n];
+    later[length - 1] = bestAt(best, length - 1) * row[n];
     for (int i = length - 2; i >= 0; --i) {
       double moves = 0.0;
       for (int k = j + 1; k < n; ++k) moves += row[k] * search.later[k * length + i + 1];
-      later[i] = bestOfLetters(typing, i, here) * (row[j] * later[i + 1] + moves);
+      later[i] = bestAt(best, i) * (row[j] * later[i + 1] + moves);
     }
     double move = transitionOf(chain, depth, j);
     double sum = chain.initial[j] * later[0];
@@ -478,13 +492,13 @@ double positionBoundBySkipRatio(TreeSearch& search, int depth, const double* col
   std::fill(ahead, ahead + length, 0.0);
   for (int j = n - 1; j > depth; --j) {
     const double* row = chain.rows + j * (n + 1);
-    unsigned here = letters[j - depth - 1];
+    BestRows best = bestRowsOf(typing, letters[j - depth - 1]);
     double repeat = row[j], onward = j + 1 < n ? row[j + 1] : 0.0;
-    double later = bestOfLetters(typing, length - 1, here) * row[n];
+    double later = bestAt(best, length - 1) * row[n];
     double aheadAfter = ahead[length - 1];  // the next states' sum, before this state joins it
     ahead[length - 1] = later + ratio * aheadAfter;
     for (int i = length - 2; i >= 0; --i) {
-      later = bestOfLetters(typing, i, here) * (repeat * later + onward * aheadAfter);
+      later = bestAt(best, i) * (repeat * later + onward * aheadAfter);
       aheadAfter = ahead[i];
       ahead[i] = later + ratio * aheadAfter;
     }
@@ -626,7 +640,8 @@ double lengthChanceWithSwaps(ChannelTables& tables, int n, int length) {
 double bestLettersChance(const ScaledTyping& typing, unsigned letters) {
   if (letters == 0) return 0.0;
   double product = 1.0;
-  for (int i = 0; i < typing.length; ++i) product *= bestOfLetters(typing, i, letters);
+  BestRows best = bestRowsOf(typing, letters);
+  for (int i = 0; i < typing.length; ++i) product *= bestAt(best, i);
   return product;
 }
 
