@@ -203,10 +203,6 @@ double transitionOf(const ChainBounds& chain, int from, int to) {
   return chain.rows[from * (chain.n + 1) + to];
 }
 
-double movingOf(const ChainBounds& chain, int s, int d, int m) {
-  return chain.moving[(s * (chain.n + 1) + d) * (chain.length + 1) + m];
-}
-
 // Fills `lengths` with ChainBounds::ends of `chain` for a typing of
 // `length` characters.
 void typingLengths(const ChainBounds& chain, int length, std::vector<double>* lengths) {
@@ -335,7 +331,6 @@ struct TreeSearch {
   // later state j after character i, over r^(j - depth - 1).
   std::vector<double> prefixAhead;
   std::vector<double> children;  // per depth: 26 candidate columns
-  std::vector<double> rest;      // the union bound on typing characters i on
   std::vector<double> later;     // the position bound's pass, later[j * length + i]
   std::vector<double> ahead;     // its running sum
   std::vector<std::pair<double, int>> order;  // per depth: children by bound
@@ -409,43 +404,31 @@ void childColumn(const TreeSearch& search, int depth, int letter, const double* 
   }
 }
 
-// rest[i] for i = 0 to length: the product over the characters i to
-// length - 1 of the best scaled chance that any letter of `letters` types
-// it; rest[length] = 1. States after the prefix stand for such letters.
-void boundRest(TreeSearch& search, unsigned letters) {
-  const ScaledTyping& typing = *search.typing;
-  int length = typing.length;
-  double* rest = search.rest.data();
-  rest[length] = 1.0;
-  BestRows best = bestRowsOf(typing, letters);
-  double product = 1.0;
-  for (int i = length - 1; i >= 0; --i) {
-    product *= bestAt(best, i);
-    rest[i] = product;
-  }
-}
-
 // The union bound on every word below a child at `depth` + 1 whose state
 // `depth` has `column`: the paths that leave the prefix's states after
 // character i (from the parent's states, `leaving`, or the child's own) and
 // type the rest from later states, each typing any character with the best
-// of the letters below the child, those that end in the prefix's states,
-// and those that skip the whole prefix.
-double childBound(TreeSearch& search, int depth, const double* column, const double* leaving) {
-  int length = search.typing->length;
+// of `letters`, the letters below the child; those that end in the
+// prefix's states; and those that skip the whole prefix. rest, the product
+// of those best chances from character i + 1 on, grows as i falls.
+double unionBound(TreeSearch& search, int depth, const double* column, const double* leaving,
+                  unsigned letters) {
   const ChainBounds& chain = search.chain;
-  const double* rest = search.rest.data();
-  double bound = 0.0;
-  for (int i = 0; i + 1 < length; ++i) {
-    double moves = leaving[i] + column[i] * movingOf(chain, depth, depth + 1, length - 1 - i);
-    bound += moves * rest[i + 1];
+  const ScaledTyping& typing = *search.typing;
+  int length = typing.length;
+  BestRows best = bestRowsOf(typing, letters);
+  const double* moving = &chain.moving[(depth * (chain.n + 1) + depth + 1) * (length + 1)];
+  double bound = leaving[length] + column[length - 1] * transitionOf(chain, depth, chain.n);
+  double rest = bestAt(best, length - 1);
+  for (int i = length - 2; i >= 0; --i) {
+    bound += (leaving[i] + column[i] * moving[length - 1 - i]) * rest;
+    rest *= bestAt(best, i);
   }
-  bound += leaving[length] + column[length - 1] * transitionOf(chain, depth, chain.n);
-  return bound + chain.skipping[depth + 1] * rest[0];
+  return bound + chain.skipping[depth + 1] * rest;
 }
 
 // The position bound on every word below a child at `depth` + 1 whose
-// state `depth` has `column`: the paths as in childBound, but each later
+// state `depth` has `column`: the paths as in unionBound, but each later
 // state j types each character with the best of `letters`[j - depth - 1],
 // the letters that stand at its own position below the child. For each j
 // from the last down, later[i] bounds the chance that the chain, having
@@ -516,9 +499,8 @@ double positionBoundBySkipRatio(TreeSearch& search, int depth, const double* col
 // best prior below falls short of `bar`.
 double branchBound(TreeSearch& search, int depth, const double* column, const LexiconNode& child,
                    double bar) {
-  boundRest(search, child.laterLetters);
   const double* leaving = &search.leaving[depth * (search.typing->length + 1)];
-  double bound = childBound(search, depth, column, leaving);
+  double bound = unionBound(search, depth, column, leaving, child.laterLetters);
   if (bound * child.maxPrior < bar) return -1.0;
   if (depth + 1 == search.chain.n) return bound;
   const unsigned* letters = &search.tree->positionLetters[child.lettersAt];
@@ -585,7 +567,6 @@ void searchTree(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& 
   search.leaving.resize(n * (length + 1));
   search.prefixAhead.resize(n * length);
   search.children.resize(n * 26 * length);
-  search.rest.resize(length + 1);
   search.later.resize(n * length);
   search.ahead.resize(length);
   search.order.resize(n * 26);
