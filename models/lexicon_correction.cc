@@ -653,16 +653,17 @@ double mostLikely(const LetterSearch& search, unsigned letters, int code) {
 }
 
 // The forward pass over the bounding tables of the branch whose letters are
-// the prefix's up to state `depth`, then any of `later`: every word below it
-// has each emission at most the bounding one, and the pass only adds and
-// multiplies numbers of at least 0, so its score is at most the pass's.
-double logForwardBound(LetterSearch& search, int depth, unsigned later) {
+// the prefix's up to state `depth`, then at each later state s any of
+// `later`[s - depth - 1], the letters standing at s below the branch: every
+// word below it has each emission at most the bounding one, and the pass
+// only adds and multiplies numbers of at least 0, so its score is at most
+// the pass's.
+double logForwardBound(LetterSearch& search, int depth, const unsigned* later) {
   int n = search.tree->length;
   for (int code : search.typedCodes) {
     double* row = &search.bounding.emission[code * n];
     for (int s = 0; s <= depth; ++s) row[s] = search.keys[search.prefix[s] - 'a'][code];
-    double most = mostLikely(search, later, code);
-    for (int s = depth + 1; s < n; ++s) row[s] = most;
+    for (int s = depth + 1; s < n; ++s) row[s] = mostLikely(search, later[s - depth - 1], code);
   }
   return logProbabilityOfTyping(search.bounding, search.typed->c_str());
 }
@@ -679,7 +680,8 @@ void searchByLetters(LetterSearch& search, int node, int depth, unsigned prefixL
     double logBound = std::log(bound) + search.typing->logScale + child.maxLogPrior;
     if (!mayEnter(best, logBound)) continue;
     search.prefix[depth] = child.letter;
-    logBound = logForwardBound(search, depth, child.laterLetters) + child.maxLogPrior;
+    const unsigned* later = &search.tree->positionLetters[child.lettersAt];
+    logBound = logForwardBound(search, depth, later) + child.maxLogPrior;
     // With every letter known the bound is the word's own score.
     if (depth + 1 == search.tree->length) {
       offer(best, {child.word, logBound});
