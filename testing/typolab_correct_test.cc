@@ -1,7 +1,8 @@
 // typolab correct run as people use it: its lines are the library's
 // corrections with their scores to the last digit, with a uniform prior and
-// with counts, the same on any number of threads, and a lexicon it cannot
-// use is refused before any output.
+// with counts, the same on any number of threads, failed inputs and output
+// reported in their place, and a lexicon it cannot use is refused before any
+// output.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,6 +134,34 @@ TEST_F(TypolabCorrectTest, ThreadsDoNotChangeWhatIsWritten) {
     EXPECT_TRUE(wrong.exited && wrong.status == 2) << wrong.describe();
     EXPECT_EQ(wrong.output, "");
   }
+}
+
+// On several threads a file that cannot be read is reported after the lines
+// before it, and a full disk ends the run with status 1 and one message.
+TEST_F(TypolabCorrectTest, FailuresAreReportedInTheirPlaceOnSeveralThreads) {
+  std::string lexicon = lexiconPath("his\nthis\n");
+  std::string first = folder_.file("first");
+  std::string missing = folder_.file("missing");
+  std::string second = folder_.file("second");
+  ASSERT_TRUE(writeFile(first, "hsi\n" + std::string(100, 'h') + "\n"));
+  ASSERT_TRUE(writeFile(second, std::string(100, 's') + "\nths\n"));
+  FilterResult result = runFilter(
+      TYPOLAB_BINARY, {"correct", "--lexicon", lexicon, "--threads", "2", first, missing, second});
+  EXPECT_TRUE(result.exited && result.status == 1) << result.describe();
+  EXPECT_EQ(result.errors, "typolab: input line 2: a word of more than 99 characters\n"
+                           "typolab: " + missing + ": No such file or directory\n"
+                           "typolab: input line 3: a word of more than 99 characters\n");
+  EXPECT_EQ(splitLines(result.output).size(), 2u);
+
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "hsi\n";
+  ASSERT_TRUE(writeFile(first, many));
+  FilterStreams full;
+  full.inputPath = first;
+  full.outputPath = "/dev/full";
+  result = runFilter(TYPOLAB_BINARY, {"correct", "--lexicon", lexicon, "--threads", "2"}, full);
+  EXPECT_TRUE(result.exited && result.status == 1) << result.describe();
+  EXPECT_EQ(result.errors, "typolab: write error on standard output: No space left on device\n");
 }
 
 }  // namespace
