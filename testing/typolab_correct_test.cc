@@ -1,6 +1,8 @@
 // typolab correct run as people use it: its lines are the library's
 // corrections with their scores to the last digit, with a uniform prior and
-// with counts, and a lexicon it cannot use is refused before any output.
+// with counts, the same on any number of threads, failed inputs and output
+// reported in their place, and a lexicon it cannot use is refused before any
+// output.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +14,8 @@
 #include "models/parameters.h"
 #include "testing/filter_run.h"
 #include "testing/temp_folder.h"
+#include "testing/text_lines.h"
+#include "testing/typed_pairs.h"
 #include "typolab/number_text.h"
 
 namespace {
@@ -90,6 +94,74 @@ TEST_F(TypolabCorrectTest, RefusesALexiconItCannotUse) {
   EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
   result = runFilterOn(TYPOLAB_BINARY, {"correct", "--help"}, "");
   EXPECT_NE(result.output.find("typed  word1  score1  word2  score2"), std::string::npos);
+}
+
+// Typed words of the sample article with lines to skip and words with
+// non-letters among them, over several batches: on 1, 2 and 5 threads the
+// same answers, the same reports in the same order, the same status.
+TEST_F(TypolabCorrectTest, ThreadsDoNotChangeWhatIsWritten) {
+  std::vector<TypingPair> pairs = typedPairs(defaultModelParameters, 500, 11);
+  std::string lexicon;
+  std::string typed;
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    lexicon += pairs[i].wanted + "\n";
+    typed += pairs[i].typed + "\n";
+    if (i == 69) typed += std::string(100, 'w') + "\n";
+    if (i == 140) typed += "h1s\nl'homme\nMAKE-UP\n";
+    if (i == 260) typed += std::string(5000, 'w') + "\n";
+  }
+  ASSERT_GT(pairs.size(), 300u);
+  std::string path = lexiconPath(lexicon);
+  FilterResult one = runFilterOn(TYPOLAB_BINARY, {"correct", "--lexicon", path, "--threads", "1"},
+                                 typed + "Teh");
+  ASSERT_TRUE(one.exited && one.status == 1) << one.describe();
+  EXPECT_EQ(one.errors,
+            "typolab: input line 71: a word of more than 99 characters\n"
+            "typolab: input line 266: a word of more than 99 characters\n");
+  EXPECT_EQ(splitLines(one.output).size(), pairs.size() + 4);
+  EXPECT_NE(one.output.find("\nh1s\nl'homme\nmake-up\n"), std::string::npos);
+  EXPECT_EQ(splitLines(one.output).back().substr(0, 4), "teh\t");
+  for (const char* threads : {"2", "5"}) {
+    FilterResult many = runFilterOn(
+        TYPOLAB_BINARY, {"correct", "--lexicon", path, "--threads", threads}, typed + "Teh");
+    EXPECT_TRUE(many.exited && many.status == 1) << many.describe();
+    EXPECT_TRUE(many.output == one.output) << threads << " threads differ";
+    EXPECT_EQ(many.errors, one.errors) << threads << " threads";
+  }
+  for (const char* threads : {"0", "65", "two"}) {
+    FilterResult wrong = runFilterOn(
+        TYPOLAB_BINARY, {"correct", "--lexicon", path, "--threads", threads}, "teh\n");
+    EXPECT_TRUE(wrong.exited && wrong.status == 2) << wrong.describe();
+    EXPECT_EQ(wrong.output, "");
+  }
+}
+
+// On several threads a file that cannot be read is reported after the lines
+// before it, and a full disk ends the run with status 1 and one message.
+TEST_F(TypolabCorrectTest, FailuresAreReportedInTheirPlaceOnSeveralThreads) {
+  std::string lexicon = lexiconPath("his\nthis\n");
+  std::string first = folder_.file("first");
+  std::string missing = folder_.file("missing");
+  std::string second = folder_.file("second");
+  ASSERT_TRUE(writeFile(first, "hsi\n" + std::string(100, 'h') + "\n"));
+  ASSERT_TRUE(writeFile(second, std::string(100, 's') + "\nths\n"));
+  FilterResult result = runFilter(
+      TYPOLAB_BINARY, {"correct", "--lexicon", lexicon, "--threads", "2", first, missing, second});
+  EXPECT_TRUE(result.exited && result.status == 1) << result.describe();
+  EXPECT_EQ(result.errors, "typolab: input line 2: a word of more than 99 characters\n"
+                           "typolab: " + missing + ": No such file or directory\n"
+                           "typolab: input line 3: a word of more than 99 characters\n");
+  EXPECT_EQ(splitLines(result.output).size(), 2u);
+
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "hsi\n";
+  ASSERT_TRUE(writeFile(first, many));
+  FilterStreams full;
+  full.inputPath = first;
+  full.outputPath = "/dev/full";
+  result = runFilter(TYPOLAB_BINARY, {"correct", "--lexicon", lexicon, "--threads", "2"}, full);
+  EXPECT_TRUE(result.exited && result.status == 1) << result.describe();
+  EXPECT_EQ(result.errors, "typolab: write error on standard output: No space left on device\n");
 }
 
 }  // namespace

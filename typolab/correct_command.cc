@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,11 +11,12 @@
 #include "models/channel_tables.h"
 #include "models/lexicon_correction.h"
 #include "typolab/command_line.h"
-#include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
 #include "typolab/parameters_file.h"
+#include "typolab/thread_count.h"
+#include "typolab/threaded_answers.h"
 
 namespace {
 
@@ -49,6 +51,8 @@ const char* const kCorrectHelp =
     "  --parameters FILE    the model's parameters, in the format that\n"
     "                       'typolab type --help' describes; default: the\n"
     "                       program's defaults\n"
+    "  --threads N          correct on N threads (default: the number of cores);\n"
+    "                       the output is the same for any N\n"
     "  --help               show this help and exit\n"
     "\n"
     "The number of distinct lexicon words left out is said on standard error;\n"
@@ -63,6 +67,7 @@ struct CorrectOptions {
   bool help = false;
   bool counts = false;
   std::uint64_t top = 5;
+  std::uint64_t threads = 0;  // 0: the number of cores
   std::string lexiconPath;
   std::string parametersPath;
   std::vector<std::string> files;
@@ -75,6 +80,7 @@ bool takeCorrectOption(ArgumentCursor& cursor, CorrectOptions* options, std::str
     return true;
   }
   return takeNumberOption(cursor, "--top", 1, kMaxTop, &options->top, fault) ||
+         takeNumberOption(cursor, "--threads", 1, kMaxThreads, &options->threads, fault) ||
          takeTextOption(cursor, "--lexicon", &options->lexiconPath, fault) ||
          takeTextOption(cursor, "--parameters", &options->parametersPath, fault);
 }
@@ -150,19 +156,27 @@ std::string correctionLine(const Lexicon& lexicon, ChannelTables& tables, const 
   return line + "\n";
 }
 
-int correctTyped(const CorrectOptions& options, const TypistParameters& parameters,
-                 const Lexicon& lexicon) {
-  ChannelTables tables;
-  startChannelTables(parameters, TableFlavour::kModel, &tables);
-  return answerEachInputLine(options.files, [&](const InputLine& line, std::string* answer) {
+// The answerer of one thread: its own tables, the lexicon shared.
+QuietLineAnswer correctionAnswerer(const CorrectOptions& options,
+                                   const TypistParameters& parameters, const Lexicon& lexicon) {
+  auto tables = std::make_shared<ChannelTables>();
+  startChannelTables(parameters, TableFlavour::kModel, tables.get());
+  int top = static_cast<int>(options.top);
+  return [&lexicon, tables, top](const InputLine& line, std::string* answer) {
     if (line.tooLong || line.text.size() > static_cast<size_t>(kMaxWordLength)) {
-      reportInputLine(line,
-                      "a word of more than " + std::to_string(kMaxWordLength) + " characters");
+      *answer = "a word of more than " + std::to_string(kMaxWordLength) + " characters";
       return false;
     }
-    *answer = correctionLine(lexicon, tables, foldedToLowerCase(line.text),
-                             static_cast<int>(options.top));
+    *answer = correctionLine(lexicon, *tables, foldedToLowerCase(line.text), top);
     return true;
+  };
+}
+
+int correctTyped(const CorrectOptions& options, const TypistParameters& parameters,
+                 const Lexicon& lexicon) {
+  int threads = options.threads != 0 ? static_cast<int>(options.threads) : defaultThreadCount();
+  return answerEachInputLineOnThreads(options.files, threads, [&]() {
+    return correctionAnswerer(options, parameters, lexicon);
   });
 }
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "simulation/prepared_typing.h"
@@ -17,14 +16,13 @@
 #include "typolab/input_files.h"
 #include "typolab/output.h"
 #include "typolab/parameters_file.h"
+#include "typolab/thread_count.h"
 #include "typolab/typing_pipeline.h"
 
 namespace {
 
 const char* const kCommand = "type";
 
-// The most typing threads a run starts.
-constexpr std::uint64_t kMaxThreads = 64;
 // The most copies of each line.
 constexpr std::uint64_t kMaxCopies = 1000000;
 
@@ -127,12 +125,6 @@ std::uint64_t seedFromClock() {
   auto since = std::chrono::system_clock::now().time_since_epoch();
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
-}
-
-int defaultThreadCount() {
-  unsigned cores = std::thread::hardware_concurrency();
-  if (cores == 0) return 1;
-  return static_cast<int>(cores < kMaxThreads ? cores : kMaxThreads);
 }
 
 // Opens the trace file for writing, emptied; -1 after reporting why not.
