@@ -197,6 +197,9 @@ struct ChainBounds {
   // little against rounding); -1 when no finite ratio holds (a table with a
   // 0 before a skip it allows).
   double skipRatio;
+  // aheadEnds[d * (length + 1) + m], with a skip ratio r, for d = 0 to n:
+  // the sum over letter states j >= d of r^(j - d) ends[j][m].
+  std::vector<double> aheadEnds;
 };
 
 double transitionOf(const ChainBounds& chain, int from, int to) {
@@ -250,6 +253,13 @@ void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {
   chain->skipRatio = skipRatioOf(*chain);
   typingLengths(*chain, length, &chain->ends);
   const std::vector<double>& ends = chain->ends;
+  chain->aheadEnds.assign((n + 1) * (length + 1), 0.0);
+  for (int d = n - 1; d >= 0 && chain->skipRatio >= 0.0; --d) {
+    for (int m = 0; m <= length; ++m) {
+      chain->aheadEnds[d * (length + 1) + m] =
+          ends[d * (length + 1) + m] + chain->skipRatio * chain->aheadEnds[(d + 1) * (length + 1) + m];
+    }
+  }
   chain->skipping.assign(n + 1, 0.0);
   for (int d = n - 1; d >= 0; --d) {
     chain->skipping[d] = chain->skipping[d + 1] + chain->initial[d] * ends[d * (length + 1) + length];
@@ -315,8 +325,9 @@ struct TreeSearch {
   const ScaledTyping* typing;
   ChainBounds chain;
   std::vector<double> columns;  // columns[s * length + i]: state s at character i
-  // into[(depth * n + j) * length + i] for j >= depth: the moves of the
-  // prefix's states (0 to depth - 1) into state j after character i.
+  // into[(depth * n + j) * length + i] for j >= depth, when the chain has
+  // no skip ratio: the moves of the prefix's states (0 to depth - 1) into
+  // state j after character i.
   std::vector<double> into;
   // ending[depth]: the prefix's moves to the final state after the last
   // character.
@@ -325,6 +336,7 @@ struct TreeSearch {
   // after character i, with the chain then typing the rest; entry length is
   // ending[depth].
   std::vector<double> leaving;
+  std::vector<double> base;  // per depth: the moves into state depth after character i
   // prefixAhead[depth * length + i], when the chain has a skip ratio r: the
   // sum over the prefix's states s of column s at i times
   // transition(s, s + 1) r^(depth - s), which bounds their moves into each
@@ -358,34 +370,63 @@ void scoreLeaf(TreeSearch& search, int node, BestWords& best) {
   offer(best, {leaf.word, logScore + search.lexicon->logPrior[leaf.word]});
 }
 
-// Fills into, ending and leaving of `depth` from those of depth - 1 and the
-// column of state depth - 1, now part of the prefix.
+// base[i]: the moves of the prefix's states (0 to depth - 1) into state
+// `depth` after character i, summed exactly.
+void movesInto(TreeSearch& search, int depth, double* base) {
+  const ChainBounds& chain = search.chain;
+  int length = search.typing->length;
+  std::fill(base, base + length, 0.0);
+  for (int s = 0; s < depth; ++s) {
+    double move = transitionOf(chain, s, depth);
+    const double* column = &search.columns[s * length];
+    for (int i = 0; i < length; ++i) base[i] += column[i] * move;
+  }
+}
+
+// Fills the base (the moves into state `depth`), ending and leaving of
+// `depth`, from those of depth - 1 and the column of state depth - 1, now
+// part of the prefix: with a skip ratio, leaving through prefixAhead and
+// the chain's aheadEnds; without, through into, the moves into each later
+// state, summed exactly.
 void enterPrefix(TreeSearch& search, int depth) {
   const ChainBounds& chain = search.chain;
   int n = chain.n, length = search.typing->length;
-  double* into = &search.into[depth * n * length];
+  bool geometric = chain.skipRatio >= 0.0;
+  double* base = &search.base[depth * length];
   double* prefixAhead = &search.prefixAhead[depth * length];
+  double* into = &search.into[depth * n * length];
   if (depth == 0) {
-    std::fill(into, into + n * length, 0.0);
+    std::fill(base, base + length, 0.0);
     std::fill(prefixAhead, prefixAhead + length, 0.0);
+    if (!geometric) std::fill(into, into + n * length, 0.0);
     search.ending[0] = 0.0;
   } else {
-    const double* before = into - n * length;
     const double* column = &search.columns[(depth - 1) * length];
-    for (int j = depth; j < n; ++j) {
-      double move = transitionOf(chain, depth - 1, j);
-      for (int i = 0; i < length; ++i) into[j * length + i] = before[j * length + i] + column[i] * move;
-    }
     search.ending[depth] = search.ending[depth - 1] + column[length - 1] * transitionOf(chain, depth - 1, n);
-    double next = transitionOf(chain, depth - 1, depth);
-    for (int i = 0; i < length; ++i) {
-      prefixAhead[i] = chain.skipRatio * (prefixAhead[i - length] + column[i] * next);
+    if (geometric) {
+      double next = transitionOf(chain, depth - 1, depth);
+      for (int i = 0; i < length; ++i) {
+        prefixAhead[i] = chain.skipRatio * (prefixAhead[i - length] + column[i] * next);
+      }
+      movesInto(search, depth, base);
+    } else {
+      const double* before = into - n * length;
+      for (int j = depth; j < n; ++j) {
+        double move = transitionOf(chain, depth - 1, j);
+        for (int i = 0; i < length; ++i) into[j * length + i] = before[j * length + i] + column[i] * move;
+      }
+      std::copy(into + depth * length, into + (depth + 1) * length, base);
     }
   }
   double* leaving = &search.leaving[depth * (length + 1)];
+  const double* aheadEnds = &chain.aheadEnds[(depth + 1) * (length + 1)];
   for (int i = 0; i + 1 < length; ++i) {
     double past = 0.0;
-    for (int j = depth + 1; j < n; ++j) past += into[j * length + i] * chain.ends[j * (length + 1) + length - 1 - i];
+    if (geometric) {
+      past = prefixAhead[i] * aheadEnds[length - 1 - i];
+    } else {
+      for (int j = depth + 1; j < n; ++j) past += into[j * length + i] * chain.ends[j * (length + 1) + length - 1 - i];
+    }
     leaving[i] = past;
   }
   leaving[length - 1] = 0.0;
@@ -514,7 +555,7 @@ void searchChildren(TreeSearch& search, int node, int depth, BestWords& best) {
   int length = search.typing->length;
   const LexiconNode& parent = search.tree->nodes[node];
   enterPrefix(search, depth);
-  const double* base = &search.into[(depth * search.chain.n + depth) * length];
+  const double* base = &search.base[depth * length];
   double* columns = &search.children[depth * 26 * length];
   std::pair<double, int>* order = &search.order[depth * 26];
   int entering = 0;
@@ -563,6 +604,7 @@ void searchTree(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& 
   int n = tree.length, length = typing.length;
   search.columns.resize(n * length);
   search.into.resize(n * n * length);
+  search.base.resize(n * length);
   search.ending.resize(n);
   search.leaving.resize(n * (length + 1));
   search.prefixAhead.resize(n * length);
