@@ -60,9 +60,9 @@ struct Correction {
 // prior. Words that cannot be typed so are never listed. Exact: equal, up to
 // the order of scores within a relative 1e-12, to correctExhaustively.
 // Costs far less than scoring every word when the best words score well
-// above the rest, on any keyboard; when the tables' moves may swap, the
-// bound knows only which letters a branch's words hold, so it prunes less.
-// Prints nothing.
+// above the rest, on any keyboard; when the tables' moves may swap, a
+// branch's bound is a forward pass of its own instead of the prefix's
+// columns carried down, so it costs more and prunes less. Prints nothing.
 std::vector<Correction> correctFromLexicon(const Lexicon& lexicon, ChannelTables& tables,
                                            const std::string& typed, int k);
 
