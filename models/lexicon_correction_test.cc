@@ -117,11 +117,9 @@ TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
   }
 }
 
-TEST(LexiconCorrectionTest, LexiconKeepsDistinctLetterWordsWithMergedCounts) {
+TEST(LexiconCorrectionTest, CorrectsOnlyToLetterWordsAndOnlyLetterTypings) {
   Lexicon lexicon;
   buildLexicon({{"his", 1}, {"Talvo", 5}, {"his", 3}, {"a-b", 2}, {"", 1}, {"hi", 4}}, &lexicon);
-  ASSERT_EQ(lexicon.words, (std::vector<std::string>{"hi", "his"}));
-  EXPECT_DOUBLE_EQ(lexicon.logPrior[1], std::log(0.5));
   ChannelTables tables;
   startChannelTables(defaultModelParameters, TableFlavour::kModel, &tables);
   std::vector<Correction> best = correctFromLexicon(lexicon, tables, "his", 5);

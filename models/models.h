@@ -9,6 +9,7 @@
 #include "models/integer_power.h"
 #include "models/kept_tables.h"
 #include "models/keyboard_model.h"
+#include "models/lexicon.h"
 #include "models/lexicon_correction.h"
 #include "models/parameter_fitting.h"
 #include "models/parameters.h"

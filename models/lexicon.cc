@@ -1,0 +1,99 @@
+// The lexicon's words, priors and letter trees.
+#include "models/lexicon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace {
+
+const double minusInfinity = -std::numeric_limits<double>::infinity();
+
+bool isLetterWord(const std::string& word) {
+  if (word.empty() || word.size() > 99) return false;
+  return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// Sets the position letters of the node `node` at `depth` from its
+// children's: at its own depth their letters, and further on what stands
+// below each of them.
+void gatherPositionLetters(int node, int depth, LexiconTree* tree) {
+  int count = tree->length - depth;
+  int at = static_cast<int>(tree->positionLetters.size());
+  tree->positionLetters.resize(at + count, 0u);
+  const LexiconNode& parent = tree->nodes[node];
+  for (int c = 0; c < parent.childCount; ++c) {
+    const LexiconNode& child = tree->nodes[parent.firstChild + c];
+    tree->positionLetters[at] |= 1u << (child.letter - 'a');
+    for (int p = 1; p < count; ++p) tree->positionLetters[at + p] |= tree->positionLetters[child.lettersAt + p - 1];
+  }
+  tree->nodes[node].lettersAt = at;
+}
+
+// Builds the node `node` at `depth` for the sorted words ids[begin, end),
+// which share their first `depth` letters; returns its maxLogPrior.
+double buildNode(const Lexicon& lexicon, const std::vector<int>& ids, size_t begin, size_t end,
+                 int depth, int node, LexiconTree* tree) {
+  if (depth == tree->length) {
+    tree->nodes[node].word = ids[begin];
+    tree->nodes[node].laterLetters = 0;
+    tree->nodes[node].maxPrior = std::exp(lexicon.logPrior[ids[begin]]);
+    gatherPositionLetters(node, depth, tree);
+    return tree->nodes[node].maxLogPrior = lexicon.logPrior[ids[begin]];
+  }
+  std::vector<size_t> starts;
+  for (size_t i = begin; i < end; ++i) {
+    if (i == begin || lexicon.words[ids[i]][depth] != lexicon.words[ids[i - 1]][depth]) {
+      starts.push_back(i);
+    }
+  }
+  starts.push_back(end);
+  int first = static_cast<int>(tree->nodes.size());
+  int count = static_cast<int>(starts.size()) - 1;
+  tree->nodes[node].firstChild = first;
+  tree->nodes[node].childCount = count;
+  for (int c = 0; c < count; ++c) {
+    tree->nodes.push_back({0, 0, -1, lexicon.words[ids[starts[c]]][depth], minusInfinity, 0.0, 0, 0});
+  }
+  double best = minusInfinity;
+  unsigned letters = 0;
+  for (int c = 0; c < count; ++c) {
+    best = std::max(best, buildNode(lexicon, ids, starts[c], starts[c + 1], depth + 1, first + c,
+                                    tree));
+    const LexiconNode& child = tree->nodes[first + c];
+    letters |= child.laterLetters | (1u << (child.letter - 'a'));
+  }
+  tree->nodes[node].laterLetters = letters;
+  tree->nodes[node].maxPrior = std::exp(best);
+  gatherPositionLetters(node, depth, tree);
+  return tree->nodes[node].maxLogPrior = best;
+}
+
+}  // namespace
+
+void buildLexicon(const std::vector<std::pair<std::string, double>>& counted, Lexicon* lexicon) {
+  std::map<std::string, double> merged;
+  for (const auto& entry : counted) {
+    if (isLetterWord(entry.first) && entry.second > 0) merged[entry.first] += entry.second;
+  }
+  double total = 0.0;
+  for (const auto& entry : merged) total += entry.second;
+  lexicon->words.clear();
+  lexicon->logPrior.clear();
+  lexicon->trees.clear();
+  std::map<int, std::vector<int>> byLength;
+  for (const auto& entry : merged) {
+    byLength[static_cast<int>(entry.first.size())].push_back(
+        static_cast<int>(lexicon->words.size()));
+    lexicon->words.push_back(entry.first);
+    lexicon->logPrior.push_back(std::log(entry.second / total));
+  }
+  for (const auto& group : byLength) {
+    LexiconTree tree;
+    tree.length = group.first;
+    tree.nodes.push_back({0, 0, -1, '\0', minusInfinity, 0.0, 0, 0});
+    buildNode(*lexicon, group.second, 0, group.second.size(), 0, 0, &tree);
+    lexicon->trees.push_back(std::move(tree));
+  }
+}
