@@ -1,9 +1,10 @@
-// typolab type when its streams and files fail: a full disk, a closed
-// output, a closed pipe with SIGPIPE taken or ignored, a missing input file,
-// an unwritable trace.
+// typolab when its streams and files fail: a full disk, a closed output, a
+// closed pipe with SIGPIPE taken or ignored, a missing input file, an
+// unwritable trace, an endless input behind a failed output.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/filter_run.h"
@@ -80,6 +81,27 @@ TEST(TypolabFailuresTest, UnreadableInputIsReportedAndSkipped) {
                 "typolab: " + folder.path() + ": Is a directory\n",
             result.errors);
   EXPECT_EQ(together.output, result.output);
+}
+
+// An endless input is not read on once the output has failed: each
+// subcommand that answers line by line ends with status 1 and the message.
+TEST(TypolabFailuresTest, EndlessInputStopsOnceTheOutputFails) {
+  TempFolder folder("typolab-endless");
+  writeFile(folder.file("lexicon"), "the\nhis\n");
+  const std::vector<std::pair<std::string, std::string>> runs = {
+      {"yes teh", "correct --threads 1 --lexicon '" + folder.file("lexicon") + "'"},
+      {"yes teh", "correct --threads 2 --lexicon '" + folder.file("lexicon") + "'"},
+      {"yes 'the\tteh'", "score"},
+      {"yes", "type --seed 1"}};
+  for (const auto& run : runs) {
+    std::string pipeline = run.first + " | '" + typolab + "' " + run.second +
+                           " >/dev/full; echo status ${PIPESTATUS[1]}";
+    FilterResult result = runFilter("/bin/bash", {"-c", pipeline}, FilterStreams(), 20000);
+    EXPECT_TRUE(result.exited && !result.timedOut) << run.second << "\n" << result.describe();
+    EXPECT_EQ("status 1\n", result.output) << run.second << "\n" << result.describe();
+    EXPECT_EQ("typolab: write error on standard output: No space left on device\n", result.errors)
+        << run.second;
+  }
 }
 
 }  // namespace

@@ -31,9 +31,10 @@ void finishLine(InputLine& line, const std::function<void(const InputLine&)>& on
   line.text.clear();
 }
 
-// Calls `onLine` for each line of `input`, `afterRead` after each read.
+// Calls `onLine` for each line of `input`, `afterRead` after each read,
+// until the input ends or `afterRead` returns false.
 void readLines(InputFiles& input, const std::function<void(const InputLine&)>& onLine,
-               const std::function<void()>& afterRead) {
+               const std::function<bool()>& afterRead) {
   std::vector<char> buffer(kReadSize);
   InputLine line = {"", 0, false};
   bool pending = false;  // bytes of an unfinished line are gathered
@@ -53,7 +54,7 @@ void readLines(InputFiles& input, const std::function<void(const InputLine&)>& o
       pending = false;
       data = newline + 1;
     }
-    if (afterRead) afterRead();
+    if (afterRead && !afterRead()) return;
   }
   if (pending) finishLine(line, onLine);
 }
@@ -62,7 +63,7 @@ void readLines(InputFiles& input, const std::function<void(const InputLine&)>& o
 
 bool forEachInputLine(const std::vector<std::string>& names,
                       const std::function<void(const InputLine&)>& onLine,
-                      const std::function<void()>& afterRead) {
+                      const std::function<bool()>& afterRead) {
   InputFiles input;
   startInput(input, names);
   readLines(input, onLine, afterRead);
@@ -85,7 +86,7 @@ int answerEachInputLine(const std::vector<std::string>& names, const LineAnswer&
           skipped = true;
         }
       },
-      [&output]() { flushOutput(output); });
+      [&output]() { return flushOutput(output); });
   int status = finishStandardOutput(output);
   if (status != kStatusSuccess) return status;
   return !readAll || skipped ? kStatusFailure : kStatusSuccess;

@@ -26,11 +26,13 @@ struct InputLine {
 // none; see input_files.h) and calls `onLine` for each line in order (a last
 // line without a newline counts; lines run across files as cat joins them),
 // and `afterRead`, when given, once the lines of each read are done, so a
-// caller can flush its output before the next read waits for more. Returns
-// false when a file could not be opened or read (it was reported).
+// caller can flush its output before the next read waits for more; reading
+// stops there when `afterRead` returns false (its output failed, so an
+// endless input is not read for nothing). Returns false when a file could
+// not be opened or read (it was reported).
 bool forEachInputLine(const std::vector<std::string>& names,
                       const std::function<void(const InputLine&)>& onLine,
-                      const std::function<void()>& afterRead);
+                      const std::function<bool()>& afterRead);
 
 // Makes each line's answer. Returns false for a line it reported and
 // skipped; otherwise sets *answer to the output line, newline included.
@@ -39,7 +41,8 @@ using LineAnswer = std::function<bool(const InputLine& line, std::string* answer
 // Writes to standard output the answer to each line of the files `names`
 // (as forEachInputLine reads them), flushed after every read so that a
 // reader at the other end of a pipe sees each answer before the next read
-// waits. Returns the status that ends the subcommand: a failed output as
+// waits, and stops reading once standard output fails. Returns the status
+// that ends the subcommand: a failed output as
 // finishStandardOutput reports it, else kStatusFailure when an input failed
 // or a line was skipped, else kStatusSuccess.
 int answerEachInputLine(const std::vector<std::string>& names, const LineAnswer& answerLine);

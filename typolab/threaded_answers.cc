@@ -145,13 +145,15 @@ void addLine(Reader& reader, const InputLine& line) {
   if (reader.batch->lines.size() == kBatchLines) handOver(reader);
 }
 
-// Hands over what is read and waits until it is all written.
-void finishRead(Reader& reader) {
+// Hands over what is read and waits until it is all written; false when
+// the output has failed.
+bool finishRead(Reader& reader) {
   handOver(reader);
   AnswerPipeline& pipeline = *reader.pipeline;
   std::unique_lock<std::mutex> lock(pipeline.mutex);
   pipeline.changed.wait(lock,
                         [&] { return pipeline.failed || pipeline.written == pipeline.filled; });
+  return !pipeline.failed;
 }
 
 void endInput(AnswerPipeline& pipeline) {
@@ -176,7 +178,7 @@ int answerEachInputLineOnThreads(const std::vector<std::string>& names, int thre
   reader.pipeline = &pipeline;
   bool readAll = forEachInputLine(
       names, [&reader](const InputLine& line) { addLine(reader, line); },
-      [&reader]() { finishRead(reader); });
+      [&reader]() { return finishRead(reader); });
   handOver(reader);
   endInput(pipeline);
   for (std::thread& answerer : answerers) answerer.join();
