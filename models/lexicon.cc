@@ -17,7 +17,7 @@ bool isLetterWord(const std::string& word) {
 
 // Sets the position letters of the node `node` at `depth` from its
 // children's: at its own depth their letters, and further on what stands
-// below each of them.
+// below each of them; its laterLetters are their union.
 void gatherPositionLetters(int node, int depth, LexiconTree* tree) {
   int count = tree->length - depth;
   int at = static_cast<int>(tree->positionLetters.size());
@@ -28,7 +28,10 @@ void gatherPositionLetters(int node, int depth, LexiconTree* tree) {
     tree->positionLetters[at] |= 1u << (child.letter - 'a');
     for (int p = 1; p < count; ++p) tree->positionLetters[at + p] |= tree->positionLetters[child.lettersAt + p - 1];
   }
+  unsigned later = 0;
+  for (int p = 0; p < count; ++p) later |= tree->positionLetters[at + p];
   tree->nodes[node].lettersAt = at;
+  tree->nodes[node].laterLetters = later;
 }
 
 // Builds the node `node` at `depth` for the sorted words ids[begin, end),
@@ -37,7 +40,6 @@ double buildNode(const Lexicon& lexicon, const std::vector<int>& ids, size_t beg
                  int depth, int node, LexiconTree* tree) {
   if (depth == tree->length) {
     tree->nodes[node].word = ids[begin];
-    tree->nodes[node].laterLetters = 0;
     tree->nodes[node].maxPrior = std::exp(lexicon.logPrior[ids[begin]]);
     gatherPositionLetters(node, depth, tree);
     return tree->nodes[node].maxLogPrior = lexicon.logPrior[ids[begin]];
@@ -57,14 +59,10 @@ double buildNode(const Lexicon& lexicon, const std::vector<int>& ids, size_t beg
     tree->nodes.push_back({0, 0, -1, lexicon.words[ids[starts[c]]][depth], minusInfinity, 0.0, 0, 0});
   }
   double best = minusInfinity;
-  unsigned letters = 0;
   for (int c = 0; c < count; ++c) {
     best = std::max(best, buildNode(lexicon, ids, starts[c], starts[c + 1], depth + 1, first + c,
                                     tree));
-    const LexiconNode& child = tree->nodes[first + c];
-    letters |= child.laterLetters | (1u << (child.letter - 'a'));
   }
-  tree->nodes[node].laterLetters = letters;
   tree->nodes[node].maxPrior = std::exp(best);
   gatherPositionLetters(node, depth, tree);
   return tree->nodes[node].maxLogPrior = best;

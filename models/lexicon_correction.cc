@@ -90,10 +90,10 @@ struct ChainBounds {
   int length;
   const double* initial;
   const double* rows;  // row s: n + 1 entries
-  // moving[(s * (n + 1) + d) * (length + 1) + m] for s < d: the chance of
-  // moving from letter state s to a letter state from d on and typing
-  // exactly m characters from there to the final state.
-  std::vector<double> moving;
+  // movingOn[s * (length + 1) + m]: the chance of moving from letter state
+  // s to any later letter state and typing exactly m characters from there
+  // to the final state.
+  std::vector<double> movingOn;
   // skipping[d]: the chance that the first state is d or later and the
   // chain types exactly `length` characters.
   std::vector<double> skipping;
@@ -173,14 +173,11 @@ void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {
   for (int d = n - 1; d >= 0; --d) {
     chain->skipping[d] = chain->skipping[d + 1] + chain->initial[d] * ends[d * (length + 1) + length];
   }
-  chain->moving.assign(n * (n + 1) * (length + 1), 0.0);
+  chain->movingOn.assign(n * (length + 1), 0.0);
   for (int s = 0; s < n; ++s) {
+    double* here = &chain->movingOn[s * (length + 1)];
     for (int d = n - 1; d > s; --d) {
-      double* here = &chain->moving[(s * (n + 1) + d) * (length + 1)];
-      const double* after = here + (length + 1);
-      for (int m = 1; m <= length; ++m) {
-        here[m] = after[m] + transitionOf(*chain, s, d) * ends[d * (length + 1) + m];
-      }
+      for (int m = 1; m <= length; ++m) here[m] += transitionOf(*chain, s, d) * ends[d * (length + 1) + m];
     }
   }
 }
@@ -367,7 +364,7 @@ double unionBound(TreeSearch& search, int depth, const double* column, const dou
   const ScaledTyping& typing = *search.typing;
   int length = typing.length;
   BestRows best = bestRowsOf(typing, letters);
-  const double* moving = &chain.moving[(depth * (chain.n + 1) + depth + 1) * (length + 1)];
+  const double* moving = &chain.movingOn[depth * (length + 1)];
   double bound = leaving[length] + column[length - 1] * transitionOf(chain, depth, chain.n);
   double rest = bestAt(best, length - 1);
   for (int i = length - 2; i >= 0; --i) {
