@@ -1,6 +1,7 @@
 // A lexicon for correcting to: its distinct words a-z with their priors,
 // and one letter tree per word length holding, at every node, the letters
-// that stand at each later position in the words below.
+// that stand at each later position in the words below and the class of
+// the words' endings there.
 #ifndef TYPOSIM_MODELS_LEXICON_H_
 #define TYPOSIM_MODELS_LEXICON_H_
 
@@ -24,12 +25,32 @@ struct LexiconNode {
   // node's depth to the word's end: the letters standing at p in the words
   // below, in the same bits.
   int lettersAt;
+  // The class of the endings of the words below (their letters from the
+  // node's depth on): nodes with the same set of endings share a class.
+  int endingClass;
+};
+
+// A set of endings, all from one position to the word's end: each ending
+// is an edge's letter followed by an ending of the edge's target class.
+struct EndingClass {
+  int position;   // where the endings start; the tree's length for the empty one
+  int firstEdge;  // into LexiconTree::edges
+  int edgeCount;  // 0 for the empty ending alone
+};
+
+struct EndingEdge {
+  int letter;  // 0 for 'a'
+  int target;  // the class of what follows the letter
 };
 
 struct LexiconTree {
   int length = 0;
   std::vector<LexiconNode> nodes;  // nodes[0] is the root
   std::vector<unsigned> positionLetters;
+  // Each distinct set of endings once, every class after the classes its
+  // edges lead to, so a pass in this order meets the targets first.
+  std::vector<EndingClass> classes;
+  std::vector<EndingEdge> edges;
 };
 
 struct Lexicon {

@@ -11,12 +11,18 @@ namespace {
 
 const double minusInfinity = -std::numeric_limits<double>::infinity();
 
+// The most numbers (32 MB) a tree's ending bounds may take for one typed
+// word; past it, as for very long typings, branches are bounded by the
+// letters at each position alone.
+const double kMostEndingNumbers = 1 << 22;
+
 // The typed word's emissions scaled so that the likeliest letter of each
 // typed character has 1: the scaled score of any word is its probability
 // over exp(logScale).
 struct ScaledTyping {
   int length;
   std::vector<double> emission;  // emission[i * 26 + letter]
+  std::vector<double> byLetter;  // the same, byLetter[letter * length + i]
   // best[(part * 512 + bits) * length + i]: the largest scaled chance that
   // typed character i comes from one of the letters 9 * part + b, b a bit
   // of `bits` (0 for none). A letter set's best at each character is the
@@ -78,6 +84,12 @@ bool scaleTyping(ChannelTables& tables, const std::string& typed, ScaledTyping* 
     if (!(largest > 0.0)) return false;
     for (int letter = 0; letter < 26; ++letter) scaled->emission[i * 26 + letter] /= largest;
     scaled->logScale += std::log(largest);
+  }
+  scaled->byLetter.resize(scaled->emission.size());
+  for (int i = 0; i < scaled->length; ++i) {
+    for (int letter = 0; letter < 26; ++letter) {
+      scaled->byLetter[letter * scaled->length + i] = scaled->emission[i * 26 + letter];
+    }
   }
   tabulateBestOfLetters(scaled);
   return true;
@@ -231,9 +243,13 @@ struct TreeSearch {
   const ScaledTyping* typing;
   ChainBounds chain;
   std::vector<double> columns;  // columns[s * length + i]: state s at character i
-  // into[(depth * n + j) * length + i] for j >= depth, when the chain has
-  // no skip ratio: the moves of the prefix's states (0 to depth - 1) into
-  // state j after character i.
+  // Whether the second bound is endingBound: the chain has a skip ratio
+  // and endingAhead fits in kMostEndingNumbers; otherwise it is
+  // positionBoundByMoves.
+  bool byEndings;
+  // into[(depth * n + j) * length + i] for j >= depth, unless byEndings:
+  // the moves of the prefix's states (0 to depth - 1) into state j after
+  // character i.
   std::vector<double> into;
   // ending[depth]: the prefix's moves to the final state after the last
   // character.
@@ -243,14 +259,20 @@ struct TreeSearch {
   // ending[depth].
   std::vector<double> leaving;
   std::vector<double> base;  // per depth: the moves into state depth after character i
-  // prefixAhead[depth * length + i], when the chain has a skip ratio r: the
+  // prefixAhead[depth * length + i], when byEndings, with the skip ratio r: the
   // sum over the prefix's states s of column s at i times
   // transition(s, s + 1) r^(depth - s), which bounds their moves into each
   // later state j after character i, over r^(j - depth - 1).
   std::vector<double> prefixAhead;
   std::vector<double> children;  // per depth: 26 candidate columns
   std::vector<double> later;     // the position bound's pass, later[j * length + i]
-  std::vector<double> ahead;     // its running sum
+  // endingAhead[c * (length + 1) + i], once endingsBounded, for the ending
+  // class c, whose endings start at position p: a bound on the sum over the
+  // states j >= p of r^(j - p) times the chance that the chain, having
+  // moved into j before character i, types characters i to the end with
+  // one of the class's endings (0 at i = length).
+  std::vector<double> endingAhead;
+  bool endingsBounded;
   std::vector<std::pair<double, int>> order;  // per depth: children by bound
   ChannelTables* tables;
   const std::string* typed;
@@ -291,25 +313,25 @@ void movesInto(TreeSearch& search, int depth, double* base) {
 
 // Fills the base (the moves into state `depth`), ending and leaving of
 // `depth`, from those of depth - 1 and the column of state depth - 1, now
-// part of the prefix: with a skip ratio, leaving through prefixAhead and
-// the chain's aheadEnds; without, through into, the moves into each later
-// state, summed exactly.
+// part of the prefix: when byEndings, leaving through prefixAhead and the
+// chain's aheadEnds (with its skip ratio); otherwise through into, the
+// moves into each later state, summed exactly.
 void enterPrefix(TreeSearch& search, int depth) {
   const ChainBounds& chain = search.chain;
   int n = chain.n, length = search.typing->length;
-  bool geometric = chain.skipRatio >= 0.0;
+  bool byEndings = search.byEndings;
   double* base = &search.base[depth * length];
   double* prefixAhead = &search.prefixAhead[depth * length];
   double* into = &search.into[depth * n * length];
   if (depth == 0) {
     std::fill(base, base + length, 0.0);
     std::fill(prefixAhead, prefixAhead + length, 0.0);
-    if (!geometric) std::fill(into, into + n * length, 0.0);
+    if (!byEndings) std::fill(into, into + n * length, 0.0);
     search.ending[0] = 0.0;
   } else {
     const double* column = &search.columns[(depth - 1) * length];
     search.ending[depth] = search.ending[depth - 1] + column[length - 1] * transitionOf(chain, depth - 1, n);
-    if (geometric) {
+    if (byEndings) {
       double next = transitionOf(chain, depth - 1, depth);
       for (int i = 0; i < length; ++i) {
         prefixAhead[i] = chain.skipRatio * (prefixAhead[i - length] + column[i] * next);
@@ -328,7 +350,7 @@ void enterPrefix(TreeSearch& search, int depth) {
   const double* aheadEnds = &chain.aheadEnds[(depth + 1) * (length + 1)];
   for (int i = 0; i + 1 < length; ++i) {
     double past = 0.0;
-    if (geometric) {
+    if (byEndings) {
       past = prefixAhead[i] * aheadEnds[length - 1 - i];
     } else {
       for (int j = depth + 1; j < n; ++j) past += into[j * length + i] * chain.ends[j * (length + 1) + length - 1 - i];
@@ -379,9 +401,9 @@ double unionBound(TreeSearch& search, int depth, const double* column, const dou
 // state j types each character with the best of `letters`[j - depth - 1],
 // the letters that stand at its own position below the child. For each j
 // from the last down, later[i] bounds the chance that the chain, having
-// moved into j before character i, types characters i to the end. This
-// form sums every move one by one; positionBoundBySkipRatio is the same
-// bound, faster, for chains with a skip ratio.
+// moved into j before character i, types characters i to the end. Every
+// move is summed one by one, so it holds for any chain; endingBound is
+// tighter and cheaper where it applies.
 double positionBoundByMoves(TreeSearch& search, int depth, const double* column,
                             const unsigned* letters) {
   const ChainBounds& chain = search.chain;
@@ -407,38 +429,89 @@ double positionBoundByMoves(TreeSearch& search, int depth, const double* column,
   return bound;
 }
 
-// The position bound when the chain has a skip ratio r: every move to a
-// later state is at most the move to the next state times a power of r, so
-// the later states' columns are summed once, weighted by those powers:
-// ahead[i] = sum over later states j of r^(j - first) later_j[i], first
-// being the first later state.
-double positionBoundBySkipRatio(TreeSearch& search, int depth, const double* column,
-                                const unsigned* letters) {
+// The bound on every word below a child at `depth` + 1 whose state `depth`
+// has `column`, given ahead[i] at least the sum over the later states j of
+// r^(j - depth - 1) times the chance that the chain, having moved into j
+// before character i, types characters i to the end with the word's
+// letters (r the skip ratio): the paths that end in the prefix's states;
+// those that start in a later state (initial[j] is at most
+// initial[depth + 1] r^(j - depth - 1)); and those that move into a later
+// state after character i, from the parent's states (prefixAhead) or the
+// child's (its move to the next state times the same powers of r).
+double boundFromAhead(const TreeSearch& search, int depth, const double* column,
+                      const double* ahead) {
   const ChainBounds& chain = search.chain;
-  const ScaledTyping& typing = *search.typing;
-  int n = chain.n, length = typing.length;
-  double ratio = chain.skipRatio;
-  double* ahead = search.ahead.data();
-  std::fill(ahead, ahead + length, 0.0);
-  for (int j = n - 1; j > depth; --j) {
-    const double* row = chain.rows + j * (n + 1);
-    BestRows best = bestRowsOf(typing, letters[j - depth - 1]);
-    double repeat = row[j], onward = j + 1 < n ? row[j + 1] : 0.0;
-    double later = bestAt(best, length - 1) * row[n];
-    double aheadAfter = ahead[length - 1];  // the next states' sum, before this state joins it
-    ahead[length - 1] = later + ratio * aheadAfter;
-    for (int i = length - 2; i >= 0; --i) {
-      later = bestAt(best, i) * (repeat * later + onward * aheadAfter);
-      aheadAfter = ahead[i];
-      ahead[i] = later + ratio * aheadAfter;
-    }
-  }
+  int length = search.typing->length;
   const double* prefixAhead = &search.prefixAhead[depth * length];
   double next = transitionOf(chain, depth, depth + 1);
-  double bound = search.ending[depth] + column[length - 1] * transitionOf(chain, depth, n) +
+  double bound = search.ending[depth] + column[length - 1] * transitionOf(chain, depth, chain.n) +
                  chain.initial[depth + 1] * ahead[0];
   for (int i = 0; i + 1 < length; ++i) bound += (prefixAhead[i] + column[i] * next) * ahead[i + 1];
   return bound;
+}
+
+// Sets (when `first`) or raises each ahead[i] to the bound of boundEndings
+// for state j typing with `emission` and the states after it bounded by
+// `after`.
+void takeLargerAhead(const ChainBounds& chain, int j, int length, const double* emission,
+                     const double* after, bool first, double* ahead) {
+  const double* row = chain.rows + j * (chain.n + 1);
+  double repeat = row[j], onward = j + 1 < chain.n ? row[j + 1] : 0.0, ratio = chain.skipRatio;
+  double later = emission[length - 1] * row[chain.n];
+  double afterNext = after[length - 1];
+  double value = later + ratio * afterNext;
+  ahead[length - 1] = first ? value : std::max(ahead[length - 1], value);
+  for (int i = length - 2; i >= 0; --i) {
+    double afterHere = after[i];
+    later = emission[i] * (repeat * later + onward * afterNext);
+    value = later + ratio * afterHere;
+    ahead[i] = first ? value : std::max(ahead[i], value);
+    afterNext = afterHere;
+  }
+}
+
+// Fills TreeSearch::endingAhead, each class after the classes its edges
+// lead to. For an ending w of the class c at position p, let later_j[i] be
+// the chance that the chain, having moved into state j >= p before
+// character i, types characters i to the end with w's letters, and
+// A_j[i] = sum over k >= j of r^(k - j) later_k[i]. A move from j to k > j
+// is at most the move to j + 1 times r^(k - j - 1), so
+//   later_p[i] <= e(w_p, i) (T(p, p) later_p[i + 1] + T(p, p + 1) A_(p+1)[i + 1]),
+//   A_p[i] = later_p[i] + r A_(p+1)[i],
+// from later_p[length - 1] = e(w_p, length - 1) T(p, n). These only add and
+// multiply numbers of at least 0, so with A_(p+1) raised to the bound of the
+// class that follows w_p, they still bound A_p: each edge gives a bound for
+// the endings through it, and the class takes the largest at each i.
+void boundEndings(TreeSearch& search) {
+  const ChainBounds& chain = search.chain;
+  const ScaledTyping& typing = *search.typing;
+  const LexiconTree& tree = *search.tree;
+  int length = typing.length;
+  size_t stride = static_cast<size_t>(length) + 1;
+  if (search.endingAhead.size() < tree.classes.size() * stride) {
+    search.endingAhead.resize(tree.classes.size() * stride);
+  }
+  for (size_t c = 0; c < tree.classes.size(); ++c) {
+    const EndingClass& ending = tree.classes[c];
+    double* ahead = &search.endingAhead[c * stride];
+    ahead[length] = 0.0;
+    if (ending.edgeCount == 0) std::fill(ahead, ahead + length, 0.0);
+    for (int e = ending.firstEdge; e < ending.firstEdge + ending.edgeCount; ++e) {
+      const double* after = &search.endingAhead[tree.edges[e].target * stride];
+      const double* emission = &typing.byLetter[tree.edges[e].letter * length];
+      takeLargerAhead(chain, ending.position, length, emission, after, e == ending.firstEdge, ahead);
+    }
+  }
+  search.endingsBounded = true;
+}
+
+// The bound on every word below `child`, whose state `depth` has `column`,
+// from the bounds of its ending class; the first call for a tree fills
+// them.
+double endingBound(TreeSearch& search, int depth, const double* column, const LexiconNode& child) {
+  if (!search.endingsBounded) boundEndings(search);
+  size_t stride = static_cast<size_t>(search.typing->length) + 1;
+  return boundFromAhead(search, depth, column, &search.endingAhead[child.endingClass * stride]);
 }
 
 // The bound on every word below `child`, whose state `depth` has `column`,
@@ -451,9 +524,8 @@ double branchBound(TreeSearch& search, int depth, const double* column, const Le
   if (bound * child.maxPrior < bar) return -1.0;
   if (depth + 1 == search.chain.n) return bound;
   const unsigned* letters = &search.tree->positionLetters[child.lettersAt];
-  bound = std::min(bound, search.chain.skipRatio >= 0.0
-                              ? positionBoundBySkipRatio(search, depth, column, letters)
-                              : positionBoundByMoves(search, depth, column, letters));
+  bound = std::min(bound, search.byEndings ? endingBound(search, depth, column, child)
+                                           : positionBoundByMoves(search, depth, column, letters));
   return bound * child.maxPrior < bar ? -1.0 : bound;
 }
 
@@ -497,7 +569,7 @@ void searchNode(TreeSearch& search, int node, int depth, BestWords& best) {
 }
 
 // Searches one tree with `search`, whose space is reused from tree to tree
-// (assign and resize keep the vectors' room).
+// and word to word (assign and resize keep the vectors' room).
 void searchTree(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& tables,
                 const std::string& typed, const ScaledTyping& typing, BestWords& best,
                 TreeSearch& search) {
@@ -508,15 +580,17 @@ void searchTree(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& 
   search.typed = &typed;
   boundChain(tables, tree.length, typing.length, &search.chain);
   int n = tree.length, length = typing.length;
+  search.byEndings = search.chain.skipRatio >= 0.0 &&
+                     tree.classes.size() * (length + 1.0) <= kMostEndingNumbers;
   search.columns.resize(n * length);
-  search.into.resize(n * n * length);
+  if (!search.byEndings) search.into.resize(n * n * length);
   search.base.resize(n * length);
   search.ending.resize(n);
   search.leaving.resize(n * (length + 1));
   search.prefixAhead.resize(n * length);
   search.children.resize(n * 26 * length);
   search.later.resize(n * length);
-  search.ahead.resize(length);
+  search.endingsBounded = false;
   search.order.resize(n * 26);
   searchNode(search, 0, 0, best);
 }
@@ -719,7 +793,8 @@ std::vector<Correction> correctFromLexicon(const Lexicon& lexicon, ChannelTables
   BestWords best = {k, {}};
   ScaledTyping typing;
   if (k <= 0 || typed.empty() || !scaleTyping(tables, typed, &typing)) return {};
-  TreeSearch search;
+  // Each thread keeps its search space from word to word.
+  thread_local TreeSearch search;
   for (const LexiconTree* tree : treesByNearness(lexicon, typing.length)) {
     // The columns of the tree search know no swaps; the letter bound does.
     if (tables.P_swap != 0.0) {

@@ -27,7 +27,9 @@ struct Correction {
 // Costs far less than scoring every word when the best words score well
 // above the rest, on any keyboard; when the tables' moves may swap, a
 // branch's bound is a forward pass of its own instead of the prefix's
-// columns carried down, so it costs more and prunes less. Prints nothing.
+// columns carried down, so it costs more and prunes less. Each thread keeps
+// its working space (a few tens of MB at most) from call to call. Prints
+// nothing.
 std::vector<Correction> correctFromLexicon(const Lexicon& lexicon, ChannelTables& tables,
                                            const std::string& typed, int k);
 

@@ -1,10 +1,12 @@
-// The lexicon: which words it keeps, their priors, and the letters its
-// trees record at each later position.
+// The lexicon: which words it keeps, their priors, and what its trees
+// record below each node: the letters at each later position and the class
+// of the endings.
 #include "models/lexicon.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,53 @@ TEST(LexiconTest, NodesKnowTheLettersAtEachLaterPosition) {
   EXPECT_EQ(belowC[0], lettersOf("aou"));
   EXPECT_EQ(belowC[1], lettersOf("t"));
   EXPECT_EQ(c.laterLetters, lettersOf("aout"));
+}
+
+// The node reached from the root by `path`, or -1.
+int nodeAt(const LexiconTree& tree, const std::string& path) {
+  int node = 0;
+  for (char letter : path) {
+    const LexiconNode& parent = tree.nodes[node];
+    int next = -1;
+    for (int c = 0; c < parent.childCount; ++c) {
+      if (tree.nodes[parent.firstChild + c].letter == letter) next = parent.firstChild + c;
+    }
+    if (next < 0) return -1;
+    node = next;
+  }
+  return node;
+}
+
+// The endings a class stands for, spelt out through its edges.
+std::set<std::string> endingsOf(const LexiconTree& tree, int id) {
+  const EndingClass& ending = tree.classes[id];
+  if (ending.edgeCount == 0) return {""};
+  std::set<std::string> endings;
+  for (int e = ending.firstEdge; e < ending.firstEdge + ending.edgeCount; ++e) {
+    EXPECT_LT(tree.edges[e].target, id) << "a class comes after those its edges lead to";
+    EXPECT_EQ(tree.classes[tree.edges[e].target].position, ending.position + 1);
+    for (const std::string& rest : endingsOf(tree, tree.edges[e].target)) {
+      endings.insert(static_cast<char>('a' + tree.edges[e].letter) + rest);
+    }
+  }
+  return endings;
+}
+
+TEST(LexiconTest, NodesWithTheSameEndingsShareOneClass) {
+  Lexicon lexicon;
+  buildLexicon({{"cat", 1}, {"bat", 1}, {"cot", 1}, {"dog", 1}, {"bog", 1}}, &lexicon);
+  const LexiconTree& tree = lexicon.trees[0];
+  auto classAt = [&tree](const std::string& path) { return tree.nodes[nodeAt(tree, path)].endingClass; };
+  EXPECT_EQ(classAt("ca"), classAt("ba"));
+  EXPECT_EQ(classAt("ca"), classAt("co"));
+  EXPECT_EQ(classAt("do"), classAt("bo"));
+  EXPECT_NE(classAt("ca"), classAt("do"));
+  EXPECT_NE(classAt("b"), classAt("c"));
+  EXPECT_EQ(endingsOf(tree, classAt("")), (std::set<std::string>{"cat", "bat", "cot", "dog", "bog"}));
+  EXPECT_EQ(endingsOf(tree, classAt("c")), (std::set<std::string>{"at", "ot"}));
+  EXPECT_EQ(endingsOf(tree, classAt("b")), (std::set<std::string>{"at", "og"}));
+  EXPECT_EQ(tree.classes[classAt("c")].position, 1);
+  EXPECT_EQ(endingsOf(tree, classAt("cat")), (std::set<std::string>{""}));
 }
 
 }  // namespace
