@@ -266,11 +266,11 @@ struct TreeSearch {
   std::vector<double> prefixAhead;
   std::vector<double> children;  // per depth: 26 candidate columns
   std::vector<double> later;     // the position bound's pass, later[j * length + i]
-  // endingAhead[c * (length + 1) + i], once endingsBounded, for the ending
-  // class c, whose endings start at position p: a bound on the sum over the
+  // endingAhead[c * length + i], once endingsBounded, for the ending class
+  // c, whose endings start at position p: a bound on the sum over the
   // states j >= p of r^(j - p) times the chance that the chain, having
   // moved into j before character i, types characters i to the end with
-  // one of the class's endings (0 at i = length).
+  // one of the class's endings.
   std::vector<double> endingAhead;
   bool endingsBounded;
   std::vector<std::pair<double, int>> order;  // per depth: children by bound
@@ -322,7 +322,7 @@ void enterPrefix(TreeSearch& search, int depth) {
   bool byEndings = search.byEndings;
   double* base = &search.base[depth * length];
   double* prefixAhead = &search.prefixAhead[depth * length];
-  double* into = &search.into[depth * n * length];
+  double* into = byEndings ? nullptr : &search.into[depth * n * length];
   if (depth == 0) {
     std::fill(base, base + length, 0.0);
     std::fill(prefixAhead, prefixAhead + length, 0.0);
@@ -402,8 +402,8 @@ double unionBound(TreeSearch& search, int depth, const double* column, const dou
 // the letters that stand at its own position below the child. For each j
 // from the last down, later[i] bounds the chance that the chain, having
 // moved into j before character i, types characters i to the end. Every
-// move is summed one by one, so it holds for any chain; endingBound is
-// tighter and cheaper where it applies.
+// move is summed one by one, so it holds for any chain; where endingBound
+// applies, it is far cheaper and mostly tighter.
 double positionBoundByMoves(TreeSearch& search, int depth, const double* column,
                             const unsigned* letters) {
   const ChainBounds& chain = search.chain;
@@ -487,14 +487,13 @@ void boundEndings(TreeSearch& search) {
   const ScaledTyping& typing = *search.typing;
   const LexiconTree& tree = *search.tree;
   int length = typing.length;
-  size_t stride = static_cast<size_t>(length) + 1;
+  size_t stride = static_cast<size_t>(length);
   if (search.endingAhead.size() < tree.classes.size() * stride) {
     search.endingAhead.resize(tree.classes.size() * stride);
   }
   for (size_t c = 0; c < tree.classes.size(); ++c) {
     const EndingClass& ending = tree.classes[c];
     double* ahead = &search.endingAhead[c * stride];
-    ahead[length] = 0.0;
     if (ending.edgeCount == 0) std::fill(ahead, ahead + length, 0.0);
     for (int e = ending.firstEdge; e < ending.firstEdge + ending.edgeCount; ++e) {
       const double* after = &search.endingAhead[tree.edges[e].target * stride];
@@ -510,7 +509,7 @@ void boundEndings(TreeSearch& search) {
 // them.
 double endingBound(TreeSearch& search, int depth, const double* column, const LexiconNode& child) {
   if (!search.endingsBounded) boundEndings(search);
-  size_t stride = static_cast<size_t>(search.typing->length) + 1;
+  size_t stride = static_cast<size_t>(search.typing->length);
   return boundFromAhead(search, depth, column, &search.endingAhead[child.endingClass * stride]);
 }
 
@@ -581,7 +580,7 @@ void searchTree(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& 
   boundChain(tables, tree.length, typing.length, &search.chain);
   int n = tree.length, length = typing.length;
   search.byEndings = search.chain.skipRatio >= 0.0 &&
-                     tree.classes.size() * (length + 1.0) <= kMostEndingNumbers;
+                     tree.classes.size() * static_cast<double>(length) <= kMostEndingNumbers;
   search.columns.resize(n * length);
   if (!search.byEndings) search.into.resize(n * n * length);
   search.base.resize(n * length);
