@@ -234,6 +234,17 @@ double scaledBar(const BestWords& best, double logScale) {
   return std::exp(best.kept.front().logScore - logScale) * (1.0 - 1e-6);
 }
 
+// The second bound for the trees of one typed word whose chain has a skip
+// ratio. The ending bounds cost one pass over a tree's ending classes, paid
+// before the first branch; the position bound costs a pass over the later
+// states at every branch. Which is cheaper depends on how many branches the
+// search must bound (many for a careless typist or a word far from any in
+// the lexicon, few for a careful one), so the nearest tree starts with the
+// position bound and switches to the ending bounds once it has passed over
+// `endingsAfterStates` later states per edge of its classes; the rest of the
+// word's trees keep whichever it ended with.
+enum class SecondBound { kUnknown, kEndings, kPositions };
+
 // The search through one tree for one typed word. The columns of a prefix's
 // states are exact forward probabilities in the scaled units; a branch is
 // bounded from them twice over, each time admissibly, the cheap bound first.
@@ -243,11 +254,18 @@ struct TreeSearch {
   const ScaledTyping* typing;
   ChainBounds chain;
   std::vector<double> columns;  // columns[s * length + i]: state s at character i
-  // Whether the second bound is endingBound: the chain has a skip ratio
-  // and endingAhead fits in kMostEndingNumbers; otherwise it is
-  // positionBoundByMoves.
-  bool byEndings;
-  // into[(depth * n + j) * length + i] for j >= depth, unless byEndings:
+  // Whether the second bound goes through the skip ratio (endingBound or
+  // positionBoundBySkipRatio): the chain has one and endingAhead fits in
+  // kMostEndingNumbers; otherwise it is positionBoundByMoves.
+  bool byRatio;
+  // For the whole typed word: endingBound, positionBoundBySkipRatio, or not
+  // yet known (see chooseSecondBound).
+  SecondBound plan;
+  // The later states the position bound has passed over in this tree while
+  // the plan is not yet known, and how many per ending edge turn it.
+  double statesPassed;
+  double endingsAfterStates;
+  // into[(depth * n + j) * length + i] for j >= depth, unless byRatio:
   // the moves of the prefix's states (0 to depth - 1) into state j after
   // character i.
   std::vector<double> into;
@@ -259,13 +277,14 @@ struct TreeSearch {
   // ending[depth].
   std::vector<double> leaving;
   std::vector<double> base;  // per depth: the moves into state depth after character i
-  // prefixAhead[depth * length + i], when byEndings, with the skip ratio r: the
+  // prefixAhead[depth * length + i], when byRatio, with the skip ratio r: the
   // sum over the prefix's states s of column s at i times
   // transition(s, s + 1) r^(depth - s), which bounds their moves into each
   // later state j after character i, over r^(j - depth - 1).
   std::vector<double> prefixAhead;
   std::vector<double> children;  // per depth: 26 candidate columns
   std::vector<double> later;     // the position bound's pass, later[j * length + i]
+  std::vector<double> ahead;     // positionBoundBySkipRatio's running sum
   // endingAhead[c * length + i], once endingsBounded, for the ending class
   // c, whose endings start at position p: a bound on the sum over the
   // states j >= p of r^(j - p) times the chance that the chain, having
@@ -313,25 +332,25 @@ void movesInto(TreeSearch& search, int depth, double* base) {
 
 // Fills the base (the moves into state `depth`), ending and leaving of
 // `depth`, from those of depth - 1 and the column of state depth - 1, now
-// part of the prefix: when byEndings, leaving through prefixAhead and the
+// part of the prefix: when byRatio, leaving through prefixAhead and the
 // chain's aheadEnds (with its skip ratio); otherwise through into, the
 // moves into each later state, summed exactly.
 void enterPrefix(TreeSearch& search, int depth) {
   const ChainBounds& chain = search.chain;
   int n = chain.n, length = search.typing->length;
-  bool byEndings = search.byEndings;
+  bool byRatio = search.byRatio;
   double* base = &search.base[depth * length];
   double* prefixAhead = &search.prefixAhead[depth * length];
-  double* into = byEndings ? nullptr : &search.into[depth * n * length];
+  double* into = byRatio ? nullptr : &search.into[depth * n * length];
   if (depth == 0) {
     std::fill(base, base + length, 0.0);
     std::fill(prefixAhead, prefixAhead + length, 0.0);
-    if (!byEndings) std::fill(into, into + n * length, 0.0);
+    if (!byRatio) std::fill(into, into + n * length, 0.0);
     search.ending[0] = 0.0;
   } else {
     const double* column = &search.columns[(depth - 1) * length];
     search.ending[depth] = search.ending[depth - 1] + column[length - 1] * transitionOf(chain, depth - 1, n);
-    if (byEndings) {
+    if (byRatio) {
       double next = transitionOf(chain, depth - 1, depth);
       for (int i = 0; i < length; ++i) {
         prefixAhead[i] = chain.skipRatio * (prefixAhead[i - length] + column[i] * next);
@@ -350,7 +369,7 @@ void enterPrefix(TreeSearch& search, int depth) {
   const double* aheadEnds = &chain.aheadEnds[(depth + 1) * (length + 1)];
   for (int i = 0; i + 1 < length; ++i) {
     double past = 0.0;
-    if (byEndings) {
+    if (byRatio) {
       past = prefixAhead[i] * aheadEnds[length - 1 - i];
     } else {
       for (int j = depth + 1; j < n; ++j) past += into[j * length + i] * chain.ends[j * (length + 1) + length - 1 - i];
@@ -450,6 +469,34 @@ double boundFromAhead(const TreeSearch& search, int depth, const double* column,
   return bound;
 }
 
+// positionBoundByMoves when the chain has a skip ratio r: every move to a
+// later state is at most the move to the next state times a power of r, so
+// the later states' columns are summed once, weighted by those powers:
+// ahead[i] = sum over later states j of r^(j - depth - 1) later_j[i].
+double positionBoundBySkipRatio(TreeSearch& search, int depth, const double* column,
+                                const unsigned* letters) {
+  const ChainBounds& chain = search.chain;
+  const ScaledTyping& typing = *search.typing;
+  int n = chain.n, length = typing.length;
+  double ratio = chain.skipRatio;
+  double* ahead = search.ahead.data();
+  std::fill(ahead, ahead + length, 0.0);
+  for (int j = n - 1; j > depth; --j) {
+    const double* row = chain.rows + j * (n + 1);
+    BestRows best = bestRowsOf(typing, letters[j - depth - 1]);
+    double repeat = row[j], onward = j + 1 < n ? row[j + 1] : 0.0;
+    double later = bestAt(best, length - 1) * row[n];
+    double aheadAfter = ahead[length - 1];  // the next states' sum, before this state joins it
+    ahead[length - 1] = later + ratio * aheadAfter;
+    for (int i = length - 2; i >= 0; --i) {
+      later = bestAt(best, i) * (repeat * later + onward * aheadAfter);
+      aheadAfter = ahead[i];
+      ahead[i] = later + ratio * aheadAfter;
+    }
+  }
+  return boundFromAhead(search, depth, column, ahead);
+}
+
 // Sets (when `first`) or raises each ahead[i] to the bound of boundEndings
 // for state j typing with `emission` and the states after it bounded by
 // `after`.
@@ -513,6 +560,20 @@ double endingBound(TreeSearch& search, int depth, const double* column, const Le
   return boundFromAhead(search, depth, column, &search.endingAhead[child.endingClass * stride]);
 }
 
+// The second bound on every word below `child`, as the plan of SecondBound
+// says.
+double laterBound(TreeSearch& search, int depth, const double* column, const LexiconNode& child,
+                  const unsigned* letters) {
+  if (!search.byRatio) return positionBoundByMoves(search, depth, column, letters);
+  if (search.plan == SecondBound::kUnknown &&
+      search.statesPassed >= search.endingsAfterStates * search.tree->edges.size()) {
+    search.plan = SecondBound::kEndings;
+  }
+  if (search.plan == SecondBound::kEndings) return endingBound(search, depth, column, child);
+  if (search.plan == SecondBound::kUnknown) search.statesPassed += search.chain.n - depth - 1;
+  return positionBoundBySkipRatio(search, depth, column, letters);
+}
+
 // The bound on every word below `child`, whose state `depth` has `column`,
 // in the scaled units and without its prior; -1 once the bound times the
 // best prior below falls short of `bar`.
@@ -523,8 +584,7 @@ double branchBound(TreeSearch& search, int depth, const double* column, const Le
   if (bound * child.maxPrior < bar) return -1.0;
   if (depth + 1 == search.chain.n) return bound;
   const unsigned* letters = &search.tree->positionLetters[child.lettersAt];
-  bound = std::min(bound, search.byEndings ? endingBound(search, depth, column, child)
-                                           : positionBoundByMoves(search, depth, column, letters));
+  bound = std::min(bound, laterBound(search, depth, column, child, letters));
   return bound * child.maxPrior < bar ? -1.0 : bound;
 }
 
@@ -579,19 +639,22 @@ void searchTree(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& 
   search.typed = &typed;
   boundChain(tables, tree.length, typing.length, &search.chain);
   int n = tree.length, length = typing.length;
-  search.byEndings = search.chain.skipRatio >= 0.0 &&
+  search.byRatio = search.chain.skipRatio >= 0.0 &&
                      tree.classes.size() * static_cast<double>(length) <= kMostEndingNumbers;
   search.columns.resize(n * length);
-  if (!search.byEndings) search.into.resize(n * n * length);
+  if (!search.byRatio) search.into.resize(n * n * length);
   search.base.resize(n * length);
   search.ending.resize(n);
   search.leaving.resize(n * (length + 1));
   search.prefixAhead.resize(n * length);
   search.children.resize(n * 26 * length);
   search.later.resize(n * length);
+  search.ahead.resize(length);
+  search.statesPassed = 0.0;
   search.endingsBounded = false;
   search.order.resize(n * 26);
   searchNode(search, 0, 0, best);
+  if (search.byRatio && search.plan == SecondBound::kUnknown) search.plan = SecondBound::kPositions;
 }
 
 // With swaps the forward columns of a prefix do not settle its states (a
@@ -788,12 +851,15 @@ bool boundsHeld(const Lexicon& lexicon, const ScaledTyping& typing, const BestWo
 }  // namespace
 
 std::vector<Correction> correctFromLexicon(const Lexicon& lexicon, ChannelTables& tables,
-                                           const std::string& typed, int k) {
+                                           const std::string& typed, int k,
+                                           double endingsAfterStates) {
   BestWords best = {k, {}};
   ScaledTyping typing;
   if (k <= 0 || typed.empty() || !scaleTyping(tables, typed, &typing)) return {};
   // Each thread keeps its search space from word to word.
   thread_local TreeSearch search;
+  search.plan = SecondBound::kUnknown;
+  search.endingsAfterStates = endingsAfterStates;
   for (const LexiconTree* tree : treesByNearness(lexicon, typing.length)) {
     // The columns of the tree search know no swaps; the letter bound does.
     if (tables.P_swap != 0.0) {

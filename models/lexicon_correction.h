@@ -30,8 +30,21 @@ struct Correction {
 // columns carried down, so it costs more and prunes less. Each thread keeps
 // its working space (a few tens of MB at most) from call to call. Prints
 // nothing.
+//
+// Each branch is bounded twice, the cheap bound first; the second is either
+// a pass over the later states with the letters at each position, at every
+// branch, or one pass per tree over the classes of the words' endings, after
+// which each branch costs little. The search starts with the first and turns
+// to the second once it has passed over `endingsAfterStates` later states
+// per edge of the ending classes of the tree nearest the typed length, and
+// keeps its choice for the word's other trees: 0 takes the ending classes
+// from the start, infinity never. The default, a state's pass costing about
+// three edges', keeps a careful typist's easy words off the classes' pass
+// and takes it early for the rest.
+const double kEndingsAfterStates = 0.25;
 std::vector<Correction> correctFromLexicon(const Lexicon& lexicon, ChannelTables& tables,
-                                           const std::string& typed, int k);
+                                           const std::string& typed, int k,
+                                           double endingsAfterStates = kEndingsAfterStates);
 
 // The same by scoring every word of the lexicon: the reference.
 std::vector<Correction> correctExhaustively(const Lexicon& lexicon, ChannelTables& tables,

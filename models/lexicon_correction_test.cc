@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "models/typist_parameters.h"
 
 namespace {
+
+const double infinity = std::numeric_limits<double>::infinity();
 
 // Words of 1 to 30 letters, a few of them built to be near one another.
 std::vector<std::pair<std::string, double>> adversarialLexicon() {
@@ -108,8 +111,14 @@ TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
                          std::to_string(static_cast<int>(flavour)) + " P_hit " +
                          std::to_string(parameters.model.P_hit) + " on " +
                          parameters.keyboard.name + " P_swap " + std::to_string(parameters.P_swap));
-            expectSameCorrections(correctFromLexicon(*lexicon, tables, typed, k),
-                                  correctExhaustively(*lexicon, tables, typed, k));
+            std::vector<Correction> exhaustive = correctExhaustively(*lexicon, tables, typed, k);
+            // The search's own choice of bounds, the ending classes from the
+            // start, and the letters at each position throughout.
+            for (double endingsAfterStates : {kEndingsAfterStates, 0.0, infinity}) {
+              SCOPED_TRACE("switching after " + std::to_string(endingsAfterStates));
+              expectSameCorrections(
+                  correctFromLexicon(*lexicon, tables, typed, k, endingsAfterStates), exhaustive);
+            }
           }
         }
       }
