@@ -235,14 +235,12 @@ double scaledBar(const BestWords& best, double logScale) {
 }
 
 // The second bound for the trees of one typed word whose chain has a skip
-// ratio. The ending bounds cost one pass over a tree's ending classes, paid
-// before the first branch; the position bound costs a pass over the later
-// states at every branch. Which is cheaper depends on how many branches the
-// search must bound (many for a careless typist or a word far from any in
-// the lexicon, few for a careful one), so the nearest tree starts with the
-// position bound and switches to the ending bounds once it has passed over
-// `endingsAfterStates` later states per edge of its classes; the rest of the
-// word's trees keep whichever it ended with.
+// ratio, chosen as correctFromLexicon's `endingsAfterStates` says. The
+// ending bounds cost one pass over a tree's ending classes, paid before its
+// first branch; the position bound costs a pass over the later states at
+// every branch. Which is cheaper depends on how many branches the search
+// must bound: many for a careless typist or a word far from any in the
+// lexicon, few for a careful one.
 enum class SecondBound { kUnknown, kEndings, kPositions };
 
 // The search through one tree for one typed word. The columns of a prefix's
@@ -259,7 +257,7 @@ struct TreeSearch {
   // kMostEndingNumbers; otherwise it is positionBoundByMoves.
   bool byRatio;
   // For the whole typed word: endingBound, positionBoundBySkipRatio, or not
-  // yet known (see chooseSecondBound).
+  // yet known.
   SecondBound plan;
   // The later states the position bound has passed over in this tree while
   // the plan is not yet known, and how many per ending edge turn it.

@@ -36,9 +36,9 @@ struct Correction {
 // branch, or one pass per tree over the classes of the words' endings, after
 // which each branch costs little. The search starts with the first and turns
 // to the second once it has passed over `endingsAfterStates` later states
-// per edge of the ending classes of the tree nearest the typed length, and
-// keeps its choice for the word's other trees: 0 takes the ending classes
-// from the start, infinity never. The default, a state's pass costing about
+// per edge of the ending classes of the first tree it searches (the length
+// nearest the typed one), and keeps its choice for the word's other trees:
+// 0 takes the ending classes from the start, infinity never. The default, a state's pass costing about
 // three edges', keeps a careful typist's easy words off the classes' pass
 // and takes it early for the rest.
 const double kEndingsAfterStates = 0.25;
