@@ -21,8 +21,7 @@ const double kMostEndingNumbers = 1 << 22;
 // over exp(logScale).
 struct ScaledTyping {
   int length;
-  std::vector<double> emission;  // emission[i * 26 + letter]
-  std::vector<double> byLetter;  // the same, byLetter[letter * length + i]
+  std::vector<double> emission;  // emission[letter * length + i]
   // best[(part * 512 + bits) * length + i]: the largest scaled chance that
   // typed character i comes from one of the letters 9 * part + b, b a bit
   // of `bits` (0 for none). A letter set's best at each character is the
@@ -60,7 +59,7 @@ void tabulateBestOfLetters(ScaledTyping* scaled) {
         double* row = rows + ((1 << high) | low) * static_cast<size_t>(length);
         const double* without = rows + low * static_cast<size_t>(length);
         for (int i = 0; i < length; ++i) {
-          row[i] = std::max(without[i], scaled->emission[i * 26 + part * 9 + high]);
+          row[i] = std::max(without[i], scaled->emission[(part * 9 + high) * length + i]);
         }
       }
     }
@@ -78,18 +77,12 @@ bool scaleTyping(ChannelTables& tables, const std::string& typed, ScaledTyping* 
     double largest = 0.0;
     for (int letter = 0; letter < 26; ++letter) {
       double chance = keyboardTableOf(tables, static_cast<char>('a' + letter))[code];
-      scaled->emission[i * 26 + letter] = chance;
+      scaled->emission[letter * scaled->length + i] = chance;
       largest = std::max(largest, chance);
     }
     if (!(largest > 0.0)) return false;
-    for (int letter = 0; letter < 26; ++letter) scaled->emission[i * 26 + letter] /= largest;
+    for (int letter = 0; letter < 26; ++letter) scaled->emission[letter * scaled->length + i] /= largest;
     scaled->logScale += std::log(largest);
-  }
-  scaled->byLetter.resize(scaled->emission.size());
-  for (int i = 0; i < scaled->length; ++i) {
-    for (int letter = 0; letter < 26; ++letter) {
-      scaled->byLetter[letter * scaled->length + i] = scaled->emission[i * 26 + letter];
-    }
   }
   tabulateBestOfLetters(scaled);
   return true;
@@ -384,9 +377,10 @@ void childColumn(const TreeSearch& search, int depth, int letter, const double* 
                  double* column) {
   const ScaledTyping& typing = *search.typing;
   double repeat = transitionOf(search.chain, depth, depth);
-  column[0] = typing.emission[letter] * search.chain.initial[depth];
+  const double* emission = &typing.emission[letter * typing.length];
+  column[0] = emission[0] * search.chain.initial[depth];
   for (int i = 1; i < typing.length; ++i) {
-    column[i] = typing.emission[i * 26 + letter] * (base[i - 1] + column[i - 1] * repeat);
+    column[i] = emission[i] * (base[i - 1] + column[i - 1] * repeat);
   }
 }
 
@@ -542,7 +536,7 @@ void boundEndings(TreeSearch& search) {
     if (ending.edgeCount == 0) std::fill(ahead, ahead + length, 0.0);
     for (int e = ending.firstEdge; e < ending.firstEdge + ending.edgeCount; ++e) {
       const double* after = &search.endingAhead[tree.edges[e].target * stride];
-      const double* emission = &typing.byLetter[tree.edges[e].letter * length];
+      const double* emission = &typing.emission[tree.edges[e].letter * length];
       takeLargerAhead(chain, ending.position, length, emission, after, e == ending.firstEdge, ahead);
     }
   }

@@ -10,11 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 
+#include "typolab/batch_ring.h"
 #include "typolab/command_line.h"
 #include "typolab/output.h"
 
@@ -32,30 +31,14 @@ struct AnswerBatch {
 };
 
 struct AnswerPipeline {
-  std::mutex mutex;
-  std::condition_variable changed;
+  BatchRing ring;  // fails when standard output does: nothing more is answered
   std::vector<AnswerBatch> slots;
-  std::uint64_t filled = 0;   // batches handed over by the reader
-  std::uint64_t taken = 0;    // batches taken by an answering thread
-  std::uint64_t written = 0;  // batches written whole: the writing turn
-  bool inputDone = false;
-  bool failed = false;  // standard output failed: nothing more is answered
-  bool skipped = false;
+  bool skipped = false;  // set by the writers, one turn at a time
   OutputBuffer output;
 };
 
 AnswerBatch& slotOf(AnswerPipeline& pipeline, std::uint64_t sequence) {
   return pipeline.slots[sequence % pipeline.slots.size()];
-}
-
-// Takes the next batch to answer; null when there is none left.
-AnswerBatch* takeBatch(AnswerPipeline& pipeline) {
-  std::unique_lock<std::mutex> lock(pipeline.mutex);
-  pipeline.changed.wait(lock, [&] {
-    return pipeline.failed || pipeline.taken < pipeline.filled || pipeline.inputDone;
-  });
-  if (pipeline.failed || pipeline.taken == pipeline.filled) return nullptr;
-  return &slotOf(pipeline, pipeline.taken++);
 }
 
 void answerBatch(const QuietLineAnswer& answerLine, AnswerBatch& batch) {
@@ -68,18 +51,10 @@ void answerBatch(const QuietLineAnswer& answerLine, AnswerBatch& batch) {
   }
 }
 
-// Waits until batch `sequence` may write; false when the output has failed.
-bool waitForTurn(AnswerPipeline& pipeline, std::uint64_t sequence) {
-  std::unique_lock<std::mutex> lock(pipeline.mutex);
-  pipeline.changed.wait(lock, [&] { return pipeline.failed || pipeline.written == sequence; });
-  return !pipeline.failed;
-}
-
 // Writes the batch in its turn: the answers, and each skipped line's report
 // after the answers before it. Ends the turn.
 void writeBatch(AnswerPipeline& pipeline, const AnswerBatch& batch) {
   OutputBuffer& output = pipeline.output;
-  bool skipped = false;
   for (std::size_t i = 0; i < batch.lines.size(); ++i) {
     if (!batch.skipped[i]) {
       appendOutput(output, batch.answers[i]);
@@ -87,24 +62,22 @@ void writeBatch(AnswerPipeline& pipeline, const AnswerBatch& batch) {
     }
     flushOutput(output);
     reportInputLine(batch.lines[i], batch.answers[i]);
-    skipped = true;
+    pipeline.skipped = true;
   }
-  bool flushed = flushOutput(output);
-  std::lock_guard<std::mutex> lock(pipeline.mutex);
-  pipeline.skipped = pipeline.skipped || skipped;
-  pipeline.failed = pipeline.failed || !flushed;
-  ++pipeline.written;
-  pipeline.changed.notify_all();
+  if (!flushOutput(output)) failBatchRing(pipeline.ring);
+  endTurn(pipeline.ring);
 }
 
 // An answering thread: takes batches in order, answers them, writes them in
 // turn.
 void answeringThread(AnswerPipeline* pipeline, const LineAnswerMaker* makeAnswerer) {
   QuietLineAnswer answerLine = (*makeAnswerer)();
-  while (AnswerBatch* batch = takeBatch(*pipeline)) {
-    answerBatch(answerLine, *batch);
-    if (!waitForTurn(*pipeline, batch->sequence)) return;
-    writeBatch(*pipeline, *batch);
+  std::uint64_t sequence = 0;
+  while (takeBatch(pipeline->ring, &sequence)) {
+    AnswerBatch& batch = slotOf(*pipeline, sequence);
+    answerBatch(answerLine, batch);
+    if (!waitForTurn(pipeline->ring, sequence)) return;
+    writeBatch(*pipeline, batch);
   }
 }
 
@@ -116,24 +89,18 @@ struct Reader {
 
 // Waits for a free slot and starts filling it; false when the output failed.
 bool startBatch(Reader& reader) {
-  AnswerPipeline& pipeline = *reader.pipeline;
-  std::unique_lock<std::mutex> lock(pipeline.mutex);
-  pipeline.changed.wait(lock, [&] {
-    return pipeline.failed || pipeline.filled - pipeline.written < pipeline.slots.size();
-  });
-  if (pipeline.failed) return false;
-  reader.batch = &slotOf(pipeline, pipeline.filled);
+  std::uint64_t sequence = 0;
+  if (!waitForFreeSlot(reader.pipeline->ring, &sequence)) return false;
+  reader.batch = &slotOf(*reader.pipeline, sequence);
   reader.batch->lines.clear();
-  reader.batch->sequence = pipeline.filled;
+  reader.batch->sequence = sequence;
   return true;
 }
 
 // Hands the batch being filled, if any, to the answering threads.
 void handOver(Reader& reader) {
   if (reader.batch == nullptr) return;
-  std::lock_guard<std::mutex> lock(reader.pipeline->mutex);
-  ++reader.pipeline->filled;
-  reader.pipeline->changed.notify_all();
+  handOverBatch(reader.pipeline->ring);
   reader.batch = nullptr;
 }
 
@@ -149,17 +116,7 @@ void addLine(Reader& reader, const InputLine& line) {
 // the output has failed.
 bool finishRead(Reader& reader) {
   handOver(reader);
-  AnswerPipeline& pipeline = *reader.pipeline;
-  std::unique_lock<std::mutex> lock(pipeline.mutex);
-  pipeline.changed.wait(lock,
-                        [&] { return pipeline.failed || pipeline.written == pipeline.filled; });
-  return !pipeline.failed;
-}
-
-void endInput(AnswerPipeline& pipeline) {
-  std::lock_guard<std::mutex> lock(pipeline.mutex);
-  pipeline.inputDone = true;
-  pipeline.changed.notify_all();
+  return waitUntilWritten(reader.pipeline->ring);
 }
 
 }  // namespace
@@ -170,6 +127,7 @@ int answerEachInputLineOnThreads(const std::vector<std::string>& names, int thre
   AnswerPipeline pipeline;
   pipeline.output.fd = STDOUT_FILENO;
   pipeline.slots.resize(2 * static_cast<std::size_t>(threads) + 2);
+  pipeline.ring.slots = pipeline.slots.size();
   std::vector<std::thread> answerers;
   for (int i = 0; i < threads; ++i) {
     answerers.emplace_back(answeringThread, &pipeline, &makeAnswerer);
@@ -180,7 +138,7 @@ int answerEachInputLineOnThreads(const std::vector<std::string>& names, int thre
       names, [&reader](const InputLine& line) { addLine(reader, line); },
       [&reader]() { return finishRead(reader); });
   handOver(reader);
-  endInput(pipeline);
+  endBatchInput(pipeline.ring);
   for (std::thread& answerer : answerers) answerer.join();
   int status = finishStandardOutput(pipeline.output);
   if (status != kStatusSuccess) return status;

@@ -9,13 +9,13 @@
 #include "typolab/typing_pipeline.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "typolab/batch_ring.h"
 #include "typolab/byte_buffer.h"
 #include "typolab/command_line.h"
 #include "typolab/line_key.h"
@@ -57,32 +57,13 @@ struct EndState {
 struct Pipeline {
   const TypingRun* run = nullptr;
   int outputFd = -1;
-  std::mutex mutex;
-  std::condition_variable changed;
+  BatchRing ring;  // its lock also guards endStates
   std::vector<std::unique_ptr<Batch>> slots;
   std::vector<EndState> endStates;  // by sequence, modulo twice the slots
-  std::uint64_t filled = 0;         // batches handed over by the reader
-  std::uint64_t taken = 0;          // batches taken by a typing thread
-  std::uint64_t written = 0;        // batches written whole: the writing turn
-  bool inputDone = false;
-  bool failed = false;
 };
 
 Batch& slotOf(Pipeline& pipeline, std::uint64_t sequence) {
   return *pipeline.slots[sequence % pipeline.slots.size()];
-}
-
-// Waits until batch `sequence` may write; false when the run has failed.
-bool waitForTurn(Pipeline& pipeline, std::uint64_t sequence) {
-  std::unique_lock<std::mutex> lock(pipeline.mutex);
-  pipeline.changed.wait(lock, [&] { return pipeline.failed || pipeline.written == sequence; });
-  return !pipeline.failed;
-}
-
-void markFailed(Pipeline& pipeline) {
-  std::lock_guard<std::mutex> lock(pipeline.mutex);
-  pipeline.failed = true;
-  pipeline.changed.notify_all();
 }
 
 // Writes what the batch holds (its turn having come) and empties it.
@@ -90,12 +71,12 @@ void writeBatchOutput(Pipeline& pipeline, Batch& batch) {
   int error = writeAll(pipeline.outputFd, batch.sink.text.data.get(), batch.sink.text.size);
   if (error != 0) {
     reportWriteFailure("standard output", error);
-    markFailed(pipeline);
+    failBatchRing(pipeline.ring);
   } else if (pipeline.run->traceFd >= 0 && !batch.trace.empty()) {
     error = writeAll(pipeline.run->traceFd, batch.trace.data(), batch.trace.size());
     if (error != 0) {
       reportWriteFailure(pipeline.run->traceName, error);
-      markFailed(pipeline);
+      failBatchRing(pipeline.ring);
     }
   }
   batch.sink.text.size = 0;
@@ -105,7 +86,7 @@ void writeBatchOutput(Pipeline& pipeline, Batch& batch) {
 // The sink's flush: waits for the batch's turn and writes what it holds.
 void flushBatch(void* context) {
   Batch& batch = *static_cast<Batch*>(context);
-  if (waitForTurn(*batch.pipeline, batch.sequence)) {
+  if (waitForTurn(batch.pipeline->ring, batch.sequence)) {
     writeBatchOutput(*batch.pipeline, batch);
   } else {
     batch.sink.text.size = 0;
@@ -115,18 +96,18 @@ void flushBatch(void* context) {
 
 // The state that batch `sequence` ended its open line with, once typed.
 LineTyping waitForEndState(Pipeline& pipeline, std::uint64_t sequence) {
-  std::unique_lock<std::mutex> lock(pipeline.mutex);
+  std::unique_lock<std::mutex> lock(pipeline.ring.mutex);
   EndState& end = pipeline.endStates[sequence % pipeline.endStates.size()];
-  pipeline.changed.wait(lock, [&] { return pipeline.failed || end.sequence == sequence; });
+  pipeline.ring.changed.wait(lock, [&] { return pipeline.ring.failed || end.sequence == sequence; });
   return end.state;
 }
 
 void publishEndState(Pipeline& pipeline, std::uint64_t sequence, const LineTyping& state) {
-  std::lock_guard<std::mutex> lock(pipeline.mutex);
+  std::lock_guard<std::mutex> lock(pipeline.ring.mutex);
   EndState& end = pipeline.endStates[sequence % pipeline.endStates.size()];
   end.sequence = sequence;
   end.state = state;
-  pipeline.changed.notify_all();
+  pipeline.ring.changed.notify_all();
 }
 
 LineTyping startLine(std::uint64_t hash, std::uint64_t copy, std::uint64_t lineNumber) {
@@ -191,25 +172,15 @@ void typeBatch(Pipeline& pipeline, Batch& batch) {
   if (batch.tailOpen) publishEndState(pipeline, batch.sequence, state);
 }
 
-// Takes the next batch to type; null when there is none left.
-Batch* takeBatch(Pipeline& pipeline) {
-  std::unique_lock<std::mutex> lock(pipeline.mutex);
-  pipeline.changed.wait(lock, [&] {
-    return pipeline.failed || pipeline.taken < pipeline.filled || pipeline.inputDone;
-  });
-  if (pipeline.failed || pipeline.taken == pipeline.filled) return nullptr;
-  return &slotOf(pipeline, pipeline.taken++);
-}
-
 // A typing thread: takes batches in order, types them, writes them in turn.
 void typingThread(Pipeline* pipeline) {
-  while (Batch* batch = takeBatch(*pipeline)) {
-    typeBatch(*pipeline, *batch);
-    if (!waitForTurn(*pipeline, batch->sequence)) return;
-    writeBatchOutput(*pipeline, *batch);
-    std::lock_guard<std::mutex> lock(pipeline->mutex);
-    ++pipeline->written;
-    pipeline->changed.notify_all();
+  std::uint64_t sequence = 0;
+  while (takeBatch(pipeline->ring, &sequence)) {
+    Batch& batch = slotOf(*pipeline, sequence);
+    typeBatch(*pipeline, batch);
+    if (!waitForTurn(pipeline->ring, sequence)) return;
+    writeBatchOutput(*pipeline, batch);
+    endTurn(pipeline->ring);
   }
 }
 
@@ -280,31 +251,18 @@ bool settleBatch(Reader& reader, const TypingRun& run, Batch& batch) {
   return true;
 }
 
-// Waits for a free slot; null when the run has failed.
-Batch* freeSlot(Pipeline& pipeline) {
-  std::unique_lock<std::mutex> lock(pipeline.mutex);
-  pipeline.changed.wait(lock, [&] {
-    return pipeline.failed || pipeline.filled - pipeline.written < pipeline.slots.size();
-  });
-  if (pipeline.failed) return nullptr;
-  return &slotOf(pipeline, pipeline.filled);
-}
-
 // The reader: fills batches until the input ends or the run fails.
 void readBatches(Pipeline& pipeline, Reader& reader) {
-  while (!reader.endOfInput) {
-    Batch* batch = freeSlot(pipeline);
-    if (batch == nullptr) break;
-    fillBatch(reader, *batch);
-    if (batch->size == 0) break;
-    if (!settleBatch(reader, *pipeline.run, *batch)) break;
-    std::lock_guard<std::mutex> lock(pipeline.mutex);
-    batch->sequence = pipeline.filled++;
-    pipeline.changed.notify_all();
+  std::uint64_t sequence = 0;
+  while (!reader.endOfInput && waitForFreeSlot(pipeline.ring, &sequence)) {
+    Batch& batch = slotOf(pipeline, sequence);
+    fillBatch(reader, batch);
+    if (batch.size == 0) break;
+    if (!settleBatch(reader, *pipeline.run, batch)) break;
+    batch.sequence = sequence;
+    handOverBatch(pipeline.ring);
   }
-  std::lock_guard<std::mutex> lock(pipeline.mutex);
-  pipeline.inputDone = true;
-  pipeline.changed.notify_all();
+  endBatchInput(pipeline.ring);
 }
 
 void setUpSlots(Pipeline& pipeline, std::size_t count) {
@@ -318,6 +276,7 @@ void setUpSlots(Pipeline& pipeline, std::size_t count) {
     batch.sink.context = &batch;
     if (pipeline.run->traceFd >= 0) batch.sink.trace = &batch.trace;
   }
+  pipeline.ring.slots = count;
   pipeline.endStates.resize(2 * count);
 }
 
@@ -335,7 +294,7 @@ int typeInput(const TypingRun& run, InputFiles& input, int outputFd) {
   reader.input = &input;
   readBatches(pipeline, reader);
   for (std::thread& typist : typists) typist.join();
-  if (pipeline.failed) return kStatusFailure;
+  if (pipeline.ring.failed) return kStatusFailure;
   if (reader.refusedLine != 0) {
     printMessage("line " + std::to_string(reader.refusedLine) + " is longer than " +
                  std::to_string(maxKeyedLineLength) + " bytes, which --copies above 1 cannot type");
