@@ -56,14 +56,19 @@ volatile sig_atomic_t terminalInKeyMode = 0;
 // Counts SIGCONT deliveries, to learn whether a stop has happened.
 volatile sig_atomic_t continuedCount = 0;
 
-// Whether this process's group owns the terminal; only then may it change
-// the terminal's mode (from the background that raises SIGTTOU).
-bool inForeground() { return tcgetpgrp(0) == getpgrp(); }
+// Whether the terminal's mode is this process's to change: its group is the
+// terminal's foreground group, or no foreground group can be known (the
+// terminal is not the controlling one of the process's session, so no job
+// control shares it). From the background a change raises SIGTTOU.
+bool ownsTerminal() {
+  pid_t foreground = tcgetpgrp(0);
+  return foreground < 0 || foreground == getpgrp();
+}
 
 // The flag is raised first, so that a signal arriving at any moment puts
 // the terminal back.
 void enterKeyMode() {
-  if (!inForeground()) return;
+  if (!ownsTerminal()) return;
   terminalInKeyMode = 1;
   if (tcsetattr(0, TCSANOW, &keyMode) != 0) terminalInKeyMode = 0;
 }
@@ -71,7 +76,7 @@ void enterKeyMode() {
 // Puts the terminal back as it was before the current key wait, if that
 // wait has changed it and the terminal is still this process's.
 void restoreTerminal() {
-  if (terminalInKeyMode && inForeground()) tcsetattr(0, TCSANOW, &savedMode);
+  if (terminalInKeyMode && ownsTerminal()) tcsetattr(0, TCSANOW, &savedMode);
   terminalInKeyMode = 0;
 }
 

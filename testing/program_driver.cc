@@ -241,6 +241,16 @@ void setCanonicalEcho(int fd) {
   tcsetattr(fd, TCSANOW, &settings);
 }
 
+// Makes `slave` the standard streams of a new session that has no
+// controlling terminal: dup2, unlike open, never makes it controlling.
+bool useWithoutControlling(int slave) {
+  if (setsid() < 0) return false;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (dup2(slave, fd) < 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 RunResult runWithPipes(const std::string& program, const std::string& workDir,
@@ -311,7 +321,7 @@ PtySession::PtySession(const std::string& program, const std::string& workDir,
   setCanonicalEcho(slave);
   tcgetattr(slave, &initialSettings_);
   auto streams = [slave, &options] {
-    if (login_tty(slave) != 0) return errno;
+    if (options.controlling ? login_tty(slave) != 0 : !useWithoutControlling(slave)) return errno;
     if (options.outputFd >= 0 && dup2(options.outputFd, 1) < 0) return errno;
     if (options.nonBlocking && fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK) != 0) return errno;
     return 0;

@@ -45,6 +45,10 @@ RunResult runWithInputSource(const std::string& program, const std::string& work
 struct PtyOptions {
   int outputFd = -1;         // when >= 0, the program's stdout instead of the terminal
   bool nonBlocking = false;  // the terminal's open file is set O_NONBLOCK first
+  // When false, the terminal is the program's stdin, stdout and stderr but
+  // not its controlling terminal (the program's session has none), as for a
+  // program that a service or another program's pty starts.
+  bool controlling = true;
 };
 
 // A program running on the slave side of a pseudo-terminal.

@@ -417,6 +417,39 @@ TEST_F(TerminalTest, ANonBlockingTerminalWaitsForKeys) {
   expectTerminalRestored(session);
 }
 
+// A terminal that is not the program's controlling one (its session has
+// none, as a service's or another program's pty may give): no foreground
+// group can be known, so the terminal is the program's to set and put back.
+class NotControllingTerminalTest : public TerminalTest,
+                                   public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NotControllingTerminalTest, SingleKeysWorkAndTheTerminalIsPutBack) {
+  program_driver::PtyOptions options;
+  options.controlling = false;
+  options.nonBlocking = GetParam();
+  PtySession session(TYPOSIM_BINARY, workDir_, {}, options);
+  expectPrompt(session, "Your choice is: ");
+  ASSERT_TRUE(session.waitForSettings(inKeyMode)) << session.output();
+  session.send("z");
+  expectPrompt(session, "Press any key to continue.");
+  ASSERT_TRUE(session.waitForSettings(inKeyMode)) << session.output();
+  session.send(" ");
+  expectPrompt(session, "Your choice is: ");
+  session.send("q");
+  program_driver::RunResult result = session.waitExit();
+  EXPECT_TRUE(result.exited && result.exitStatus == 0) << "raw output:\n" << session.output();
+  EXPECT_EQ(expected::menu() + "z\n" + expected::keyboardParameters("0.6", "0.4", "2") +
+                expected::spellingParameters("0.2", "0.8", "2") +
+                expected::banner("Display of parameter values") + expected::menu() + "q\n[QUIT]:\n",
+            expected::withoutCarriageReturns(session.output()));
+  expectTerminalRestored(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NotControllingTerminalTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "NonBlocking" : "Blocking";
+                         });
+
 TEST_F(TerminalTest, ANonBlockingTerminalReadLateGetsAllOfB) {
   writeFile(path(articleFileName), articleOf(600));
   program_driver::PtyOptions options;
