@@ -29,4 +29,11 @@ std::size_t readInput(InputFiles& input, char* buffer, std::size_t capacity);
 // Closes the file being read, if any (standard input stays open).
 void stopInput(InputFiles& input);
 
+// The first of the inputs `names` (as startInput takes them) that is the
+// regular file at `path` (same device and inode: a link or another name
+// counts), "standard input" for standard input; "" when none is, or when
+// `path` is no regular file. An input that cannot be found is no match: its
+// own reading reports it.
+std::string inputAtPath(const std::vector<std::string>& names, const std::string& path);
+
 #endif  // TYPOSIM_TYPOLAB_INPUT_FILES_H_

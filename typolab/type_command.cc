@@ -128,7 +128,14 @@ std::uint64_t seedFromClock() {
 }
 
 // Opens the trace file for writing, emptied; -1 after reporting why not.
-int openTraceFile(const std::string& path) {
+// One of the inputs `files` being that file is refused before it is
+// emptied, as cat refuses to write a file into itself.
+int openTraceFile(const std::string& path, const std::vector<std::string>& files) {
+  std::string input = inputAtPath(files, path);
+  if (!input.empty()) {
+    printMessage(input + ": input file is the trace file");
+    return -1;
+  }
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) printSystemError(path, errno);
   return fd;
@@ -143,7 +150,7 @@ int typeWithOptions(const TypeOptions& options, const TypistParameters& paramete
   run.threads = options.threads != 0 ? static_cast<int>(options.threads) : defaultThreadCount();
   run.traceFd = -1;
   if (!options.tracePath.empty()) {
-    run.traceFd = openTraceFile(options.tracePath);
+    run.traceFd = openTraceFile(options.tracePath, options.files);
     if (run.traceFd < 0) return kStatusFailure;
     run.traceName = options.tracePath;
   }
