@@ -78,11 +78,13 @@ TEST(TypolabStreamsTest, ClosedStreamsStayClosed) {
 }
 
 // As cat refuses to write a file into itself: a trace that is one of the
-// inputs, by any name or as standard input, is refused before it is emptied.
-TEST(TypolabStreamsTest, TraceThatIsAnInputIsRefused) {
+// inputs, by any name or as standard input, is refused before it is emptied,
+// and an input that standard output appends to is skipped.
+TEST(TypolabStreamsTest, InputThatIsAnOutputIsRefused) {
   TempFolder folder("typolab-trace-input");
   const std::string text = "some words to type\n";
   writeFile(folder.file("other"), "other words\n");
+  writeFile(folder.file("lexicon"), "some\nwords\n");
   ASSERT_EQ(0, ::symlink("words", folder.file("symlink").c_str()));
   struct Case {
     std::string arguments;
@@ -97,6 +99,10 @@ TEST(TypolabStreamsTest, TraceThatIsAnInputIsRefused) {
        "typolab: standard input: input file is the trace file\n"},
       {"type --seed 1 --trace words other -", "<words",
        "typolab: standard input: input file is the trace file\n"},
+      {"type --seed 1 --threads 1 words", ">>hardlink",
+       "typolab: words: input file is output file\n"},
+      {"correct --lexicon lexicon --threads 2", "<words >>words",
+       "typolab: standard input: input file is output file\n"},
   };
   for (const Case& c : cases) {
     writeFile(folder.file("words"), text);
@@ -109,9 +115,13 @@ TEST(TypolabStreamsTest, TraceThatIsAnInputIsRefused) {
     EXPECT_EQ(c.errors, readFile(folder.file("err"))) << what;
     EXPECT_EQ(text, readFile(folder.file("words"))) << what;
   }
-  // A trace that is no regular file may be read as well as written.
+  // A trace that is no regular file may be read as well as written, and an
+  // input emptied by the shell's > may be typed into itself.
   FilterResult devices = runInShell(folder, "type --trace /dev/null /dev/null", "");
   EXPECT_EQ("0\n", devices.output) << devices.describe();
+  FilterResult emptied = runInShell(folder, "type --seed 1 words", ">words");
+  EXPECT_EQ("0\n", emptied.output) << emptied.describe();
+  EXPECT_EQ("", readFile(folder.file("words")));
 }
 
 // The input of a run, in pieces.

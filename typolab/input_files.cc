@@ -34,17 +34,31 @@ bool statInput(const std::string& name, struct stat* status) {
   return ::stat(name.c_str(), status) == 0;
 }
 
-// Opens the next named file; false when there is none left.
+// Whether the open input `fd` is standard output's regular file with bytes
+// left to read, which would read back what the run writes (as cat checks).
+bool readsStandardOutput(int fd) {
+  struct stat output, status;
+  if (::fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return false;
+  if (::fstat(fd, &status) != 0 || !sameFile(status, output)) return false;
+  off_t position = ::lseek(fd, 0, SEEK_CUR);
+  return position >= 0 && position < status.st_size;
+}
+
+// Opens the next named file; false when there is none left. A file that
+// cannot be opened, or that is standard output's, is reported and skipped.
 bool openNextFile(InputFiles& input) {
   while (input.next < input.names.size()) {
     input.current = input.names[input.next++];
-    if (isStandardInput(input.current)) {
-      input.fd = STDIN_FILENO;
+    input.fd = isStandardInput(input.current) ? STDIN_FILENO
+                                              : ::open(input.current.c_str(), O_RDONLY);
+    if (input.fd < 0) {
+      printSystemError(input.current, errno);
+    } else if (readsStandardOutput(input.fd)) {
+      printMessage(shownName(input.current) + ": input file is output file");
+      stopInput(input);
+    } else {
       return true;
     }
-    input.fd = ::open(input.current.c_str(), O_RDONLY);
-    if (input.fd >= 0) return true;
-    printSystemError(input.current, errno);
     input.failed = true;
   }
   return false;

@@ -1,8 +1,10 @@
 // The input of a subcommand read as cat reads it: the named files one after
 // another as one stream of bytes ("-" and no name at all being standard
 // input). A file that cannot be opened or read is reported on standard error
-// ("typolab: NAME: <system error>") and skipped, and the run ends with
-// status 1.
+// ("typolab: NAME: <system error>") and skipped, and so, as cat does, is the
+// regular file of standard output while it has bytes left to read (typolab
+// ... FILE >> FILE would read back its own output for ever): "typolab: NAME:
+// input file is output file". The run then ends with status 1.
 #ifndef TYPOSIM_TYPOLAB_INPUT_FILES_H_
 #define TYPOSIM_TYPOLAB_INPUT_FILES_H_
 
