@@ -46,7 +46,8 @@ const char* const kTypeHelp =
     "                       word as it stands, its typing as written, the\n"
     "                       letter of the word (from 0) that each typed key was\n"
     "                       an attempt at, and the natural logarithm of the\n"
-    "                       chance of drawing that path and those keys\n"
+    "                       chance of drawing that path and those keys; a FILE\n"
+    "                       that is one of the inputs is refused\n"
     "  --threads N          type on N threads (default: the number of cores);\n"
     "                       the output is the same for any N\n"
     "  --help               show this help and exit\n"
@@ -83,9 +84,10 @@ const char* const kTypeHelp =
     "wrong' before any output.\n"
     "\n"
     "Exit status: 0 on success, 1 when an input or output failed (an input\n"
-    "file that cannot be read is reported and skipped, as cat does), 2 for a\n"
-    "wrong command line or parameters file. A closed pipe ends the run by\n"
-    "SIGPIPE, or where SIGPIPE is ignored, with status 1 and no message.\n";
+    "file that cannot be read, or that standard output appends to, is reported\n"
+    "and skipped, as cat does), 2 for a wrong command line or parameters file.\n"
+    "A closed pipe ends the run by SIGPIPE, or where SIGPIPE is ignored, with\n"
+    "status 1 and no message.\n";
 
 struct TypeOptions {
   bool help = false;
