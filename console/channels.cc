@@ -8,13 +8,13 @@
 
 #include "console/console_input.h"
 #include "console/console_output.h"
+#include "console/descriptor_io.h"
 
 #ifdef _WIN32
 #include <conio.h>
 #include <io.h>
 #else
 #include <errno.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -41,8 +41,6 @@ int readInteractiveKey() {
 void installTerminalGuards() {}
 
 void restoreTerminal() {}
-
-void occupyClosedDescriptors() {}
 
 #else
 
@@ -131,20 +129,6 @@ void resume(int) {
   errno = savedErrno;
 }
 
-// Opens /dev/null for reading on each of descriptors 0, 1 and 2 that is
-// closed: input then ends at once, console writes fail, and no file opened
-// later can take the console's place.
-void occupyClosedDescriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    int opened = open("/dev/null", O_RDONLY);
-    if (opened >= 0 && opened != fd) {
-      dup2(opened, fd);
-      close(opened);
-    }
-  }
-}
-
 void handleSignal(int signalNumber, void (*handler)(int)) {
   struct sigaction action = {};
   action.sa_handler = handler;
@@ -220,7 +204,7 @@ int readInteractiveKey() {
 }  // namespace
 
 void initConsole() {
-  occupyClosedDescriptors();
+  occupyClosedDescriptors(ClosedDescriptor::emptyInput);
   installConsoleOutput(restoreTerminal);
 #ifdef _WIN32
   interactive = _isatty(0) != 0;

@@ -11,13 +11,7 @@
 
 #include "console/channels.h"
 #include "console/console_output.h"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <poll.h>
-#include <unistd.h>
-#endif
+#include "console/descriptor_io.h"
 
 namespace {
 
@@ -49,34 +43,6 @@ bool scripted = false;
 std::string script;
 size_t scriptPosition = 0;
 
-// Waits until standard input has bytes to read: a terminal left in
-// non-blocking mode refuses a read while no key has come.
-void waitUntilReadable() {
-#ifndef _WIN32
-  pollfd ready = {0, POLLIN, 0};
-  poll(&ready, 1, -1);
-#endif
-}
-
-// Reads up to `capacity` bytes of standard input into `into`; returns how
-// many, 0 at its end, -1 with errno on a failure. A read interrupted by a
-// signal is made again; one that would block waits for input.
-long readStandardInput(char* into, size_t capacity) {
-  for (;;) {
-#ifdef _WIN32
-    long count = _read(0, into, static_cast<unsigned>(capacity));
-#else
-    long count = static_cast<long>(read(0, into, capacity));
-#endif
-    if (count >= 0) return count;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      waitUntilReadable();
-    } else if (errno != EINTR) {
-      return -1;
-    }
-  }
-}
-
 // Reads up to `capacity` bytes of input (the script, or standard input)
 // into `into`; returns how many, 0 at the end or on a failure.
 size_t readSource(char* into, size_t capacity) {
@@ -86,7 +52,7 @@ size_t readSource(char* into, size_t capacity) {
     scriptPosition += count;
     return count;
   }
-  long count = readStandardInput(into, capacity);
+  long count = readWaiting(0, into, capacity);
   if (count >= 0) return static_cast<size_t>(count);
   input.state = InputState::failed;
   input.error = errno;

@@ -12,19 +12,13 @@
 // readers are the program's own and parse the buffer directly.
 #include "console/console_output.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <streambuf>
 #include <string>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <poll.h>
-#include <unistd.h>
-#endif
+#include "console/descriptor_io.h"
 
 namespace {
 
@@ -32,40 +26,6 @@ const int standardOutput = 1;
 const int standardError = 2;
 
 void (*restoreConsoleBeforeExit)() = nullptr;
-
-// Waits until descriptor `fd` takes more bytes: a terminal left in
-// non-blocking mode refuses a write while its output queue is full.
-void waitUntilWritable(int fd) {
-#ifndef _WIN32
-  pollfd ready = {fd, POLLOUT, 0};
-  poll(&ready, 1, -1);
-#else
-  (void)fd;
-#endif
-}
-
-// Hands `size` bytes to descriptor `fd`; returns 0, or the errno of the write
-// that failed. A write interrupted by a signal is made again; one that would
-// block waits until the descriptor takes bytes.
-int writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-#ifdef _WIN32
-    int written = _write(fd, data, static_cast<unsigned>(size));
-#else
-    ssize_t written = write(fd, data, size);
-#endif
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      waitUntilWritable(fd);
-      continue;
-    }
-    if (written < 0) return errno;
-    if (written == 0) return EIO;
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return 0;
-}
 
 [[noreturn]] void endOnWriteFailure(int error) {
   endRunOnConsoleFailure("cannot write to standard output", error);
@@ -103,7 +63,7 @@ class ConsoleOutputBuffer : public std::streambuf {
   void writeOut() {
     size_t size = static_cast<size_t>(pptr() - pbase());
     setp(buffer_, buffer_ + sizeof buffer_);
-    if (int error = writeAll(standardOutput, buffer_, size)) endOnWriteFailure(error);
+    if (int error = writeWaiting(standardOutput, buffer_, size)) endOnWriteFailure(error);
   }
 
   char buffer_[1 << 14];
@@ -118,7 +78,7 @@ void endRunOnConsoleFailure(const char* what, int error) {
   line += ": ";
   line += std::strerror(error);
   line += '\n';
-  writeAll(standardError, line.data(), line.size());
+  writeWaiting(standardError, line.data(), line.size());
   std::_Exit(1);
 }
 

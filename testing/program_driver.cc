@@ -30,8 +30,10 @@ class Deadline {
 
   bool passed() const { return Clock::now() >= end_; }
   // Milliseconds left, rounded up and never negative: a poll timeout.
-  int remainingMs() const {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(end_ - Clock::now());
+  int remainingMs() const { return untilMs(end_); }
+  // The same for any moment.
+  static int untilMs(Clock::time_point moment) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(moment - Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
   }
 
@@ -161,6 +163,9 @@ struct PipeRun {
   const InputSource* input = nullptr;
   std::string piece;   // the input piece being written
   size_t written = 0;  // bytes of `piece` written
+  int pauseMs = 0;     // the wait between pieces, and before held output
+  Clock::time_point nextPieceAt = Clock::now();  // no piece, nor held output, before
+  bool holdOutput = false;  // no output is read until the input's end and a pause
   bool outEof = false;
   std::string output;
   rusage usage = {};
@@ -171,6 +176,8 @@ struct PipeRun {
 void writeSomeInput(PipeRun* run) {
   while (run->inFd >= 0) {
     if (run->written == run->piece.size()) {
+      if (Clock::now() < run->nextPieceAt) return;
+      run->nextPieceAt = Clock::now() + std::chrono::milliseconds(run->pauseMs);
       run->piece = (*run->input)();
       run->written = 0;
       if (run->piece.empty()) break;
@@ -185,7 +192,13 @@ void writeSomeInput(PipeRun* run) {
       break;
     }
   }
+  if (run->inFd >= 0) run->nextPieceAt = Clock::now() + std::chrono::milliseconds(run->pauseMs);
   closeFd(&run->inFd);
+}
+
+// Whether the output is still held back (PipeOptions::nonBlockingOutput).
+bool outputHeld(const PipeRun& run) {
+  return run.holdOutput && (run.inFd >= 0 || Clock::now() < run.nextPieceAt);
 }
 
 // Reads everything available now from a non-blocking descriptor. Returns
@@ -213,12 +226,17 @@ bool pumpPipes(PipeRun* run, const Deadline& deadline, int* status) {
     if ((reaped && run->outEof) || deadline.passed()) return reaped;
     pollfd fds[2];
     nfds_t count = 0;
-    if (!run->outEof) fds[count++] = {run->outFd, POLLIN, 0};
-    if (run->inFd >= 0) fds[count++] = {run->inFd, POLLOUT, 0};
+    bool held = outputHeld(*run);
+    if (!run->outEof && !held) fds[count++] = {run->outFd, POLLIN, 0};
     int waitMs = deadline.remainingMs();
+    if (Clock::now() < run->nextPieceAt) {
+      waitMs = std::min(waitMs, Deadline::untilMs(run->nextPieceAt));
+    } else if (run->inFd >= 0) {
+      fds[count++] = {run->inFd, POLLOUT, 0};
+    }
     if (run->outEof) waitMs = std::min(waitMs, 10);  // only the exit is left
     poll(count > 0 ? fds : nullptr, count, waitMs);
-    if (!run->outEof) run->outEof = !readAvailable(run->outFd, &run->output);
+    if (!run->outEof && !held) run->outEof = !readAvailable(run->outFd, &run->output);
     writeSomeInput(run);
   }
 }
@@ -229,6 +247,27 @@ bool openPipe(int fds[2], int parentEnd) {
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   fcntl(fds[parentEnd], F_SETFL, O_NONBLOCK);
   return true;
+}
+
+// Sets O_NONBLOCK on `fd`'s open file, which the program shares.
+void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// Writes to the non-blocking pipe end `fd` until the pipe takes not one
+// byte more; returns how many bytes it took.
+size_t fillPipe(int fd) {
+  static const char filling[4096] = {};
+  size_t total = 0;
+  size_t piece = sizeof filling;  // then single bytes, for a last part page
+  for (;;) {
+    ssize_t n = write(fd, filling, piece);
+    if (n > 0) {
+      total += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EAGAIN && piece > 1) {
+      piece = 1;
+    } else if (n < 0 && errno != EINTR) {
+      return total;
+    }
+  }
 }
 
 // Turns on canonical input, echo, signal keys and output newline translation.
@@ -267,7 +306,7 @@ RunResult runWithPipes(const std::string& program, const std::string& workDir,
 
 RunResult runWithInputSource(const std::string& program, const std::string& workDir,
                              const InputSource& input, int timeoutMs,
-                             const std::vector<std::string>& args) {
+                             const std::vector<std::string>& args, const PipeOptions& options) {
   signal(SIGPIPE, SIG_IGN);  // a program that exits early closes our input
   Deadline deadline(timeoutMs);
   RunResult result;
@@ -275,6 +314,12 @@ RunResult runWithInputSource(const std::string& program, const std::string& work
   if (!openPipe(in, 1) || !openPipe(out, 0)) {
     result.output = std::string("pipe: ") + std::strerror(errno);
     return result;
+  }
+  if (options.nonBlockingInput) setNonBlocking(in[0]);
+  size_t filling = 0;
+  if (options.nonBlockingOutput) {
+    setNonBlocking(out[1]);
+    filling = fillPipe(out[1]);
   }
   auto streams = [&in, &out] {
     if (setsid() < 0 || dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(out[1], 2) < 0) {
@@ -289,6 +334,8 @@ RunResult runWithInputSource(const std::string& program, const std::string& work
   run.inFd = in[1];
   run.outFd = out[0];
   run.input = &input;
+  run.pauseMs = options.pauseMs;
+  run.holdOutput = options.nonBlockingOutput;
   if (run.pid > 0) {
     int status = 0;
     if (!pumpPipes(&run, deadline, &status)) {
@@ -297,6 +344,7 @@ RunResult runWithInputSource(const std::string& program, const std::string& work
       result.timedOut = true;
     }
     readAvailable(run.outFd, &run.output);
+    run.output.erase(0, std::min(filling, run.output.size()));
     recordEnd(status, &result);
     result.maxResidentKb = run.usage.ru_maxrss;
   }

@@ -35,11 +35,27 @@ RunResult runWithPipes(const std::string& program, const std::string& workDir,
 // Supplies the input of a run one piece at a time; an empty piece ends it.
 using InputSource = std::function<std::string()>;
 
+// How a run through pipes treats the program's streams, where it differs
+// from the usual.
+struct PipeOptions {
+  bool nonBlockingInput = false;  // standard input's pipe is set O_NONBLOCK
+  // Standard output's (and error's) pipe is set O_NONBLOCK and filled before
+  // the program starts, and nothing is read from it until `pauseMs` after
+  // the input has ended: the program's first write finds the pipe full.
+  // The filling is left out of the output. REQUIRES: the input fits in a
+  // pipe (64 KiB), since a program may stop reading until it can write.
+  bool nonBlockingOutput = false;
+  // After each input piece, the next waits this long (the output is read
+  // meanwhile), so a program that reads quickly finds its input empty.
+  int pauseMs = 0;
+};
+
 // Like runWithPipes, with the input taken from `input` piece by piece as the
 // program reads it, so that no more than one piece is held at a time.
 RunResult runWithInputSource(const std::string& program, const std::string& workDir,
                              const InputSource& input, int timeoutMs = 20000,
-                             const std::vector<std::string>& args = {});
+                             const std::vector<std::string>& args = {},
+                             const PipeOptions& options = {});
 
 // How a PtySession starts its program, where it differs from the usual.
 struct PtyOptions {

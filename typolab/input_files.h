@@ -1,8 +1,10 @@
 // The input of a subcommand read as cat reads it: the named files one after
 // another as one stream of bytes ("-" and no name at all being standard
 // input). A file that cannot be opened or read is reported on standard error
-// ("typolab: NAME: <system error>") and skipped, and the run ends with
-// status 1.
+// ("typolab: NAME: <system error>") and skipped, and so, as cat does, is the
+// regular file of standard output while it has bytes left to read (typolab
+// ... FILE >> FILE would read back its own output for ever): "typolab: NAME:
+// input file is output file". The run then ends with status 1.
 #ifndef TYPOSIM_TYPOLAB_INPUT_FILES_H_
 #define TYPOSIM_TYPOLAB_INPUT_FILES_H_
 
@@ -28,5 +30,12 @@ std::size_t readInput(InputFiles& input, char* buffer, std::size_t capacity);
 
 // Closes the file being read, if any (standard input stays open).
 void stopInput(InputFiles& input);
+
+// The first of the inputs `names` (as startInput takes them) that is the
+// regular file at `path` (same device and inode: a link or another name
+// counts), "standard input" for standard input; "" when none is, or when
+// `path` is no regular file. An input that cannot be found is no match: its
+// own reading reports it.
+std::string inputAtPath(const std::vector<std::string>& names, const std::string& path);
 
 #endif  // TYPOSIM_TYPOLAB_INPUT_FILES_H_

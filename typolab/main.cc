@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/descriptor_io.h"
 #include "typolab/command_line.h"
 #include "typolab/correct_command.h"
 #include "typolab/fit_command.h"
@@ -46,6 +47,10 @@ std::string helpText() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A closed standard stream stays closed to the run: its reads and writes
+  // fail as they would, and no file opened later (a trace, a lexicon, an
+  // input) can take its place and receive its data or messages.
+  occupyClosedDescriptors(ClosedDescriptor::failing);
   if (argc < 2) {
     std::fprintf(stderr, "%s: missing command\nTry 'typolab --help'.\n", programName);
     return kStatusUsage;

@@ -4,9 +4,9 @@
 #include <errno.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 
+#include "console/descriptor_io.h"
 #include "typolab/command_line.h"
 
 namespace {
@@ -17,24 +17,12 @@ constexpr std::size_t kOutputFlushSize = 64 * 1024;
 }  // namespace
 
 void printMessage(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", programName, message.c_str());
+  std::string line = std::string(programName) + ": " + message + "\n";
+  writeWaiting(STDERR_FILENO, line.data(), line.size());
 }
 
 void printSystemError(const std::string& what, int error) {
   printMessage(what + ": " + std::strerror(error));
-}
-
-int writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
 }
 
 int reportWriteFailure(const std::string& what, int error) {
@@ -54,7 +42,7 @@ void appendOutput(OutputBuffer& output, const std::string& text) {
 
 bool flushOutput(OutputBuffer& output) {
   if (output.error == 0 && !output.pending.empty()) {
-    output.error = writeAll(output.fd, output.pending.data(), output.pending.size());
+    output.error = writeWaiting(output.fd, output.pending.data(), output.pending.size());
   }
   output.pending.clear();
   return output.error == 0;

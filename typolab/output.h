@@ -1,5 +1,6 @@
 // Checked output: messages on standard error, and data written whole to a
-// file descriptor with every failure seen.
+// file descriptor with every failure seen (writeWaiting of
+// console/descriptor_io.h: a descriptor left non-blocking is waited for).
 //
 // A closed pipe ends the program by SIGPIPE, as for any filter; where
 // SIGPIPE is ignored the write fails with EPIPE, and the program then ends
@@ -16,10 +17,6 @@ void printMessage(const std::string& message);
 
 // "typolab: WHAT: <system error of `error`>" on standard error.
 void printSystemError(const std::string& what, int error);
-
-// Writes all `size` bytes of `data` to `fd`, going on after interruptions and
-// partial writes. Returns 0, or the errno of the write that failed.
-int writeAll(int fd, const char* data, std::size_t size);
 
 // Reports a failed write to `what` ("standard output", a file's name) under
 // the rule above: nothing for EPIPE, else "typolab: write error on WHAT:

@@ -46,7 +46,8 @@ const char* const kTypeHelp =
     "                       word as it stands, its typing as written, the\n"
     "                       letter of the word (from 0) that each typed key was\n"
     "                       an attempt at, and the natural logarithm of the\n"
-    "                       chance of drawing that path and those keys\n"
+    "                       chance of drawing that path and those keys; a FILE\n"
+    "                       that is one of the inputs is refused\n"
     "  --threads N          type on N threads (default: the number of cores);\n"
     "                       the output is the same for any N\n"
     "  --help               show this help and exit\n"
@@ -83,9 +84,10 @@ const char* const kTypeHelp =
     "wrong' before any output.\n"
     "\n"
     "Exit status: 0 on success, 1 when an input or output failed (an input\n"
-    "file that cannot be read is reported and skipped, as cat does), 2 for a\n"
-    "wrong command line or parameters file. A closed pipe ends the run by\n"
-    "SIGPIPE, or where SIGPIPE is ignored, with status 1 and no message.\n";
+    "file that cannot be read, or that standard output appends to, is reported\n"
+    "and skipped, as cat does), 2 for a wrong command line or parameters file.\n"
+    "A closed pipe ends the run by SIGPIPE, or where SIGPIPE is ignored, with\n"
+    "status 1 and no message.\n";
 
 struct TypeOptions {
   bool help = false;
@@ -128,7 +130,14 @@ std::uint64_t seedFromClock() {
 }
 
 // Opens the trace file for writing, emptied; -1 after reporting why not.
-int openTraceFile(const std::string& path) {
+// One of the inputs `files` being that file is refused before it is
+// emptied, as cat refuses to write a file into itself.
+int openTraceFile(const std::string& path, const std::vector<std::string>& files) {
+  std::string input = inputAtPath(files, path);
+  if (!input.empty()) {
+    printMessage(input + ": input file is the trace file");
+    return -1;
+  }
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) printSystemError(path, errno);
   return fd;
@@ -143,7 +152,7 @@ int typeWithOptions(const TypeOptions& options, const TypistParameters& paramete
   run.threads = options.threads != 0 ? static_cast<int>(options.threads) : defaultThreadCount();
   run.traceFd = -1;
   if (!options.tracePath.empty()) {
-    run.traceFd = openTraceFile(options.tracePath);
+    run.traceFd = openTraceFile(options.tracePath, options.files);
     if (run.traceFd < 0) return kStatusFailure;
     run.traceName = options.tracePath;
   }

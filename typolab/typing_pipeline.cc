@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/descriptor_io.h"
 #include "typolab/batch_ring.h"
 #include "typolab/byte_buffer.h"
 #include "typolab/command_line.h"
@@ -68,12 +69,12 @@ Batch& slotOf(Pipeline& pipeline, std::uint64_t sequence) {
 
 // Writes what the batch holds (its turn having come) and empties it.
 void writeBatchOutput(Pipeline& pipeline, Batch& batch) {
-  int error = writeAll(pipeline.outputFd, batch.sink.text.data.get(), batch.sink.text.size);
+  int error = writeWaiting(pipeline.outputFd, batch.sink.text.data.get(), batch.sink.text.size);
   if (error != 0) {
     reportWriteFailure("standard output", error);
     failBatchRing(pipeline.ring);
   } else if (pipeline.run->traceFd >= 0 && !batch.trace.empty()) {
-    error = writeAll(pipeline.run->traceFd, batch.trace.data(), batch.trace.size());
+    error = writeWaiting(pipeline.run->traceFd, batch.trace.data(), batch.trace.size());
     if (error != 0) {
       reportWriteFailure(pipeline.run->traceName, error);
       failBatchRing(pipeline.ring);
