@@ -202,6 +202,16 @@ char unescaped(char e) {
   }
 }
 
+// Whether the string literal is `key`, compared as it decodes.
+bool keyMatches(const char* literal, std::size_t length, const std::string& key) {
+  if (std::memchr(literal, '\\', length) == nullptr) {
+    return length - 2 == key.size() && std::memcmp(literal + 1, key.data(), key.size()) == 0;
+  }
+  std::string decoded;
+  decodeJsonString(literal, length, &decoded);
+  return decoded == key;
+}
+
 }  // namespace
 
 JsonLineKind findJsonStringValue(const char* line, std::size_t length, const std::string& key,
@@ -217,7 +227,7 @@ JsonLineKind findJsonStringValue(const char* line, std::size_t length, const std
       skipWhiteSpace(c);
       const char* keyStart = c.p;
       if (!skipString(c)) return JsonLineKind::kNotAnObject;
-      bool matches = decodedJsonString(keyStart, static_cast<std::size_t>(c.p - keyStart)) == key;
+      bool matches = keyMatches(keyStart, static_cast<std::size_t>(c.p - keyStart), key);
       skipWhiteSpace(c);
       if (!take(c, ':')) return JsonLineKind::kNotAnObject;
       skipWhiteSpace(c);
@@ -239,15 +249,17 @@ JsonLineKind findJsonStringValue(const char* line, std::size_t length, const std
   return found && isString ? JsonLineKind::kStringValue : JsonLineKind::kNoStringValue;
 }
 
-std::string decodedJsonString(const char* literal, std::size_t length) {
-  std::string out;
+void decodeJsonString(const char* literal, std::size_t length, std::string* decoded) {
+  std::string& out = *decoded;
+  out.clear();
   const char* p = literal + 1;
   const char* end = literal + length - 1;
   while (p < end) {
-    if (*p != '\\') {
-      out += *p++;
-      continue;
-    }
+    const void* escape = std::memchr(p, '\\', static_cast<std::size_t>(end - p));
+    const char* plainEnd = escape != nullptr ? static_cast<const char*>(escape) : end;
+    out.append(p, plainEnd);
+    p = plainEnd;
+    if (p == end) break;
     if (p[1] != 'u') {
       out += unescaped(p[1]);
       p += 2;
@@ -264,5 +276,4 @@ std::string decodedJsonString(const char* literal, std::size_t length) {
     }
     appendUtf8(out, code);
   }
-  return out;
 }

@@ -22,10 +22,10 @@ enum class JsonLineKind {
 JsonLineKind findJsonStringValue(const char* line, std::size_t length, const std::string& key,
                                  TextSpan* value);
 
-// The bytes a JSON string literal stands for (`literal` quotes included,
-// already checked): UTF-8, a lone surrogate escape as the three bytes it
+// Sets *decoded to the bytes a JSON string literal stands for (`literal`
+// quotes included, already checked): UTF-8, a lone surrogate escape as the three bytes it
 // would have were it a character (which appendJsonUtf8String writes back as
 // the same escape).
-std::string decodedJsonString(const char* literal, std::size_t length);
+void decodeJsonString(const char* literal, std::size_t length, std::string* decoded);
 
 #endif  // TYPOSIM_TYPOLAB_JSON_LINE_H_

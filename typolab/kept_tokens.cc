@@ -100,8 +100,31 @@ const unsigned char* urlOrAddressEnd(const Scan& scan, const unsigned char* at,
   return nullptr;
 }
 
+// Whether "www." stands in the text, in any case.
+bool holdsWwwDot(const unsigned char* text, std::size_t length) {
+  const unsigned char* end = text + length;
+  const unsigned char* p = text + std::min<std::size_t>(length, 3);
+  while (p < end) {
+    const void* dot = std::memchr(p, '.', static_cast<std::size_t>(end - p));
+    if (dot == nullptr) return false;
+    p = static_cast<const unsigned char*>(dot);
+    if (startsWithWww(p - 3, p + 1)) return true;
+    ++p;
+  }
+  return false;
+}
+
+// Whether the text may hold a token: each needs ':', '@', '<' or "www.". A
+// few scans of the whole text for single bytes cost less than one pass
+// that looks at every byte.
+bool mayHoldToken(const unsigned char* text, std::size_t length) {
+  return std::memchr(text, ':', length) != nullptr || std::memchr(text, '@', length) != nullptr ||
+         std::memchr(text, '<', length) != nullptr || holdsWwwDot(text, length);
+}
+
 void findUrlsMailsAndTags(const unsigned char* text, std::size_t length,
                           std::vector<TextSpan>* spans) {
+  if (!mayHoldToken(text, length)) return;
   Scan scan{text, text + length};
   const unsigned char* p = text;
   while (p < scan.end) {

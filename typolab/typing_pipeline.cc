@@ -34,6 +34,13 @@ constexpr std::size_t kSlotSize = maxKeyedLineLength + 1;
 // the same however long the input.
 constexpr std::size_t kFlushSize = 5 << 19;
 
+// What typing a JSON value needs beside the sink, kept from line to line.
+struct JsonScratch {
+  std::string decoded;
+  TypingSink typed;
+  std::string encoded;
+};
+
 // One piece of the input, typed by one thread.
 struct Pipeline;
 struct Batch {
@@ -49,6 +56,7 @@ struct Batch {
   std::uint64_t badLine = 0;    // a line that cannot be typed, after the lines typed
   TypingSink sink;
   std::string trace;
+  JsonScratch json;
 };
 
 // What a batch ends with that the next one needs: the state of an open line.
@@ -164,7 +172,7 @@ void typeField(const TypingRun& run, const char* begin, const char* end, std::ui
 // Types copy `copy` of the string value of the line's JSON key, the rest
 // passing through; false when the line is not a JSON object.
 bool typeJsonValue(const TypingRun& run, const char* begin, const char* end, std::uint64_t copy,
-                   std::uint64_t lineNumber, TypingSink& sink) {
+                   std::uint64_t lineNumber, TypingSink& sink, JsonScratch& scratch) {
   TextSpan value{0, 0};
   JsonLineKind kind =
       findJsonStringValue(begin, static_cast<std::size_t>(end - begin), run.jsonKey, &value);
@@ -173,11 +181,14 @@ bool typeJsonValue(const TypingRun& run, const char* begin, const char* end, std
     appendBytes(sink.text, begin, static_cast<std::size_t>(end - begin));
     return true;
   }
-  std::string decoded = decodedJsonString(begin + value.begin, value.end - value.begin);
-  TypingSink typed;
+  std::string& decoded = scratch.decoded;
+  decodeJsonString(begin + value.begin, value.end - value.begin, &decoded);
+  TypingSink& typed = scratch.typed;
+  typed.text.size = 0;
   typed.trace = sink.trace;
   typeText(run, decoded.data(), decoded.data() + decoded.size(), copy, lineNumber, typed);
-  std::string encoded;
+  std::string& encoded = scratch.encoded;
+  encoded.clear();
   appendJsonUtf8String(encoded, typed.text.data.get(), typed.text.size);
   appendBytes(sink.text, begin, value.begin);
   appendBytes(sink.text, encoded.data(), encoded.size());
@@ -189,13 +200,13 @@ bool typeJsonValue(const TypingRun& run, const char* begin, const char* end, std
 // whether a newline followed it in the input. False when the line cannot be
 // typed (not a JSON object under --json-key): nothing of it is written.
 bool typeWholeLine(const TypingRun& run, const char* begin, const char* end, bool lineEnd,
-                   std::uint64_t lineNumber, TypingSink& sink) {
+                   std::uint64_t lineNumber, TypingSink& sink, JsonScratch& scratch) {
   bool wholeLine = !run.jsonKeyGiven && run.field == 0;
   std::uint64_t hash =
       wholeLine ? lineHash(run.seed, begin, static_cast<std::size_t>(end - begin)) : 0;
   for (std::uint64_t copy = 1; copy <= static_cast<std::uint64_t>(run.copies); ++copy) {
     if (run.jsonKeyGiven) {
-      if (!typeJsonValue(run, begin, end, copy, lineNumber, sink)) return false;
+      if (!typeJsonValue(run, begin, end, copy, lineNumber, sink, scratch)) return false;
     } else if (run.field > 0) {
       typeField(run, begin, end, copy, lineNumber, sink);
     } else {
@@ -242,7 +253,7 @@ void typeBatch(Pipeline& pipeline, Batch& batch) {
       break;
     }
     if (!typeWholeLine(run, p, newline != nullptr ? newline : end, newline != nullptr,
-                       lineNumber, batch.sink)) {
+                       lineNumber, batch.sink, batch.json)) {
       batch.badLine = lineNumber;
       break;
     }
