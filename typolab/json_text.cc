@@ -21,10 +21,49 @@ char shortEscape(unsigned char c) {
   }
 }
 
+const char hexDigits[] = "0123456789abcdef";
+
+void appendHexEscape(std::string& out, unsigned code) {
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += hexDigits[(code >> shift) & 15];
+}
+
+// Appends byte `c` escaped if JSON requires it; false when it is a plain
+// byte to copy.
+bool appendRequiredEscape(std::string& out, unsigned char c) {
+  if (c == '"' || c == '\\') {
+    out += '\\';
+    out += static_cast<char>(c);
+  } else if (c >= 0x20) {
+    return false;
+  } else if (shortEscape(c) != 0) {
+    out += '\\';
+    out += shortEscape(c);
+  } else {
+    appendHexEscape(out, c);
+  }
+  return true;
+}
+
 }  // namespace
 
+void appendJsonUtf8String(std::string& out, const char* text, std::size_t length) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  out += '"';
+  for (std::size_t i = 0; i < length; ++i) {
+    unsigned char c = bytes[i];
+    if (c == 0xed && i + 2 < length && bytes[i + 1] >= 0xa0 && bytes[i + 1] <= 0xbf &&
+        (bytes[i + 2] & 0xc0) == 0x80) {
+      appendHexEscape(out, 0xd000u | ((bytes[i + 1] & 0x3fu) << 6) | (bytes[i + 2] & 0x3fu));
+      i += 2;
+    } else if (!appendRequiredEscape(out, c)) {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
 void appendJsonString(std::string& out, const char* text, std::size_t length) {
-  static const char hexDigits[] = "0123456789abcdef";
   out += '"';
   for (std::size_t i = 0; i < length; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);

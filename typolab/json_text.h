@@ -11,4 +11,11 @@
 // Latin-1), so the result is plain ASCII whatever the bytes.
 void appendJsonString(std::string& out, const char* text, std::size_t length);
 
+// Appends the `length` bytes of `text` as a JSON string, quotes included,
+// escaping only what JSON requires: '"' and '\' with a backslash, control
+// characters as above; every other byte as it is (UTF-8 stays UTF-8), but
+// for the three bytes that a lone surrogate escape decodes to (0xED, 0xA0
+// to 0xBF, then one more), which go back to that escape.
+void appendJsonUtf8String(std::string& out, const char* text, std::size_t length);
+
 #endif  // TYPOSIM_TYPOLAB_JSON_TEXT_H_

@@ -44,7 +44,13 @@ std::uint64_t lineHash(std::uint64_t seed, const char* bytes, std::size_t length
   return mix(h ^ (static_cast<std::uint64_t>(length) * P3));
 }
 
+std::uint64_t copyKey(std::uint64_t hash, std::uint64_t copy) { return mix(hash + copy * P4); }
+
 std::uint32_t lineKey(std::uint64_t hash, std::uint64_t copy) {
-  std::uint64_t k = mix(hash + copy * P4);
+  std::uint64_t k = copyKey(hash, copy);
   return static_cast<std::uint32_t>((k >> 32) ^ (k & 0xffffffffu));
+}
+
+std::uint64_t wordDraw(std::uint64_t key, std::uint64_t index) {
+  return mix(key + (index + 1) * P5);
 }

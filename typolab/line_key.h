@@ -26,8 +26,16 @@ constexpr std::size_t maxKeyedLineLength = 1 << 20;
 // The hash of `seed` and the `length` bytes of a line (without its newline).
 std::uint64_t lineHash(std::uint64_t seed, const char* bytes, std::size_t length);
 
+// The key of copy `copy` of the line with hash `hash`: k above.
+std::uint64_t copyKey(std::uint64_t hash, std::uint64_t copy);
+
 // The generator state that copy `copy` of the line with hash `hash` starts
 // from.
 std::uint32_t lineKey(std::uint64_t hash, std::uint64_t copy);
+
+// The draw that decides whether word `index` (from 0) of the line typed
+// under copy key `key` is typed under a word rate: mix(key + (index + 1) *
+// P5), a stream of its own beside the generator's.
+std::uint64_t wordDraw(std::uint64_t key, std::uint64_t index);
 
 #endif  // TYPOSIM_TYPOLAB_LINE_KEY_H_

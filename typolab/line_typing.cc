@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "typolab/json_text.h"
+#include "typolab/line_key.h"
 
 namespace {
 
@@ -59,15 +60,31 @@ inline void flushIfFull(TypingSink& sink) {
   if (full && sink.flush != nullptr) sink.flush(sink.context);
 }
 
-// Types one word of n letters (1 <= n <= maxPreparedWordLength) into the sink.
-void typeWord(const PreparedTyping& tables, const char* word, int n, LineTyping& state,
+// Whether the word that `state` has come to is typed under `rules`; counts
+// it.
+inline bool wordChosen(const TypingRules& rules, LineTyping& state) {
+  std::uint64_t index = state.wordIndex++;
+  if (rules.wordThreshold >= kEveryWord) return true;
+  return (wordDraw(state.key, index) >> 11) < rules.wordThreshold;
+}
+
+// Types one word of n letters (1 <= n <= maxPreparedWordLength) into the
+// sink; a word the rate leaves is typed for its draws, then copied.
+void typeWord(const TypingRules& rules, const char* word, int n, LineTyping& state,
               TypingSink& sink) {
+  const PreparedTyping& tables = *rules.tables;
+  bool chosen = wordChosen(rules, state);
   char lower[maxPreparedWordLength];
   int capitals = lowerWord(word, n, lower);
   char* typed = roomFor(sink.text, maxTypedLength);
   int count;
-  if (sink.trace == nullptr) {
+  if (sink.trace == nullptr || !chosen) {
     count = typePreparedWord(tables, lower, n, state.generator, typed);
+    if (!chosen) {
+      appendBytes(sink.text, word, static_cast<std::size_t>(n));
+      flushIfFull(sink);
+      return;
+    }
     if (capitals > 0) applyCase(word, n, capitals, typed, count);
   } else {
     int states[maxTypedLength];
@@ -80,10 +97,9 @@ void typeWord(const PreparedTyping& tables, const char* word, int n, LineTyping&
   flushIfFull(sink);
 }
 
-}  // namespace
-
-void typeLineText(const PreparedTyping& tables, const char* begin, const char* end, bool continues,
-                  LineTyping& state, TypingSink& sink) {
+// Types [begin, end), in which no token is kept.
+void typeWords(const TypingRules& rules, const char* begin, const char* end, bool continues,
+               LineTyping& state, TypingSink& sink) {
   const char* p = begin;
   while (p < end) {
     const char* word = p;
@@ -104,9 +120,29 @@ void typeLineText(const PreparedTyping& tables, const char* begin, const char* e
       flushIfFull(sink);
       state.inLongRun = true;
     } else {
-      typeWord(tables, word, static_cast<int>(n), state, sink);
+      typeWord(rules, word, static_cast<int>(n), state, sink);
       state.inLongRun = false;
     }
     p = wordEnd;
   }
+}
+
+}  // namespace
+
+void typeLineText(const TypingRules& rules, const char* begin, const char* end, bool continues,
+                  LineTyping& state, TypingSink& sink) {
+  if (!keepsAnything(rules.kept)) {
+    typeWords(rules, begin, end, continues, state, sink);
+    return;
+  }
+  findKeptTokens(rules.kept, begin, static_cast<std::size_t>(end - begin), &sink.keptSpans);
+  const char* p = begin;
+  for (const TextSpan& span : sink.keptSpans) {
+    typeWords(rules, p, begin + span.begin, false, state, sink);
+    appendBytes(sink.text, begin + span.begin, span.end - span.begin);
+    flushIfFull(sink);
+    p = begin + span.end;
+    state.inLongRun = p == end && isAsciiLetter(static_cast<unsigned char>(p[-1]));
+  }
+  typeWords(rules, p, end, continues, state, sink);
 }

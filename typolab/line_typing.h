@@ -13,9 +13,27 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "models/random_generator.h"
 #include "simulation/prepared_typing.h"
 #include "typolab/byte_buffer.h"
+#include "typolab/kept_tokens.h"
+
+// The word threshold that types every word, with no draw.
+constexpr std::uint64_t kEveryWord = std::uint64_t{1} << 53;
+
+// How lines are typed: the tables, the share of words typed, and the tokens
+// that pass through.
+struct TypingRules {
+  const PreparedTyping* tables = nullptr;
+  // Word i of a line is typed when the top 53 bits of its wordDraw are below
+  // this (floor of the word rate times 2^53); the others are copied, though
+  // typed all the same for the draws of the words after them. kEveryWord
+  // draws nothing.
+  std::uint64_t wordThreshold = kEveryWord;
+  KeptTokens kept;
+};
 
 // Where the typing of one line stands, carried from one piece of a long line
 // to the next.
@@ -24,6 +42,8 @@ struct LineTyping {
   bool inLongRun = false;        // the text so far ends inside a run passed through
   std::uint64_t lineNumber = 0;  // for the trace: the line's number in the run
   std::uint64_t copy = 1;        // for the trace: the copy, from 1
+  std::uint64_t key = 0;         // the copy's key, for the word rate's draws
+  std::uint64_t wordIndex = 0;   // the words typed or drawn for so far
 };
 
 // Where typed text goes. When `trace` is not null, every typed word also
@@ -36,14 +56,16 @@ struct TypingSink {
   std::size_t flushAt = static_cast<std::size_t>(-1);
   void (*flush)(void* context) = nullptr;
   void* context = nullptr;
+  std::vector<TextSpan> keptSpans;  // scratch space for the kept tokens
 };
 
 // Types the bytes `begin` to `end` of a line (no newline among them) into
-// sink.text, going on from `state`. `continues` says that the line goes on
-// after `end`: a run of letters that reaches `end` then passes through (the
-// caller cuts a piece before a run of at most maxPreparedWordLength letters,
-// so such a run is longer) and so does the start of the next piece.
-void typeLineText(const PreparedTyping& tables, const char* begin, const char* end, bool continues,
+// sink.text by `rules`, going on from `state`. `continues` says that the
+// line goes on after `end`: a run of letters that reaches `end` then passes
+// through (the caller cuts a piece before a run of at most
+// maxPreparedWordLength letters, so such a run is longer) and so does the
+// start of the next piece. Kept tokens are found within these bytes alone.
+void typeLineText(const TypingRules& rules, const char* begin, const char* end, bool continues,
                   LineTyping& state, TypingSink& sink);
 
 #endif  // TYPOSIM_TYPOLAB_LINE_TYPING_H_

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,26 @@ const char* const kTypeHelp =
     "                       that is one of the inputs is refused\n"
     "  --threads N          type on N threads (default: the number of cores);\n"
     "                       the output is the same for any N\n"
+    "  --field N            type only tab-separated field N (from 1) of each\n"
+    "                       line; the other fields and the tabs pass through,\n"
+    "                       and so does a line with fewer fields\n"
+    "  --json-key KEY       each line is one JSON object: type only the string\n"
+    "                       value of its top-level KEY (decoded, typed, written\n"
+    "                       back as a JSON string escaping only what JSON\n"
+    "                       requires, UTF-8 kept); the rest of the line passes\n"
+    "                       through. A line without KEY, or whose value is not\n"
+    "                       a string, passes through; where KEY stands twice the\n"
+    "                       last one counts; a line that is not a JSON object\n"
+    "                       ends the run (status 1) after the lines before it\n"
+    "  --word-rate P        type each word with chance P (0 to 1) and copy it\n"
+    "                       otherwise: P is the share of words typed, not of\n"
+    "                       words changed (a typed word may come out right).\n"
+    "                       A word typed at P types as it does without the\n"
+    "                       option, and the words typed at P are among those\n"
+    "                       typed at any larger P\n"
+    "  --type-everything    type URLs, e-mail addresses and markup tags too\n"
+    "  --keep REGEX         let the matches of REGEX (ECMAScript syntax) pass\n"
+    "                       through untyped; may be given several times\n"
     "  --help               show this help and exit\n"
     "\n"
     "Words. White space and line structure are kept byte for byte. Each\n"
@@ -60,14 +83,25 @@ const char* const kTypeHelp =
     "typed in capitals; otherwise letter i of the typing takes the case of\n"
     "letter i of the word, and lower case beyond the word's end.\n"
     "\n"
+    "Tokens left alone. Unless --type-everything is given, these pass through\n"
+    "untyped, and their letters make no draws: URLs (a scheme such as https\n"
+    "followed by ://, or www., up to the next white space), e-mail addresses\n"
+    "(name@domain.tld), and markup tags ('<' followed by a letter, '/' or '!',\n"
+    "up to the next '>' on the same line: 'a < b and c > d' holds no tag). In\n"
+    "a line over 1048576 bytes, tokens are found within each piece typed.\n"
+    "\n"
     "Reproducible. The typing of a line depends only on the seed, the\n"
     "parameters, the copy number and the line's bytes (its newline not\n"
-    "counted): the generator restarts for every line from a hash of them. So\n"
+    "counted): the generator restarts for every line from a hash of them. With\n"
+    "--field or --json-key, the typed field's bytes (the decoded string for\n"
+    "JSON) stand for the line's: a table's other columns never change its\n"
+    "typing. So\n"
     "identical lines type identically within one copy, and a file typed whole\n"
     "equals the file split anywhere between lines, typed in pieces and\n"
     "concatenated. A line of more than 1048576 bytes is keyed by its first\n"
-    "1048576 bytes and typed in bounded memory; with --copies above 1 such a\n"
-    "line is refused (status 1), after the lines before it.\n"
+    "1048576 bytes and typed in bounded memory; with --copies above 1,\n"
+    "--field or --json-key such a line is refused (status 1), after the lines\n"
+    "before it.\n"
     "\n"
     "Parameters file: 'name = value' one a line for P_hit, P_miss, deg_kb,\n"
     "P_moveOn, P_repeat, deg_sp, with '#' comments and blank lines; the lines\n"
@@ -97,8 +131,50 @@ struct TypeOptions {
   std::uint64_t copies = 1;
   std::string tracePath;
   std::uint64_t threads = 0;  // 0: the number of cores
+  std::uint64_t field = 0;    // 0: the whole line
+  bool jsonKeyGiven = false;
+  std::string jsonKey;
+  bool wordRateGiven = false;
+  double wordRate = 1;
+  bool typeEverything = false;
+  std::vector<std::string> keptPatterns;
   std::vector<std::string> files;
 };
+
+// The decimal number `text` from 0 to 1 (digits, one point, an exponent).
+bool parseShare(const std::string& text, double* share) {
+  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+  char* end = nullptr;
+  double value = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || !(value >= 0.0 && value <= 1.0)) return false;
+  *share = value;
+  return true;
+}
+
+bool takeWordRate(ArgumentCursor& cursor, TypeOptions* options, std::string* fault) {
+  std::string text;
+  if (!takeTextOption(cursor, "--word-rate", &text, fault)) return false;
+  if (fault->empty() && !parseShare(text, &options->wordRate)) {
+    *fault = "invalid value '" + text + "' for --word-rate: expected a number from 0 to 1";
+  }
+  options->wordRateGiven = true;
+  return true;
+}
+
+bool takeJsonKey(ArgumentCursor& cursor, TypeOptions* options, std::string* fault) {
+  bool missing = false;
+  if (!takeOptionValue(cursor, "--json-key", &options->jsonKey, &missing)) return false;
+  if (missing) *fault = "option '--json-key' needs a value";
+  options->jsonKeyGiven = true;
+  return true;
+}
+
+bool takeKeptPattern(ArgumentCursor& cursor, TypeOptions* options, std::string* fault) {
+  std::string pattern;
+  if (!takeTextOption(cursor, "--keep", &pattern, fault)) return false;
+  options->keptPatterns.push_back(pattern);
+  return true;
+}
 
 // Takes one option of type at the cursor (see OptionTaker).
 bool takeTypeOption(ArgumentCursor& cursor, TypeOptions* options, std::string* fault) {
@@ -106,20 +182,55 @@ bool takeTypeOption(ArgumentCursor& cursor, TypeOptions* options, std::string* f
     options->seedGiven = true;
     return true;
   }
+  if (takeFlag(cursor, "--type-everything")) {
+    options->typeEverything = true;
+    return true;
+  }
   return takeNumberOption(cursor, "--copies", 1, kMaxCopies, &options->copies, fault) ||
          takeNumberOption(cursor, "--threads", 1, kMaxThreads, &options->threads, fault) ||
+         takeNumberOption(cursor, "--field", 1, UINT64_MAX, &options->field, fault) ||
+         takeJsonKey(cursor, options, fault) || takeWordRate(cursor, options, fault) ||
+         takeKeptPattern(cursor, options, fault) ||
          takeTextOption(cursor, "--parameters", &options->parametersPath, fault) ||
          takeTextOption(cursor, "--trace", &options->tracePath, fault);
 }
 
+// What is wrong with options that do not go together, or with a pattern.
+std::string optionsFault(const TypeOptions& options) {
+  if (options.field > 0 && options.jsonKeyGiven) return "--field and --json-key exclude each other";
+  for (const std::string& pattern : options.keptPatterns) {
+    try {
+      std::regex compiled(pattern, std::regex::ECMAScript);
+    } catch (const std::regex_error& error) {
+      return "invalid --keep pattern '" + pattern + "': " + error.what();
+    }
+  }
+  return "";
+}
+
 // Reads the command line into *options; an empty string or what is wrong.
 std::string readTypeOptions(int argc, char* argv[], TypeOptions* options) {
-  return readCommandLine(
+  std::string fault = readCommandLine(
       argc, argv,
       [options](ArgumentCursor& cursor, std::string* fault) {
         return takeTypeOption(cursor, options, fault);
       },
       &options->help, &options->files);
+  return fault.empty() && !options->help ? optionsFault(*options) : fault;
+}
+
+// The rules of typing under the options, with `tables`.
+TypingRules typingRules(const TypeOptions& options, const PreparedTyping* tables) {
+  TypingRules rules;
+  rules.tables = tables;
+  if (options.wordRateGiven) {
+    rules.wordThreshold = static_cast<std::uint64_t>(std::ldexp(options.wordRate, 53));
+  }
+  rules.kept.urlsMailsAndTags = !options.typeEverything;
+  for (const std::string& pattern : options.keptPatterns) {
+    rules.kept.patterns.emplace_back(pattern, std::regex::ECMAScript);
+  }
+  return rules;
 }
 
 // A seed from the clock, finer than a second: nanoseconds since the epoch.
@@ -158,7 +269,10 @@ int typeWithOptions(const TypeOptions& options, const TypistParameters& paramete
   }
   std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
   prepareTyping(parameters, tables.get());
-  run.tables = tables.get();
+  run.rules = typingRules(options, tables.get());
+  run.field = options.field;
+  run.jsonKeyGiven = options.jsonKeyGiven;
+  run.jsonKey = options.jsonKey;
   InputFiles input;
   startInput(input, options.files);
   int status = typeInput(run, input, STDOUT_FILENO);

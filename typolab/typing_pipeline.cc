@@ -19,6 +19,8 @@
 #include "typolab/batch_ring.h"
 #include "typolab/byte_buffer.h"
 #include "typolab/command_line.h"
+#include "typolab/json_line.h"
+#include "typolab/json_text.h"
 #include "typolab/line_key.h"
 #include "typolab/line_typing.h"
 #include "typolab/output.h"
@@ -33,6 +35,13 @@ constexpr std::size_t kSlotSize = maxKeyedLineLength + 1;
 // the same however long the input.
 constexpr std::size_t kFlushSize = 5 << 19;
 
+// What typing a JSON value needs beside the sink, kept from line to line.
+struct JsonScratch {
+  std::string decoded;
+  TypingSink typed;
+  std::string encoded;
+};
+
 // One piece of the input, typed by one thread.
 struct Pipeline;
 struct Batch {
@@ -45,8 +54,10 @@ struct Batch {
   std::uint64_t tailHash = 0;   // the key hash of a long line that starts in the batch
   std::uint64_t firstLine = 0;  // the number of its first line
   std::uint64_t sequence = 0;
+  std::uint64_t badLine = 0;    // a line that cannot be typed, after the lines typed
   TypingSink sink;
   std::string trace;
+  JsonScratch json;
 };
 
 // What a batch ends with that the next one needs: the state of an open line.
@@ -61,6 +72,7 @@ struct Pipeline {
   BatchRing ring;  // its lock also guards endStates
   std::vector<std::unique_ptr<Batch>> slots;
   std::vector<EndState> endStates;  // by sequence, modulo twice the slots
+  std::uint64_t badLine = 0;        // the line the run stopped at, or 0
 };
 
 Batch& slotOf(Pipeline& pipeline, std::uint64_t sequence) {
@@ -114,21 +126,97 @@ void publishEndState(Pipeline& pipeline, std::uint64_t sequence, const LineTypin
 LineTyping startLine(std::uint64_t hash, std::uint64_t copy, std::uint64_t lineNumber) {
   LineTyping state;
   state.generator.state = lineKey(hash, copy);
+  state.key = copyKey(hash, copy);
   state.lineNumber = lineNumber;
   state.copy = copy;
   return state;
 }
 
-// Types every copy of the whole line `begin` to `end`; `lineEnd` says
-// whether a newline followed it in the input.
-void typeWholeLine(const TypingRun& run, const char* begin, const char* end, bool lineEnd,
-                   std::uint64_t lineNumber, TypingSink& sink) {
+// Types every copy of the text `begin` to `end`, keyed by its own bytes.
+void typeText(const TypingRun& run, const char* begin, const char* end, std::uint64_t copy,
+              std::uint64_t lineNumber, TypingSink& sink) {
   std::uint64_t hash = lineHash(run.seed, begin, static_cast<std::size_t>(end - begin));
-  for (int copy = 1; copy <= run.copies; ++copy) {
-    LineTyping state = startLine(hash, static_cast<std::uint64_t>(copy), lineNumber);
-    typeLineText(*run.tables, begin, end, false, state, sink);
-    if (lineEnd || copy < run.copies) appendByte(sink.text, '\n');
+  LineTyping state = startLine(hash, copy, lineNumber);
+  typeLineText(run.rules, begin, end, false, state, sink);
+}
+
+// Where tab-separated field `field` (from 1) of the line stands; false when
+// the line has fewer fields.
+bool findField(const char* begin, const char* end, std::uint64_t field, const char** fieldBegin,
+               const char** fieldEnd) {
+  const char* p = begin;
+  for (std::uint64_t i = 1; i < field; ++i) {
+    p = static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(end - p)));
+    if (p == nullptr) return false;
+    ++p;
   }
+  const char* tab = static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(end - p)));
+  *fieldBegin = p;
+  *fieldEnd = tab != nullptr ? tab : end;
+  return true;
+}
+
+// Types copy `copy` of the line's field, the rest passing through.
+void typeField(const TypingRun& run, const char* begin, const char* end, std::uint64_t copy,
+               std::uint64_t lineNumber, TypingSink& sink) {
+  const char* fieldBegin = nullptr;
+  const char* fieldEnd = nullptr;
+  if (!findField(begin, end, run.field, &fieldBegin, &fieldEnd)) {
+    appendBytes(sink.text, begin, static_cast<std::size_t>(end - begin));
+    return;
+  }
+  appendBytes(sink.text, begin, static_cast<std::size_t>(fieldBegin - begin));
+  typeText(run, fieldBegin, fieldEnd, copy, lineNumber, sink);
+  appendBytes(sink.text, fieldEnd, static_cast<std::size_t>(end - fieldEnd));
+}
+
+// Types copy `copy` of the string value of the line's JSON key, the rest
+// passing through; false when the line is not a JSON object.
+bool typeJsonValue(const TypingRun& run, const char* begin, const char* end, std::uint64_t copy,
+                   std::uint64_t lineNumber, TypingSink& sink, JsonScratch& scratch) {
+  TextSpan value{0, 0};
+  JsonLineKind kind =
+      findJsonStringValue(begin, static_cast<std::size_t>(end - begin), run.jsonKey, &value);
+  if (kind == JsonLineKind::kNotAnObject) return false;
+  if (kind == JsonLineKind::kNoStringValue) {
+    appendBytes(sink.text, begin, static_cast<std::size_t>(end - begin));
+    return true;
+  }
+  std::string& decoded = scratch.decoded;
+  decodeJsonString(begin + value.begin, value.end - value.begin, &decoded);
+  TypingSink& typed = scratch.typed;
+  typed.text.size = 0;
+  typed.trace = sink.trace;
+  typeText(run, decoded.data(), decoded.data() + decoded.size(), copy, lineNumber, typed);
+  std::string& encoded = scratch.encoded;
+  encoded.clear();
+  appendJsonUtf8String(encoded, typed.text.data.get(), typed.text.size);
+  appendBytes(sink.text, begin, value.begin);
+  appendBytes(sink.text, encoded.data(), encoded.size());
+  appendBytes(sink.text, begin + value.end, static_cast<std::size_t>(end - begin) - value.end);
+  return true;
+}
+
+// Types every copy of the whole line `begin` to `end`; `lineEnd` says
+// whether a newline followed it in the input. False when the line cannot be
+// typed (not a JSON object under --json-key): nothing of it is written.
+bool typeWholeLine(const TypingRun& run, const char* begin, const char* end, bool lineEnd,
+                   std::uint64_t lineNumber, TypingSink& sink, JsonScratch& scratch) {
+  bool wholeLine = !run.jsonKeyGiven && run.field == 0;
+  std::uint64_t hash =
+      wholeLine ? lineHash(run.seed, begin, static_cast<std::size_t>(end - begin)) : 0;
+  for (std::uint64_t copy = 1; copy <= static_cast<std::uint64_t>(run.copies); ++copy) {
+    if (run.jsonKeyGiven) {
+      if (!typeJsonValue(run, begin, end, copy, lineNumber, sink, scratch)) return false;
+    } else if (run.field > 0) {
+      typeField(run, begin, end, copy, lineNumber, sink);
+    } else {
+      LineTyping state = startLine(hash, copy, lineNumber);
+      typeLineText(run.rules, begin, end, false, state, sink);
+    }
+    if (lineEnd || copy < static_cast<std::uint64_t>(run.copies)) appendByte(sink.text, '\n');
+  }
+  return true;
 }
 
 // Types the piece of a long line that the batch starts with; returns where
@@ -139,15 +227,16 @@ const char* typeContinuedHead(Pipeline& pipeline, Batch& batch, const char* end,
   state = waitForEndState(pipeline, batch.sequence - 1);
   const char* newline = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
   const char* pieceEnd = newline != nullptr ? newline : end;
-  typeLineText(*pipeline.run->tables, begin, pieceEnd, newline == nullptr && batch.tailOpen, state,
+  typeLineText(pipeline.run->rules, begin, pieceEnd, newline == nullptr && batch.tailOpen, state,
                batch.sink);
   if (newline == nullptr) return end;
   appendByte(batch.sink.text, '\n');
   return newline + 1;
 }
 
-// Types the batch's lines into its sink.
+// Types the batch's lines into its sink, up to a line that cannot be typed.
 void typeBatch(Pipeline& pipeline, Batch& batch) {
+  batch.badLine = 0;
   const TypingRun& run = *pipeline.run;
   const char* p = batch.input.get();
   const char* end = p + batch.typedSize;
@@ -161,16 +250,28 @@ void typeBatch(Pipeline& pipeline, Batch& batch) {
     const char* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
     if (newline == nullptr && batch.tailOpen) {
       state = startLine(batch.tailHash, 1, lineNumber);
-      typeLineText(*run.tables, p, end, true, state, batch.sink);
+      typeLineText(run.rules, p, end, true, state, batch.sink);
       break;
     }
-    typeWholeLine(run, p, newline != nullptr ? newline : end, newline != nullptr, lineNumber,
-                  batch.sink);
+    if (!typeWholeLine(run, p, newline != nullptr ? newline : end, newline != nullptr,
+                       lineNumber, batch.sink, batch.json)) {
+      batch.badLine = lineNumber;
+      break;
+    }
     if (newline == nullptr) break;
     p = newline + 1;
     ++lineNumber;
   }
   if (batch.tailOpen) publishEndState(pipeline, batch.sequence, state);
+}
+
+// Ends the run at a line that cannot be typed, the lines before it written.
+void stopAtBadLine(Pipeline& pipeline, std::uint64_t lineNumber) {
+  {
+    std::lock_guard<std::mutex> lock(pipeline.ring.mutex);
+    pipeline.badLine = lineNumber;
+  }
+  failBatchRing(pipeline.ring);
 }
 
 // A typing thread: takes batches in order, types them, writes them in turn.
@@ -181,6 +282,10 @@ void typingThread(Pipeline* pipeline) {
     typeBatch(*pipeline, batch);
     if (!waitForTurn(pipeline->ring, sequence)) return;
     writeBatchOutput(*pipeline, batch);
+    if (batch.badLine != 0) {
+      stopAtBadLine(*pipeline, batch.badLine);
+      return;
+    }
     endTurn(pipeline->ring);
   }
 }
@@ -236,7 +341,7 @@ bool settleBatch(Reader& reader, const TypingRun& run, Batch& batch) {
     if (lineEnd > 0) {
       batch.typedSize = lineEnd;
     } else {
-      if (run.copies > 1) {
+      if (run.copies > 1 || run.field > 0 || run.jsonKeyGiven) {
         reader.refusedLine = reader.nextLine;
         return false;
       }
@@ -264,6 +369,13 @@ void readBatches(Pipeline& pipeline, Reader& reader) {
     handOverBatch(pipeline.ring);
   }
   endBatchInput(pipeline.ring);
+}
+
+// The option that makes the run type whole lines only.
+std::string wholeLineOption(const TypingRun& run) {
+  if (run.jsonKeyGiven) return "--json-key";
+  if (run.field > 0) return "--field";
+  return "--copies above 1";
 }
 
 void setUpSlots(Pipeline& pipeline, std::size_t count) {
@@ -295,10 +407,15 @@ int typeInput(const TypingRun& run, InputFiles& input, int outputFd) {
   reader.input = &input;
   readBatches(pipeline, reader);
   for (std::thread& typist : typists) typist.join();
+  if (pipeline.badLine != 0) {
+    printMessage("line " + std::to_string(pipeline.badLine) + " is not a JSON object");
+    return kStatusFailure;
+  }
   if (pipeline.ring.failed) return kStatusFailure;
   if (reader.refusedLine != 0) {
     printMessage("line " + std::to_string(reader.refusedLine) + " is longer than " +
-                 std::to_string(maxKeyedLineLength) + " bytes, which --copies above 1 cannot type");
+                 std::to_string(maxKeyedLineLength) + " bytes, which " +
+                 wholeLineOption(run) + " cannot type");
     return kStatusFailure;
   }
   return input.failed ? kStatusFailure : kStatusSuccess;

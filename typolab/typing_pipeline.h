@@ -6,13 +6,19 @@
 #include <cstdint>
 #include <string>
 
-#include "simulation/prepared_typing.h"
 #include "typolab/input_files.h"
+#include "typolab/line_typing.h"
 
 // What one run of `typolab type` types with.
 struct TypingRun {
-  const PreparedTyping* tables = nullptr;
+  TypingRules rules;
   std::uint64_t seed = 0;
+  // When above 0, only this tab-separated field of each line is typed.
+  std::uint64_t field = 0;
+  // When given, only the string value of this key of each line's JSON
+  // object is typed.
+  bool jsonKeyGiven = false;
+  std::string jsonKey;
   int copies = 1;
   int threads = 1;
   int traceFd = -1;  // the trace file, or -1 for none
