@@ -71,6 +71,8 @@ TEST(TypolabFitTest, WritesNothingWhenALineIsNoPairOfLetters) {
   };
   const Case cases[] = {
       {"his\ths\nhis\th1s\n", "typolab: input line 2: 'h1s' is not letters a-z\n"},
+      {std::string("his\th\0s\r\n", 8), "typolab: input line 1: 'h\\x00s' is not letters a-z\n"},
+      {"h\x1b[2Js\this\n", "typolab: input line 1: 'h\\x1b[2js' is not letters a-z\n"},
       {"his\n", "typolab: input line 1: not two words separated by one tab\n"},
       {"", "typolab: no pairs to fit\n"},
   };

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "models/message_text.h"
+
 const char* const programName = "typolab";
 
 int reportUsageError(const std::string& command, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\nTry '%s %s --help'.\n", programName, message.c_str(), programName,
-               command.c_str());
+  std::fprintf(stderr, "%s: %s\nTry '%s %s --help'.\n", programName,
+               escapedForMessage(message).c_str(), programName, command.c_str());
   return kStatusUsage;
 }
 

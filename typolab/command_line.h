@@ -17,8 +17,8 @@ constexpr int kStatusSuccess = 0;
 constexpr int kStatusFailure = 1;
 constexpr int kStatusUsage = 2;
 
-// Prints "typolab: MESSAGE" and "Try 'typolab COMMAND --help'." on standard
-// error and returns kStatusUsage.
+// Prints "typolab: MESSAGE" (escaped as printMessage does) and "Try
+// 'typolab COMMAND --help'." on standard error and returns kStatusUsage.
 int reportUsageError(const std::string& command, const std::string& message);
 
 // Walks the arguments argv[1] to argv[argc - 1] of a subcommand, options

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "models/message_text.h"
 #include "typolab/command_line.h"
 #include "typolab/correct_command.h"
 #include "typolab/fit_command.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[]) {
   for (const Subcommand& subcommand : subcommands) {
     if (std::strcmp(argv[1], subcommand.name) == 0) return subcommand.run(argc - 1, argv + 1);
   }
-  std::fprintf(stderr, "%s: unknown command '%s'\nTry 'typolab --help'.\n", programName, argv[1]);
+  std::fprintf(stderr, "%s: unknown command %s\nTry 'typolab --help'.\n", programName,
+               quotedForMessage(argv[1]).c_str());
   return kStatusUsage;
 }

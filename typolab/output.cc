@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "models/message_text.h"
 #include "typolab/command_line.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr std::size_t kOutputFlushSize = 64 * 1024;
 }  // namespace
 
 void printMessage(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", programName, message.c_str());
+  std::fprintf(stderr, "%s: %s\n", programName, escapedForMessage(message).c_str());
 }
 
 void printSystemError(const std::string& what, int error) {

@@ -33,8 +33,8 @@ const char* const kScoreHelp =
     "(from 0) of the wanted letter it was an attempt at, separated by commas, or\n"
     "- when there is none; with P_swap above 0, two letters typed the other way\n"
     "round show as a step back ('the' typed 'teh': 0,2,1). Only the letters a-z\n"
-    "are ever typed; a wanted word's other characters are typed by the\n"
-    "keyboard model's rules for any code.\n"
+    "are ever typed; a wanted word's other characters (a NUL byte too) are\n"
+    "typed by the keyboard model's rules for any code.\n"
     "\n"
     "  --parameters FILE    the model's parameters, in the format that\n"
     "                       'typolab type --help' describes; default: the\n"
@@ -76,11 +76,11 @@ std::string alignmentText(const StatePath& path) {
 std::string scoreLine(ChannelTables& model, ChannelTables& realised, const std::string& wanted,
                       const std::string& typed) {
   PreparedWord word;
-  prepareWord(realised, wanted.c_str(), &word);
-  double realisedLog = logProbabilityOfTyping(word, typed.c_str());
-  prepareWord(model, wanted.c_str(), &word);
-  double modelLog = logProbabilityOfTyping(word, typed.c_str());
-  StatePath path = mostLikelyStates(word, typed.c_str());
+  prepareWord(realised, wanted, &word);
+  double realisedLog = logProbabilityOfTyping(word, typed);
+  prepareWord(model, wanted, &word);
+  double modelLog = logProbabilityOfTyping(word, typed);
+  StatePath path = mostLikelyStates(word, typed);
   return wanted + "\t" + typed + "\t" + numberText(modelLog) + "\t" + numberText(realisedLog) + "\t" +
          alignmentText(path) + "\n";
 }
