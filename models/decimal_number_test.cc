@@ -42,7 +42,10 @@ TEST(DecimalNumberTest, FormsAndRanges) {
       {"nan", DecimalRead::kNotDecimal, kUntouched},
       {" 1", DecimalRead::kNotDecimal, kUntouched},
       {"1 ", DecimalRead::kNotDecimal, kUntouched},
-      {std::string("1\0" "2", 3), DecimalRead::kNotDecimal, kUntouched},
+      {std::string("1\0"
+                   "2",
+                   3),
+       DecimalRead::kNotDecimal, kUntouched},
       {"1,5", DecimalRead::kNotDecimal, kUntouched},
   };
   for (const auto& c : cases) {

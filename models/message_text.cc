@@ -18,6 +18,4 @@ std::string escapedForMessage(std::string_view text) {
   return shown;
 }
 
-std::string quotedForMessage(std::string_view text) {
-  return "'" + escapedForMessage(text) + "'";
-}
+std::string quotedForMessage(std::string_view text) { return "'" + escapedForMessage(text) + "'"; }

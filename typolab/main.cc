@@ -37,7 +37,8 @@ std::string helpText() {
     text += line;
   }
   return text +
-         "\n'typolab COMMAND --help' tells more of each.\n"
+         "\n'typolab COMMAND --help' tells more of each. Options may stand before or\n"
+         "after the files; after '--' every argument is a file.\n"
          "  --help     show this help and exit\n"
          "  --version  show the version and exit\n\n"
          "Exit status: 0 on success, 1 when an input or output failed, 2 for a\n"
