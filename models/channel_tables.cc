@@ -27,7 +27,7 @@ void takeSplitTable(const ChannelTables& tables, int n, int size, std::vector<do
                     double* table, double* swap) {
   if (tables.P_swap == 0.0) {
     takeTable(scratch.data(), size, tables.flavour, table);
-    std::fill(swap, swap + n - 1, 0.0);
+    std::fill(swap, swap + (n - 1), 0.0);
     return;
   }
   splitSwapMoves(tables.P_swap, n, scratch.data(), size);
@@ -114,8 +114,8 @@ const double* swapTablesOf(ChannelTables& tables, int n) {
   return tables.swaps[n].data();
 }
 
-void prepareWord(ChannelTables& tables, const char* word, PreparedWord* prepared) {
-  int n = static_cast<int>(std::strlen(word));
+void prepareWord(ChannelTables& tables, std::string_view word, PreparedWord* prepared) {
+  int n = static_cast<int>(word.size());
   prepared->n = n;
   prepared->initial.assign(n, 0.0);
   prepared->into.assign((n + 1) * n, 0.0);

@@ -4,6 +4,7 @@
 #define TYPOSIM_MODELS_CHANNEL_TABLES_H_
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "models/parameters.h"
@@ -81,9 +82,9 @@ struct PreparedWord {
 // The index of a typed character in PreparedWord::emission.
 inline int typedCode(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' : 26; }
 
-// Prepares `word` (any codes; each is lower-cased as typing does) from
-// `tables`. Costs O(length^2), and the tables' first use of each length and
+// Prepares `word`, every one of its bytes (any codes, a NUL too; each is
+// lower-cased as typing does), from `tables`. Costs O(length^2), and the tables' first use of each length and
 // code.
-void prepareWord(ChannelTables& tables, const char* word, PreparedWord* prepared);
+void prepareWord(ChannelTables& tables, std::string_view word, PreparedWord* prepared);
 
 #endif  // TYPOSIM_MODELS_CHANNEL_TABLES_H_

@@ -2,14 +2,15 @@
 #include "models/keyboard_layout.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "models/decimal_number.h"
 #include "models/keyboard_model.h"
+#include "models/message_text.h"
 
 namespace {
 
@@ -66,22 +67,6 @@ bool failFile(LayoutFile& in, const std::string& what) {
   return false;
 }
 
-// A field as it may be shown in a message: printable ASCII kept, every
-// other byte written as \xNN, so no message can upset a terminal.
-std::string shown(const std::string& field) {
-  std::string text = "'";
-  for (unsigned char c : field) {
-    if (c >= 0x20 && c < 0x7f) {
-      text += static_cast<char>(c);
-    } else {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02x", c);
-      text += escape;
-    }
-  }
-  return text + "'";
-}
-
 // Reads the next line into in.line, without its '\n' or a '\r' before it,
 // nor the byte order mark that some editors put at the start of a file.
 // False at the end of the file, or with in.error set when the read failed or
@@ -126,25 +111,15 @@ std::vector<std::string> fieldsOf(const std::string& line) {
   return fields;
 }
 
-// A coordinate: a decimal number (an optional sign, digits with an optional
-// point, an optional exponent) within the coordinate limit, read the same way
-// in every locale.
+// A coordinate: a decimal number (readDecimal) within the coordinate limit;
+// one too small for any double but 0 is 0.
 bool parseCoordinate(LayoutFile& in, const std::string& field, double* value) {
-  const char* first = field.data();
-  const char* last = first + field.size();
-  if (field.size() > 1 && field[0] == '+' && field[1] != '-') ++first;
-  bool decimal = field.find_first_not_of("0123456789+-.eE") == std::string::npos &&
-                 field.find_first_of("0123456789") != std::string::npos;
-  std::from_chars_result result = std::from_chars(first, last, *value);
-  if (!decimal || result.ptr != last ||
-      (result.ec != std::errc() && result.ec != std::errc::result_out_of_range)) {
-    return fail(in, "not a number: " + shown(field));
-  }
-  if (result.ec == std::errc::result_out_of_range ||
-      !(std::fabs(*value) <= layoutCoordinateLimit)) {
+  DecimalRead read = readDecimal(field, value);
+  if (read == DecimalRead::kNotDecimal) return fail(in, "not a number: " + quotedForMessage(field));
+  if (read == DecimalRead::kOverflow || !(std::fabs(*value) <= layoutCoordinateLimit)) {
     std::string limit = std::to_string(static_cast<int>(layoutCoordinateLimit));
-    return fail(in, "out of range: " + shown(field) + " (coordinates lie within -" + limit +
-                        " and " + limit + " key widths)");
+    return fail(in, "out of range: " + quotedForMessage(field) + " (coordinates lie within -" +
+                        limit + " and " + limit + " key widths)");
   }
   return true;
 }
@@ -173,7 +148,7 @@ std::string letterName(int p) { return std::string("'") + static_cast<char>('a' 
 bool takeKey(LayoutFile& in, const std::vector<std::string>& fields) {
   if (fields.size() != 3) return fail(in, "expected a letter and two numbers, \"letter x y\"");
   int p = letterIndex(fields[0]);
-  if (p < 0) return fail(in, "not a letter a to z: " + shown(fields[0]));
+  if (p < 0) return fail(in, "not a letter a to z: " + quotedForMessage(fields[0]));
   if (in.keyLine[p] != 0) {
     return fail(in, "a second key for " + letterName(p) + " (the first is on line " +
                         std::to_string(in.keyLine[p]) + ")");
@@ -322,6 +297,10 @@ bool layoutByName(const std::string& name, const std::string& folder, KeyboardLa
     chosen.ring = false;
     if (name.empty()) {
       *error = "empty keyboard layout name";
+      return false;
+    }
+    if (name.find('\0') != std::string::npos) {
+      *error = quotedForMessage(name) + ": a file name holds no NUL byte";
       return false;
     }
     if (!readKeyboardLayout(pathFrom(folder, name), &chosen.layout, error)) return false;

@@ -211,6 +211,9 @@ TEST_F(LayoutFileTest, CommentsBlanksCapitalsLineEndsAndAByteOrderMarkAreAccepte
   EXPECT_TRUE(sameLayout(layout_, usQwertyLayout()));
   EXPECT_EQ(readText("\xef\xbb\xbf" + qwertyText("", "\r\n")), "");
   EXPECT_TRUE(sameLayout(layout_, usQwertyLayout()));
+  // A coordinate too small for any double but 0 is 0, not out of range.
+  EXPECT_EQ(readText(qwertyText("q") + "q 1e-400 0.0000001e-999\n"), "");
+  EXPECT_TRUE(sameLayout(layout_, usQwertyLayout()));
 }
 
 TEST_F(LayoutFileTest, FaultsAreRefusedWithTheirLine) {

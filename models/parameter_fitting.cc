@@ -273,7 +273,7 @@ double expectation(const TypistParameters& parameters, const std::vector<WordGro
   Passes passes;
   double logLikelihood = 0.0;
   for (const WordGroup& group : groups) {
-    prepareWord(tables, group.wanted.c_str(), &word);
+    prepareWord(tables, group.wanted, &word);
     for (const TypingPair* pair : group.pairs) {
       double logProbability = forwardRows(word, pair->typed, &passes);
       logLikelihood += pair->count * logProbability;

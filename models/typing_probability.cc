@@ -221,8 +221,8 @@ double logOf(double value, long exponent) {
   return std::log(value) + static_cast<double>(exponent) * std::log(2.0);
 }
 
-double logWhenEmpty(const PreparedWord& prepared, const char* typed) {
-  return (prepared.n == 0 && typed[0] == '\0') ? 0.0 : -std::numeric_limits<double>::infinity();
+double logWhenEmpty(const PreparedWord& prepared, std::string_view typed) {
+  return (prepared.n == 0 && typed.empty()) ? 0.0 : -std::numeric_limits<double>::infinity();
 }
 
 const double* emissionRow(const PreparedWord& prepared, char c) {
@@ -293,9 +293,9 @@ double swapInto(const PreparedWord& prepared, const SwapColumns& columns, int i,
 }
 
 // logProbabilityOfTyping for a word whose moves may swap.
-double logProbabilityWithSwaps(const PreparedWord& prepared, const char* typed) {
+double logProbabilityWithSwaps(const PreparedWord& prepared, std::string_view typed) {
   int n = prepared.n;
-  int length = static_cast<int>(std::strlen(typed));
+  int length = static_cast<int>(typed.size());
   SwapColumns columns(n);
   const double* emission = emissionRow(prepared, typed[0]);
   for (int s = 0; s < n; ++s) columns.last[s] = prepared.initial[s] * emission[s];
@@ -349,9 +349,9 @@ std::vector<int> swapPathBack(const std::vector<int>& back, int n, int length, i
 
 // mostLikelyStates for a word whose moves may swap: at each state the
 // plain moves come first, from the earliest state, then the swap.
-StatePath mostLikelyWithSwaps(const PreparedWord& prepared, const char* typed) {
+StatePath mostLikelyWithSwaps(const PreparedWord& prepared, std::string_view typed) {
   int n = prepared.n;
-  int length = static_cast<int>(std::strlen(typed));
+  int length = static_cast<int>(typed.size());
   SwapColumns columns(n);
   std::vector<int> back(length * n, 0);
   const double* emission = emissionRow(prepared, typed[0]);
@@ -391,9 +391,9 @@ StatePath mostLikelyWithSwaps(const PreparedWord& prepared, const char* typed) {
 
 }  // namespace
 
-double logProbabilityOfTyping(const PreparedWord& prepared, const char* typed) {
+double logProbabilityOfTyping(const PreparedWord& prepared, std::string_view typed) {
   int n = prepared.n;
-  if (n == 0 || typed[0] == '\0') return logWhenEmpty(prepared, typed);
+  if (n == 0 || typed.empty()) return logWhenEmpty(prepared, typed);
   if (prepared.swaps) return logProbabilityWithSwaps(prepared, typed);
   Column alphaColumn(n), nextColumn(n);
   double* alpha = alphaColumn.data();
@@ -401,8 +401,8 @@ double logProbabilityOfTyping(const PreparedWord& prepared, const char* typed) {
   long exponent = 0;
   const double* emission = emissionRow(prepared, typed[0]);
   for (int s = 0; s < n; ++s) alpha[s] = prepared.initial[s] * emission[s];
-  for (const char* c = typed + 1; *c != '\0'; ++c) {
-    emission = emissionRow(prepared, *c);
+  for (std::size_t i = 1; i < typed.size(); ++i) {
+    emission = emissionRow(prepared, typed[i]);
     double total = 0.0;
     for (int to = 0; to < n; ++to) {
       const double* into = &prepared.into[to * n];
@@ -434,9 +434,9 @@ double logProbabilityOfTyping(const TypistParameters& parameters, const char* wo
   return logProbabilityOfTyping(prepared, typed);
 }
 
-StatePath mostLikelyStates(const PreparedWord& prepared, const char* typed) {
+StatePath mostLikelyStates(const PreparedWord& prepared, std::string_view typed) {
   int n = prepared.n;
-  int length = static_cast<int>(std::strlen(typed));
+  int length = static_cast<int>(typed.size());
   if (n == 0 || length == 0) {
     double logProbability = logWhenEmpty(prepared, typed);
     return {std::exp(logProbability), logProbability, {}};

@@ -4,6 +4,7 @@
 #ifndef TYPOSIM_MODELS_TYPING_PROBABILITY_H_
 #define TYPOSIM_MODELS_TYPING_PROBABILITY_H_
 
+#include <string_view>
 #include <vector>
 
 #include "models/channel_tables.h"
@@ -78,9 +79,10 @@ StatePath mostLikelyStates(const char* word, const char* typed, TableFlavour fla
 // and equals the log of the plain form to within rounding where that is a
 // normal number.
 // -infinity when no path types `typed`; not a number where the plain form
-// is not. Costs O(length of typed x (length of word)^2 / 2), no allocation
+// is not. Every byte of `typed` counts: a NUL, like any code but a-z, is
+// never typed. Costs O(length of typed x (length of word)^2 / 2), no allocation
 // for words of up to 64 letters. Prints nothing.
-double logProbabilityOfTyping(const PreparedWord& prepared, const char* typed);
+double logProbabilityOfTyping(const PreparedWord& prepared, std::string_view typed);
 // The same for a word prepared on the spot.
 double logProbabilityOfTyping(const ModelParameters& parameters, const char* word,
                               const char* typed, TableFlavour flavour);
@@ -97,7 +99,7 @@ double logProbabilityOfTyping(const TypistParameters& parameters, const char* wo
 // one: states j + 1, j for the two letters typed the other way round, after
 // which the typist is on state j + 1. At each character a plain move wins
 // ties against the swap.
-StatePath mostLikelyStates(const PreparedWord& prepared, const char* typed);
+StatePath mostLikelyStates(const PreparedWord& prepared, std::string_view typed);
 // The same for a word prepared on the spot under `parameters`.
 StatePath mostLikelyStates(const TypistParameters& parameters, const char* word, const char* typed,
                            TableFlavour flavour);

@@ -71,6 +71,8 @@ TEST(TypolabFitTest, WritesNothingWhenALineIsNoPairOfLetters) {
   };
   const Case cases[] = {
       {"his\ths\nhis\th1s\n", "typolab: input line 2: 'h1s' is not letters a-z\n"},
+      {std::string("his\th\0s\r\n", 8), "typolab: input line 1: 'h\\x00s' is not letters a-z\n"},
+      {"h\x1b[2Js\this\n", "typolab: input line 1: 'h\\x1b[2js' is not letters a-z\n"},
       {"his\n", "typolab: input line 1: not two words separated by one tab\n"},
       {"", "typolab: no pairs to fit\n"},
   };
@@ -117,6 +119,33 @@ TEST(TypolabFitTest, FitsSwapsOnALayoutAndWritesBothLines) {
   result =
       runFilterOn(TYPOLAB_BINARY, {"fit", "--layout", folder.file("missing.layout")}, "a\tb\n");
   EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
+}
+
+// A layout file whose path holds a '#' and ends in a blank: the line fit
+// writes for it reads back, and type then types on that very layout.
+TEST(TypolabFitTest, ALayoutPathWithACommentMarkAndABlankReadsBack) {
+  TempFolder folder;
+  const std::string layout = readFile(std::string(TYPOSIM_LAYOUTS_FOLDER) + "/de.layout");
+  const std::string odd = folder.file("my #1 layout ");
+  ASSERT_TRUE(writeFile(odd, layout));
+  ASSERT_TRUE(writeFile(folder.file("plain.layout"), layout));
+  FilterResult fit = runFilterOn(TYPOLAB_BINARY, {"fit", "--layout", odd},
+                                 "the\tteh\nhis\this\nword\twprd\nkey\tkez\n");
+  ASSERT_TRUE(fit.exited && fit.status == 0) << fit.describe();
+  const std::string written = "layout = \"" + odd + "\"\n";
+  ASSERT_NE(fit.output.find(written), std::string::npos) << fit.output;
+  ASSERT_TRUE(writeFile(folder.file("fitted.txt"), fit.output));
+  std::string plain = fit.output;
+  plain.replace(plain.find(written), written.size(), "layout = plain.layout\n");
+  ASSERT_TRUE(writeFile(folder.file("plain.txt"), plain));
+  const std::string text = "The quick brown fox jumps over the lazy dog.\n";
+  FilterResult typed = runFilterOn(
+      TYPOLAB_BINARY, {"type", "--seed", "3", "--parameters", folder.file("fitted.txt")}, text);
+  ASSERT_TRUE(typed.exited && typed.status == 0) << typed.describe();
+  FilterResult expected = runFilterOn(
+      TYPOLAB_BINARY, {"type", "--seed", "3", "--parameters", folder.file("plain.txt")}, text);
+  EXPECT_EQ(typed.output, expected.output) << expected.describe();
+  EXPECT_EQ(typed.errors, "");
 }
 
 // The progress line is rewritten in place on a terminal and absent in a

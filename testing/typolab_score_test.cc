@@ -92,6 +92,33 @@ TEST(TypolabScoreTest, EqualsTheLibraryUnderAParametersFile) {
   }
 }
 
+// A NUL is a character like a comma: never typed, so a typing that holds
+// one is impossible; in a wanted word it is typed by the rules for its code.
+// Neither field ends at it.
+TEST(TypolabScoreTest, ANulIsACharacterLikeAnyOther) {
+  const std::string nul("th\0e", 4);
+  FilterResult result =
+      runFilterOn(TYPOLAB_BINARY, {"score"}, "the\t" + nul + "\n" + nul + "\tthe\n");
+  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+  std::vector<std::string> lines = splitLines(result.output);
+  ASSERT_EQ(lines.size(), 2u) << result.describe();
+  EXPECT_EQ(lines[0], "the\t" + nul + "\t-inf\t-inf\t-");
+  ChannelTables model, realised;
+  startChannelTables(TypistParameters(), TableFlavour::kModel, &model);
+  startChannelTables(TypistParameters(), TableFlavour::kRealised, &realised);
+  PreparedWord inModel, inRealised;
+  prepareWord(model, nul, &inModel);
+  prepareWord(realised, nul, &inRealised);
+  std::vector<std::string> fields = fieldsOf(lines[1]);
+  ASSERT_EQ(fields.size(), 5u) << lines[1];
+  EXPECT_EQ(fields[0], nul);
+  EXPECT_EQ(std::strtod(fields[2].c_str(), nullptr), logProbabilityOfTyping(inModel, "the"));
+  EXPECT_EQ(std::strtod(fields[3].c_str(), nullptr), logProbabilityOfTyping(inRealised, "the"));
+  EXPECT_NE(std::strtod(fields[3].c_str(), nullptr),
+            logProbabilityOfTyping(TypistParameters(), "th", "the", TableFlavour::kRealised));
+  EXPECT_EQ(fields[4], alignmentOf(mostLikelyStates(inModel, "the")));
+}
+
 TEST(TypolabScoreTest, ReportsLinesThatAreNoPairsAndScoresTheRest) {
   FilterResult result = runFilterOn(TYPOLAB_BINARY, {"score"},
                                     "his\n\this\nhis\this\nhis\this\this\n" +

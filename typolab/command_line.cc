@@ -1,14 +1,24 @@
 // The pieces of a subcommand's command line that every subcommand shares.
 #include "typolab/command_line.h"
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
+
+#include "console/descriptor_io.h"
+#include "models/message_text.h"
 
 const char* const programName = "typolab";
 
+void printUsageError(const std::string& message, const std::string& helpCommand) {
+  std::string text = std::string(programName) + ": " + escapedForMessage(message) + "\nTry '" +
+                     helpCommand + " --help'.\n";
+  writeWaiting(STDERR_FILENO, text.data(), text.size());
+}
+
 int reportUsageError(const std::string& command, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\nTry '%s %s --help'.\n", programName, message.c_str(), programName,
-               command.c_str());
+  printUsageError(message, std::string(programName) + " " + command);
   return kStatusUsage;
 }
 
@@ -17,7 +27,7 @@ ArgumentCursor startArguments(int argc, char** argv) { return ArgumentCursor{arg
 bool atOption(const ArgumentCursor& cursor) {
   if (cursor.index >= cursor.argc) return false;
   const char* argument = cursor.argv[cursor.index];
-  return argument[0] == '-' && argument[1] == '-';
+  return argument[0] == '-' && argument[1] != '\0';
 }
 
 bool takeFlag(ArgumentCursor& cursor, const char* name) {
@@ -49,9 +59,11 @@ bool takeOptionValue(ArgumentCursor& cursor, const char* name, std::string* valu
 
 bool parseUnsigned(const std::string& text, std::uint64_t low, std::uint64_t high,
                    std::uint64_t* value) {
-  if (text.empty() || text.size() > 20) return false;
+  if (text.empty()) return false;
+  std::size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
+  if (text.size() - first > 20) return false;  // past 2^64 whatever the digits
   std::uint64_t result = 0;
-  for (char c : text) {
+  for (char c : text.substr(first)) {
     if (c < '0' || c > '9') return false;
     std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
     if (result > (UINT64_MAX - digit) / 10) return false;
@@ -89,7 +101,11 @@ bool takeNumberOption(ArgumentCursor& cursor, const char* name, std::uint64_t lo
 std::string readCommandLine(int argc, char** argv, const OptionTaker& takeOption, bool* help,
                             std::vector<std::string>* operands) {
   ArgumentCursor cursor = startArguments(argc, argv);
-  while (atOption(cursor)) {
+  while (cursor.index < argc) {
+    if (!atOption(cursor)) {
+      operands->push_back(argv[cursor.index++]);
+      continue;
+    }
     if (takeFlag(cursor, "--")) break;
     const char* option = cursor.argv[cursor.index];
     if (takeFlag(cursor, "--help")) {

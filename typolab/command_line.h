@@ -17,13 +17,18 @@ constexpr int kStatusSuccess = 0;
 constexpr int kStatusFailure = 1;
 constexpr int kStatusUsage = 2;
 
-// Prints "typolab: MESSAGE" and "Try 'typolab COMMAND --help'." on standard
-// error and returns kStatusUsage.
+// Prints "typolab: MESSAGE" (escaped as printMessage does) and "Try
+// 'HELP_COMMAND --help'." on standard error, waiting on a full one.
+void printUsageError(const std::string& message, const std::string& helpCommand);
+
+// Prints "typolab: MESSAGE" (escaped as printMessage does) and "Try
+// 'typolab COMMAND --help'." on standard error and returns kStatusUsage.
 int reportUsageError(const std::string& command, const std::string& message);
 
-// Walks the arguments argv[1] to argv[argc - 1] of a subcommand, options
-// first. "--" ends the options; "-" and every argument not starting with
-// "--" is an operand.
+// Walks the arguments argv[1] to argv[argc - 1] of a subcommand. Options may
+// come before, between and after the operands; "--" ends the options, and
+// every argument after it is an operand. "-" and every argument not
+// starting with "-" is an operand; "-x" is an option (an unknown one).
 struct ArgumentCursor {
   int argc;
   char** argv;
@@ -33,7 +38,7 @@ struct ArgumentCursor {
 // Starts a cursor after the subcommand's name argv[0].
 ArgumentCursor startArguments(int argc, char** argv);
 
-// Whether the next argument is an option ("--name" or "--name=value").
+// Whether the next argument is an option ("--name", "--name=value", "-x").
 bool atOption(const ArgumentCursor& cursor);
 
 // Whether the next argument is the option `name` ("--seed") without a value;
@@ -45,8 +50,9 @@ bool takeFlag(ArgumentCursor& cursor, const char* name);
 // Sets *missing (and consumes the option) when the value is absent.
 bool takeOptionValue(ArgumentCursor& cursor, const char* name, std::string* value, bool* missing);
 
-// The decimal number `text` (digits only, no sign or blanks) as an unsigned
-// 64-bit value from `low` to `high`; false when it is anything else.
+// The decimal number `text` (digits only, no sign or blanks; leading zeros
+// as many as it likes) as an unsigned 64-bit value from `low` to `high`;
+// false when it is anything else.
 bool parseUnsigned(const std::string& text, std::uint64_t low, std::uint64_t high,
                    std::uint64_t* value);
 
@@ -66,10 +72,11 @@ bool takeNumberOption(ArgumentCursor& cursor, const char* name, std::uint64_t lo
 // the option (consuming it), with *fault set when its value is wrong.
 using OptionTaker = std::function<bool(ArgumentCursor& cursor, std::string* fault)>;
 
-// Reads a subcommand's arguments: its options first (each "--help", which
-// sets *help and ends the reading, or one that `takeOption` knows), then the
-// operands into *operands. Returns an empty string, or what is wrong: an
-// unknown option or the fault `takeOption` found.
+// Reads a subcommand's arguments in order, as GNU tools do: each option
+// ("--help", which sets *help and ends the reading, or one that `takeOption`
+// knows) wherever it stands, each operand into *operands, and after "--"
+// operands alone. Returns an empty string, or what is wrong: an unknown
+// option or the fault `takeOption` found.
 std::string readCommandLine(int argc, char** argv, const OptionTaker& takeOption, bool* help,
                             std::vector<std::string>* operands);
 

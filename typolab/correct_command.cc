@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "models/channel_tables.h"
+#include "models/decimal_number.h"
 #include "models/lexicon_correction.h"
 #include "typolab/command_line.h"
 #include "typolab/number_text.h"
@@ -54,6 +56,9 @@ const char* const kCorrectHelp =
     "  --threads N          correct on N threads (default: the number of cores);\n"
     "                       the output is the same for any N\n"
     "  --help               show this help and exit\n"
+    "  --                   end the options: every argument after it is a file,\n"
+    "                       even one beginning with '-' (before it, options may\n"
+    "                       stand before or after the files)\n"
     "\n"
     "The number of distinct lexicon words left out is said on standard error;\n"
     "with --counts the counts of a word's lines add up. A typed\n"
@@ -106,10 +111,9 @@ bool lexiconEntry(const std::string& text, bool counts, std::pair<std::string, d
   }
   size_t gap = text.find_last_of("\t ");
   if (gap == std::string::npos) return false;
-  const char* number = text.c_str() + gap + 1;
-  char* end = nullptr;
-  double count = std::strtod(number, &end);
-  if (end == number || *end != '\0' || !(count > 0.0) || !(count < 1e300)) return false;
+  double count = 0.0;
+  DecimalRead read = readDecimal(std::string_view(text).substr(gap + 1), &count);
+  if (read != DecimalRead::kNumber || !(count > 0.0) || !(count < 1e300)) return false;
   *entry = {foldedToLowerCase(text.substr(0, gap)), count};
   return true;
 }

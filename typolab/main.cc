@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/descriptor_io.h"
+#include "models/message_text.h"
 #include "typolab/command_line.h"
 #include "typolab/correct_command.h"
 #include "typolab/fit_command.h"
@@ -37,7 +38,8 @@ std::string helpText() {
     text += line;
   }
   return text +
-         "\n'typolab COMMAND --help' tells more of each.\n"
+         "\n'typolab COMMAND --help' tells more of each. Options may stand before or\n"
+         "after the files; after '--' every argument is a file.\n"
          "  --help     show this help and exit\n"
          "  --version  show the version and exit\n\n"
          "Exit status: 0 on success, 1 when an input or output failed, 2 for a\n"
@@ -52,7 +54,7 @@ int main(int argc, char* argv[]) {
   // input) can take its place and receive its data or messages.
   occupyClosedDescriptors(ClosedDescriptor::failing);
   if (argc < 2) {
-    std::fprintf(stderr, "%s: missing command\nTry 'typolab --help'.\n", programName);
+    printUsageError("missing command", programName);
     return kStatusUsage;
   }
   if (std::strcmp(argv[1], "--help") == 0) {
@@ -64,6 +66,6 @@ int main(int argc, char* argv[]) {
   for (const Subcommand& subcommand : subcommands) {
     if (std::strcmp(argv[1], subcommand.name) == 0) return subcommand.run(argc - 1, argv + 1);
   }
-  std::fprintf(stderr, "%s: unknown command '%s'\nTry 'typolab --help'.\n", programName, argv[1]);
+  printUsageError("unknown command " + quotedForMessage(argv[1]), programName);
   return kStatusUsage;
 }

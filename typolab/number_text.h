@@ -7,4 +7,8 @@
 
 std::string numberText(double value);
 
+// The fewest significant digits that read back as `value` ("1.0000001",
+// "1e-310"), for a message that must show how a value differs from a bound.
+std::string shortestNumberText(double value);
+
 #endif  // TYPOSIM_TYPOLAB_NUMBER_TEXT_H_

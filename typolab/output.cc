@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "console/descriptor_io.h"
+#include "models/message_text.h"
 #include "typolab/command_line.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr std::size_t kOutputFlushSize = 64 * 1024;
 }  // namespace
 
 void printMessage(const std::string& message) {
-  std::string line = std::string(programName) + ": " + message + "\n";
+  std::string line = std::string(programName) + ": " + escapedForMessage(message) + "\n";
   writeWaiting(STDERR_FILENO, line.data(), line.size());
 }
 

@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <string>
 
-// Prints "typolab: MESSAGE" and a newline on standard error.
+// Prints "typolab: MESSAGE" and a newline on standard error, the message's
+// bytes escaped (escapedForMessage) so that no name or field it quotes can
+// act on a terminal.
 void printMessage(const std::string& message);
 
 // "typolab: WHAT: <system error of `error`>" on standard error.

@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "models/decimal_number.h"
 #include "models/keyboard_layout.h"
+#include "models/message_text.h"
+#include "typolab/number_text.h"
 #include "typolab/output.h"
 
 namespace {
@@ -58,15 +61,23 @@ int parameterIndex(const std::string& name) {
   return -1;
 }
 
-// `text` as a finite double, the whole of it.
-bool parseNumber(const std::string& text, double* value) {
-  if (text.empty() || std::strlen(text.c_str()) != text.size()) return false;
-  char* end = nullptr;
-  errno = 0;
-  double parsed = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || errno == ERANGE || !std::isfinite(parsed)) return false;
-  *value = parsed;
-  return true;
+// The value `text` of parameter `index` as a double (readDecimal) into
+// *value; an empty string or what is wrong. A number too small for any
+// double but 0 is 0, which a degree cannot be.
+std::string readValue(int index, const std::string& text, double* value) {
+  switch (readDecimal(text, value)) {
+    case DecimalRead::kNumber:
+      return "";
+    case DecimalRead::kUnderflow:
+      if (!isDegree(index)) return "";
+      return quotedForMessage(text) + " is too small: it rounds to 0, and " +
+             parameterNames[index] + " must be above 0";
+    case DecimalRead::kOverflow:
+      return quotedForMessage(text) + " is too large a number";
+    case DecimalRead::kNotDecimal:
+      break;
+  }
+  return quotedForMessage(text) + " is not a number";
 }
 
 // 6 significant digits, as the Z command shows a value.
@@ -80,23 +91,70 @@ std::string sixDigits(double value) {
 std::string rangeFault(int index, double value) {
   if (isDegree(index)) {
     if (value > 0) return "";
-    return std::string(parameterNames[index]) + " must be above 0, not " + sixDigits(value);
+    return std::string(parameterNames[index]) + " must be above 0, not " +
+           shortestNumberText(value);
   }
   if (value >= 0 && value <= 1) return "";
-  return std::string(parameterNames[index]) + " must be from 0 to 1, not " + sixDigits(value);
+  return std::string(parameterNames[index]) + " must be from 0 to 1, not " +
+         shortestNumberText(value);
+}
+
+bool isHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int hexValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// The quoted value that starts at rest[start] ('"') into *value: \" for a
+// quote, \\ for a backslash, \xNN for any byte; after the closing quote only
+// blanks and a comment. An empty string or what is wrong.
+std::string readQuotedValue(const std::string& rest, size_t start, std::string* value) {
+  std::string text;
+  size_t at = start + 1;
+  for (; at < rest.size() && rest[at] != '"'; ++at) {
+    if (rest[at] != '\\') {
+      text += rest[at];
+    } else if (at + 1 < rest.size() && (rest[at + 1] == '"' || rest[at + 1] == '\\')) {
+      text += rest[++at];
+    } else if (at + 3 < rest.size() && rest[at + 1] == 'x' && isHexDigit(rest[at + 2]) &&
+               isHexDigit(rest[at + 3])) {
+      text += static_cast<char>(hexValue(rest[at + 2]) * 16 + hexValue(rest[at + 3]));
+      at += 3;
+    } else {
+      return "a backslash in quotes must start \\\", \\\\ or \\xNN";
+    }
+  }
+  if (at >= rest.size()) return "a quoted value without its closing quote";
+  std::string after = trimmed(rest.substr(at + 1));
+  if (!after.empty() && after[0] != '#') return "text after the quoted value";
+  *value = text;
+  return "";
+}
+
+// Splits one line into its name and value, unquoted; sets *blank for a line
+// of blanks and comments alone. An empty string or what is wrong.
+std::string splitParameterLine(const std::string& line, std::string* name, std::string* value,
+                               bool* blank) {
+  size_t equals = line.find_first_of("=#");
+  *blank = equals == std::string::npos || line[equals] == '#';
+  if (*blank) return trimmed(line.substr(0, equals)).empty() ? "" : "expected 'name = value'";
+  *name = trimmed(line.substr(0, equals));
+  std::string rest = line.substr(equals + 1);
+  size_t start = rest.find_first_not_of(" \t\r");
+  if (start != std::string::npos && rest[start] == '"') return readQuotedValue(rest, start, value);
+  *value = trimmed(rest.substr(0, rest.find('#')));
+  return "";
 }
 
 // Reads one line's `name = value` into *given; an empty string or what is
 // wrong.
 std::string readParameterLine(const std::string& line, int lineNumber, GivenValues* given) {
-  std::string text = trimmed(line.substr(0, line.find('#')));
-  if (text.empty()) return "";
-  size_t equals = text.find('=');
-  if (equals == std::string::npos) return "expected 'name = value'";
-  std::string name = trimmed(text.substr(0, equals));
-  std::string valueText = trimmed(text.substr(equals + 1));
+  std::string name, valueText;
+  bool blank = false;
+  std::string fault = splitParameterLine(line, &name, &valueText, &blank);
+  if (!fault.empty() || blank) return fault;
   int index = parameterIndex(name);
-  if (index < 0) return "unknown parameter '" + name + "'";
+  if (index < 0) return "unknown parameter " + quotedForMessage(name);
   if (given->line[index] != 0) {
     return name + " is given twice (first on line " + std::to_string(given->line[index]) + ")";
   }
@@ -107,8 +165,8 @@ std::string readParameterLine(const std::string& line, int lineNumber, GivenValu
     return "";
   }
   double value = 0;
-  if (!parseNumber(valueText, &value)) return "'" + valueText + "' is not a number";
-  std::string fault = rangeFault(index, value);
+  fault = readValue(index, valueText, &value);
+  if (fault.empty()) fault = rangeFault(index, value);
   if (!fault.empty()) return fault;
   given->value[index] = value;
   given->line[index] = lineNumber;
@@ -156,6 +214,31 @@ std::string readWholeFile(const std::string& path, std::string* text) {
   return fault;
 }
 
+// `value` as a line holds it: as it is, or in double quotes, escaped as
+// readQuotedValue reads it, where the plain form would read back otherwise
+// (a '#', a blank or quote at either end, a control byte).
+std::string valueToWrite(const std::string& value) {
+  bool plain = !value.empty() && !isBlank(value.front()) && !isBlank(value.back()) &&
+               value.front() != '"' && std::none_of(value.begin(), value.end(), [](char c) {
+                 return c == '#' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+               });
+  if (plain) return value;
+  std::string text = "\"";
+  for (char c : value) {
+    if (c == '"' || c == '\\') {
+      text += '\\';
+      text += c;
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
+      text += escape;
+    } else {
+      text += c;
+    }
+  }
+  return text + "\"";
+}
+
 }  // namespace
 
 bool loadParameters(const std::string& path, TypistParameters* parameters) {
@@ -173,6 +256,7 @@ bool readParametersFile(const std::string& path, TypistParameters* parameters, s
     *error = path + ": " + fault;
     return false;
   }
+  if (text.compare(0, 3, "\xef\xbb\xbf") == 0) text.erase(0, 3);  // a byte order mark
   GivenValues given;
   int lineNumber = 0;
   for (size_t start = 0; start < text.size();) {
@@ -220,6 +304,6 @@ std::string parametersFileText(const TypistParameters& typist) {
     std::snprintf(line, sizeof line, "P_swap = %.17g\n", typist.P_swap);
     text += line;
   }
-  if (!typist.keyboard.ring) text += "layout = " + typist.keyboard.name + "\n";
+  if (!typist.keyboard.ring) text += "layout = " + valueToWrite(typist.keyboard.name) + "\n";
   return text;
 }

@@ -13,9 +13,16 @@
 // 0: the share of moves that swap two adjacent letters) and "layout = NAME"
 // (ring, the default, qwerty, or the path of a layout file, a relative path
 // being taken from the parameters file's folder).
-// Errors: an unknown name, a value that is not a finite number, a probability
-// outside 0 to 1, a deg_ of 0 or less, a name given twice, a line of another
-// form, an unreadable file, a layout that cannot be read.
+// Numbers are decimal (readDecimal: no hexadecimal, inf or nan); one too
+// small for any double but 0 is 0. A value may stand in double quotes, with
+// \" for a quote, \\ for a backslash and \xNN for any byte: then a '#' or a
+// blank at either end is part of it. A UTF-8 byte order mark at the start is
+// skipped.
+// Errors: an unknown name, a value that is not a number or is beyond the
+// range of double, a probability outside 0 to 1, a deg_ of 0 or less (or
+// one that rounds to 0), a name given twice, a line of another form, a
+// quoted value not closed or with a wrong escape, an unreadable file, a
+// layout that cannot be read.
 #ifndef TYPOSIM_TYPOLAB_PARAMETERS_FILE_H_
 #define TYPOSIM_TYPOLAB_PARAMETERS_FILE_H_
 
@@ -36,8 +43,10 @@ bool loadParameters(const std::string& path, TypistParameters* parameters);
 
 // All six parameters in the file's format, one `name = value` a line, 17
 // significant digits; then "P_swap = x" when it is above 0, and
-// "layout = NAME" (as the user named it) when the keyboard is not the ring,
-// so that a record at the defaults is written as it always was.
+// "layout = NAME" (as the user named it, in quotes where the plain form would
+// not read back: a '#', a blank or quote at either end, a control byte) when
+// the keyboard is not the ring, so that a record at the defaults is written
+// as it always was and every record reads back as itself.
 std::string parametersFileText(const TypistParameters& parameters);
 
 #endif  // TYPOSIM_TYPOLAB_PARAMETERS_FILE_H_

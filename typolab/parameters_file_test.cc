@@ -51,6 +51,10 @@ TEST_F(ParametersFileTest, ReadsValuesOverTheDefaults) {
       // Agreeing at 6 significant digits, the probability holds.
       {"P_hit = 0.123456789\nP_miss = 0.876543\n", {0.2, 0.8, 2, 0.123456789, 0.876543, 2}},
       {"P_hit = 1\nP_moveOn = 0\ndeg_kb = 1e-3\n", {1, 0, 2, 1, 0, 1e-3}},
+      // A byte order mark; a value too small for a normal double, or for
+      // any double but 0; a value in quotes.
+      {"\xef\xbb\xbfP_hit = 1e-310\n", {0.2, 0.8, 2, 1e-310, 1, 2}},
+      {"P_moveOn = 1e-400\nP_hit = \"0.5\" # quoted\n", {1, 0, 2, 0.5, 0.5, 2}},
   };
   for (const GoodCase& c : cases) {
     ModelParameters parameters = {};
@@ -72,7 +76,14 @@ TEST_F(ParametersFileTest, NamesTheFaultAndItsLine) {
       {"deg_kb = 2 3\n", ":1: '2 3' is not a number"},
       {"deg_kb =\n", ":1: '' is not a number"},
       {"deg_kb = nan\n", ":1: 'nan' is not a number"},
-      {"deg_kb = 1e999\n", ":1: '1e999' is not a number"},
+      {"deg_kb = 1e999\n", ":1: '1e999' is too large a number"},
+      {"deg_sp = 1e-400\n",
+       ":1: '1e-400' is too small: it rounds to 0, and deg_sp must be above 0"},
+      {"P_hit = 0x1p-1\n", ":1: '0x1p-1' is not a number"},
+      {"P_hit = 1.0000001\n", ":1: P_hit must be from 0 to 1, not 1.0000001"},
+      {"deg_kb = \"2\n", ":1: a quoted value without its closing quote"},
+      {"deg_kb = \"2\" 3\n", ":1: text after the quoted value"},
+      {"deg_kb = \"\\2\"\n", ":1: a backslash in quotes must start \\\", \\\\ or \\xNN"},
       {"P_hit 0.5\n", ":1: expected 'name = value'"},
       {"\n\nP_hit = 1.5\n", ":3: P_hit must be from 0 to 1, not 1.5"},
       {"P_repeat = -0.1\n", ":1: P_repeat must be from 0 to 1, not -0.1"},
@@ -156,6 +167,22 @@ TEST_F(ParametersFileTest, SwapsAndLayout) {
     EXPECT_FALSE(read(c.first, &typist, &error)) << c.first;
     EXPECT_EQ(c.second, error) << c.first;
   }
+  // Any path reads back from the line written for it, whatever a plain value
+  // would lose: a comment mark, blanks at either end, quotes, controls.
+  const std::string names[] = {"a#b",   " lead", "trail ",    "\"q\"",      "back\\slash",
+                               "tab\t", "cr\r",  "new\nline", "esc\x1b[0m", "caf\xc3\xa9"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(writeFile(folder_.file(name), layout));
+    ASSERT_TRUE(layoutByName(folder_.file(name), "", &typist.keyboard, &error)) << error;
+    text = parametersFileText(typist);
+    EXPECT_EQ(7, std::count(text.begin(), text.end(), '\n')) << text;
+    TypistParameters back;
+    ASSERT_TRUE(read(text, &back, &error)) << text << error;
+    EXPECT_EQ(back.keyboard.name, folder_.file(name));
+    EXPECT_EQ(back.keyboard.layout.centre[25].x, 25.0);
+  }
+  EXPECT_NE(std::string::npos, text.find("/caf\xc3\xa9\n")) << "quoted only where needed";
   EXPECT_FALSE(read("\nlayout = missing.layout\n", &typist, &error));
   EXPECT_EQ(":2: " + folder_.file("missing.layout") + ": cannot open: No such file or directory",
             error);

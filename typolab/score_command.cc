@@ -33,13 +33,16 @@ const char* const kScoreHelp =
     "(from 0) of the wanted letter it was an attempt at, separated by commas, or\n"
     "- when there is none; with P_swap above 0, two letters typed the other way\n"
     "round show as a step back ('the' typed 'teh': 0,2,1). Only the letters a-z\n"
-    "are ever typed; a wanted word's other characters are typed by the\n"
-    "keyboard model's rules for any code.\n"
+    "are ever typed; a wanted word's other characters (a NUL byte too) are\n"
+    "typed by the keyboard model's rules for any code.\n"
     "\n"
     "  --parameters FILE    the model's parameters, in the format that\n"
     "                       'typolab type --help' describes; default: the\n"
     "                       program's defaults\n"
     "  --help               show this help and exit\n"
+    "  --                   end the options: every argument after it is a file,\n"
+    "                       even one beginning with '-' (before it, options may\n"
+    "                       stand before or after the files)\n"
     "\n"
     "A line that is not two words of 1 to 99 characters separated by one tab is\n"
     "reported on standard error ('typolab: input line N: ...') and skipped.\n"
@@ -76,11 +79,11 @@ std::string alignmentText(const StatePath& path) {
 std::string scoreLine(ChannelTables& model, ChannelTables& realised, const std::string& wanted,
                       const std::string& typed) {
   PreparedWord word;
-  prepareWord(realised, wanted.c_str(), &word);
-  double realisedLog = logProbabilityOfTyping(word, typed.c_str());
-  prepareWord(model, wanted.c_str(), &word);
-  double modelLog = logProbabilityOfTyping(word, typed.c_str());
-  StatePath path = mostLikelyStates(word, typed.c_str());
+  prepareWord(realised, wanted, &word);
+  double realisedLog = logProbabilityOfTyping(word, typed);
+  prepareWord(model, wanted, &word);
+  double modelLog = logProbabilityOfTyping(word, typed);
+  StatePath path = mostLikelyStates(word, typed);
   return wanted + "\t" + typed + "\t" + numberText(modelLog) + "\t" + numberText(realisedLog) + "\t" +
          alignmentText(path) + "\n";
 }
