@@ -8,12 +8,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "models/decimal_number.h"
 #include "simulation/prepared_typing.h"
 #include "typolab/command_line.h"
 #include "typolab/input_files.h"
@@ -147,12 +147,12 @@ struct TypeOptions {
   std::vector<std::string> files;
 };
 
-// The decimal number `text` from 0 to 1 (digits, one point, an exponent).
+// The decimal number `text` from 0 to 1.
 bool parseShare(const std::string& text, double* share) {
-  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
-  char* end = nullptr;
-  double value = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || !(value >= 0.0 && value <= 1.0)) return false;
+  double value = 0;
+  DecimalRead read = readDecimal(text, &value);
+  if (read != DecimalRead::kNumber && read != DecimalRead::kUnderflow) return false;
+  if (!(value >= 0.0 && value <= 1.0)) return false;
   *share = value;
   return true;
 }
