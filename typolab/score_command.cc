@@ -34,7 +34,8 @@ const char* const kScoreHelp =
     "- when there is none; with P_swap above 0, two letters typed the other way\n"
     "round show as a step back ('the' typed 'teh': 0,2,1). Only the letters a-z\n"
     "are ever typed; a wanted word's other characters are typed by the\n"
-    "keyboard model's rules for any code.\n"
+    "keyboard model's rules for any code (whose chances can overflow: such a\n"
+    "line is reported).\n"
     "\n"
     "  --parameters FILE    the model's parameters, in the format that\n"
     "                       'typolab type --help' describes; default: the\n"
@@ -72,17 +73,22 @@ std::string alignmentText(const StatePath& path) {
   return text;
 }
 
-// The output line of one pair.
+// The output line of one pair into *line; an empty string, or what is wrong.
 std::string scoreLine(ChannelTables& model, ChannelTables& realised, const std::string& wanted,
-                      const std::string& typed) {
+                      const std::string& typed, std::string* line) {
   PreparedWord word;
-  prepareWord(realised, wanted.c_str(), &word);
-  double realisedLog = logProbabilityOfTyping(word, typed.c_str());
   prepareWord(model, wanted.c_str(), &word);
+  if (!hasFiniteEntries(word)) {
+    return "the model's chances of typing '" + wanted +
+           "' overflow under these parameters (a character other than a-z)";
+  }
   double modelLog = logProbabilityOfTyping(word, typed.c_str());
   StatePath path = mostLikelyStates(word, typed.c_str());
-  return wanted + "\t" + typed + "\t" + numberText(modelLog) + "\t" + numberText(realisedLog) + "\t" +
-         alignmentText(path) + "\n";
+  prepareWord(realised, wanted.c_str(), &word);
+  double realisedLog = logProbabilityOfTyping(word, typed.c_str());
+  *line = wanted + "\t" + typed + "\t" + numberText(modelLog) + "\t" + numberText(realisedLog) +
+          "\t" + alignmentText(path) + "\n";
+  return "";
 }
 
 int scorePairs(const ScoreOptions& options, const TypistParameters& parameters) {
@@ -93,11 +99,11 @@ int scorePairs(const ScoreOptions& options, const TypistParameters& parameters) 
     std::string wanted, typed;
     std::string fault =
         line.tooLong ? tooLongLine() : parsePairLine(line.text, false, &wanted, &typed);
+    if (fault.empty()) fault = scoreLine(model, realised, wanted, typed, answer);
     if (!fault.empty()) {
       reportInputLine(line, fault);
       return false;
     }
-    *answer = scoreLine(model, realised, wanted, typed);
     return true;
   });
 }
