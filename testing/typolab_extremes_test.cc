@@ -180,4 +180,52 @@ TEST_F(TypolabExtremesTest, CorrectsAsScoringEveryWord) {
   }
 }
 
+// The log-likelihood per pair at the start, as fit says it on standard error.
+double startPerPair(const std::string& errors) {
+  std::string::size_type start = errors.find("start ");
+  return start == std::string::npos ? NAN : std::strtod(errors.c_str() + start + 6, nullptr);
+}
+
+// A start whose P_miss is too small to take from P_hit = 1 (1 - 1e-17 rounds
+// to 1) keeps it: the pair a, b is possible (score puts it near e^-40.5), so
+// fit starts from its chance, given that the typing differs in --errors-only
+// (P_miss of the typings of a differ), and writes a file that reads back.
+TEST_F(TypolabExtremesTest, FitStartsFromAComplementTooSmallToTakeFromItsProbability) {
+  const std::string start = "P_miss = 1e-17\nP_moveOn = 1\n";
+  std::string scored = run({"score"}, start, "a\tb\na\ta\n");
+  double ab = std::strtod(fieldsOf(splitLines(scored)[0])[2].c_str(), nullptr);
+  double aa = std::strtod(fieldsOf(splitLines(scored)[1])[2].c_str(), nullptr);
+  ASSERT_NEAR(ab, -40.5, 0.1) << scored;
+  struct FitCase {
+    std::vector<std::string> args;
+    std::string pairs;
+    double startPerPair;
+  } cases[] = {{{"fit"}, "a\tb\na\ta\n", (ab + aa) / 2},
+               {{"fit", "--errors-only"}, "a\tb\n", ab - std::log(1e-17)}};
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    writeFile(folder_.file("start"), start);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--parameters", folder_.file("start")});
+    FilterResult result = runFilterOn(typolab, args, c.pairs);
+    ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+    EXPECT_NEAR(startPerPair(result.errors), c.startPerPair, 1e-9) << result.describe();
+    writeFile(folder_.file("fitted"), result.output);
+    FilterResult readBack =
+        runFilterOn(typolab, {"score", "--parameters", folder_.file("fitted")}, "a\tb\n");
+    EXPECT_TRUE(readBack.exited && readBack.status == 0) << result.output << readBack.describe();
+  }
+}
+
+TEST_F(TypolabExtremesTest, FitNamesTheFirstLineOfAnImpossiblePair) {
+  writeFile(folder_.file("start"), "P_hit = 1\n");
+  FilterResult result = runFilterOn(typolab, {"fit", "--parameters", folder_.file("start")},
+                                    "a\ta\nb\tb\na\tc\nc\tc\na\tb\na\tc\n");
+  EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
+  EXPECT_EQ(result.errors,
+            "typolab: input line 3: a pair impossible under the start parameters (its chance is 0, "
+            "or below the range of double)\n");
+  EXPECT_EQ(result.output, "");
+}
+
 }  // namespace
