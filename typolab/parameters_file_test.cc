@@ -51,6 +51,8 @@ TEST_F(ParametersFileTest, ReadsValuesOverTheDefaults) {
       // Agreeing at 6 significant digits, the probability holds.
       {"P_hit = 0.123456789\nP_miss = 0.876543\n", {0.2, 0.8, 2, 0.123456789, 0.876543, 2}},
       {"P_hit = 1\nP_moveOn = 0\ndeg_kb = 1e-3\n", {1, 0, 2, 1, 0, 1e-3}},
+      // 1 - 1e-17 is 1 in double: the two agree as fit writes them.
+      {"P_hit = 1\nP_miss = 1e-17\n", {0.2, 0.8, 2, 1, 1e-17, 2}},
   };
   for (const GoodCase& c : cases) {
     ModelParameters parameters = {};
@@ -83,6 +85,8 @@ TEST_F(ParametersFileTest, NamesTheFaultAndItsLine) {
        ":2: P_miss = 0.5 disagrees with P_hit = 0.6 (1 - P_hit = 0.4)"},
       {"P_moveOn = 0.7\n\nP_repeat = 0.300001\n",
        ":3: P_repeat = 0.300001 disagrees with P_moveOn = 0.7 (1 - P_moveOn = 0.3)"},
+      {"P_hit = 0.9999995\nP_miss = 1e-9\n",
+       ":2: P_miss = 1e-09 disagrees with P_hit = 1 (1 - P_hit = 5e-07)"},
   };
   for (const auto& c : cases) {
     ModelParameters parameters = defaultModelParameters;
