@@ -135,12 +135,32 @@ TEST_F(TypolabExtremesTest, ReportsAWantedWordWhoseChancesOverflow) {
   EXPECT_EQ(result.output.substr(0, 4), "m\tn\t") << result.describe();
 }
 
-// correct lists what scoring every lexicon word gives: the words the model
-// can type as the typed word, by ln P(typed | w) + ln(1 / lexicon size),
-// best first; never a word whose chance is not a number.
+// Words of 40 to 99 letters a-j drawn by a fixed generator, and typings:
+// their last five letters.
+std::vector<std::string> longWords(int count) {
+  std::vector<std::string> words;
+  unsigned state = 12345;
+  for (int i = 0; i < count; ++i) {
+    std::string word;
+    for (int length = 40 + (i * 37) % 60; length > 0; --length) {
+      state = state * 1103515245u + 12345u;
+      word += static_cast<char>('a' + (state >> 16) % 10);
+    }
+    words.push_back(word);
+  }
+  return words;
+}
+
+// correct lists what scoring every lexicon word gives: the three words the
+// model can type as the typed word of highest ln P(typed | w) + ln(1 /
+// lexicon size), best first; never a word whose chance is not a number, nor one its
+// bounds dropped because they overflowed (deg_sp far below 1, long words).
 TEST_F(TypolabExtremesTest, CorrectsAsScoringEveryWord) {
-  const std::vector<std::string> lexicon = {"ab", "abc", "b", "ba", "zz", longWord()};
-  const std::string typedWords[] = {"ab", "b", "ba", "c", "zz"};
+  std::vector<std::string> lexicon = longWords(16);
+  std::vector<std::string> typedWords = {"ab", "b", "ba", "c", "zz"};
+  for (int i = 0; i < 6; ++i) typedWords.push_back(lexicon[i].substr(lexicon[i].size() - 5));
+  for (const char* word : {"ab", "abc", "b", "ba", "zz"}) lexicon.push_back(word);
+  lexicon.push_back(longWord());
   const char* const parameterFiles[] = {
       "deg_sp = 0.0005\n", "deg_sp = 1e-300\n", "deg_kb = 1e-30\nP_swap = 0.5\n",
       "deg_kb = 1e300\ndeg_sp = 1e300\n", "deg_sp = 1e-300\nlayout = qwerty\n"};
@@ -151,14 +171,13 @@ TEST_F(TypolabExtremesTest, CorrectsAsScoringEveryWord) {
     for (const std::string& word : lexicon) pairs += word + "\t" + typed + "\n";
   }
   writeFile(folder_.file("lexicon"), lexiconText);
-  std::string top = std::to_string(lexicon.size());
   for (const char* parameters : parameterFiles) {
     SCOPED_TRACE(parameters);
     std::vector<std::string> scored = splitLines(run({"score"}, parameters, pairs));
     std::vector<std::string> corrected = splitLines(
-        run({"correct", "--lexicon", folder_.file("lexicon"), "--top", top}, parameters, typedText));
-    ASSERT_EQ(corrected.size(), std::size(typedWords));
-    ASSERT_EQ(scored.size(), std::size(typedWords) * lexicon.size());
+        run({"correct", "--lexicon", folder_.file("lexicon"), "--top", "3"}, parameters, typedText));
+    ASSERT_EQ(corrected.size(), typedWords.size());
+    ASSERT_EQ(scored.size(), typedWords.size() * lexicon.size());
     for (size_t t = 0; t < corrected.size(); ++t) {
       std::vector<std::pair<double, std::string>> expected;
       for (size_t w = 0; w < lexicon.size(); ++w) {
@@ -167,6 +186,7 @@ TEST_F(TypolabExtremesTest, CorrectsAsScoringEveryWord) {
         if (std::isfinite(logChance)) expected.push_back({-logChance, lexicon[w]});
       }
       std::sort(expected.begin(), expected.end());
+      if (expected.size() > 3) expected.resize(3);
       std::vector<std::string> fields = fieldsOf(corrected[t]);
       ASSERT_EQ(fields.size(), 1 + 2 * expected.size()) << corrected[t];
       for (size_t i = 0; i < expected.size(); ++i) {
