@@ -2,6 +2,7 @@
 #include "models/channel_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "models/keyboard_layout.h"
@@ -42,10 +43,10 @@ void buildSpellingTables(const ChannelTables& tables, int n, std::vector<double>
   spelling->assign(n + n * (n + 1), 0.0);
   swaps->assign((n + 1) * (n - 1), 0.0);
   std::vector<double> scratch(2 * n);
-  buildInitialPrTable(tables.parameters, scratch.data(), n);
+  buildFiniteInitialPrTable(tables.parameters, scratch.data(), n);
   takeSplitTable(tables, n, n, scratch, spelling->data(), swaps->data());
   for (int s = 0; s < n; ++s) {
-    buildTransitionPrTable(tables.parameters, scratch.data(), n + 1, s);
+    buildFiniteTransitionPrTable(tables.parameters, scratch.data(), n + 1, s);
     takeSplitTable(tables, n, n + 1, scratch, spelling->data() + n + s * (n + 1),
                    swaps->data() + (n - 1) * (s + 1));
   }
@@ -132,4 +133,12 @@ void prepareWord(ChannelTables& tables, std::string_view word, PreparedWord* pre
     for (int code = 0; code < 26; ++code) prepared->emission[code * n + s] = keys[code];
   }
   prepareSwaps(tables, n, prepared);
+}
+
+bool hasFiniteEntries(const PreparedWord& prepared) {
+  auto finite = [](const std::vector<double>& entries) {
+    return std::all_of(entries.begin(), entries.end(), [](double x) { return std::isfinite(x); });
+  };
+  return finite(prepared.initial) && finite(prepared.into) && finite(prepared.emission) &&
+         finite(prepared.initialSwap) && finite(prepared.intoSwap);
 }

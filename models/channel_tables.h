@@ -22,7 +22,8 @@ enum class TableFlavour {
 
 // The keyboard table of every character code and the spelling tables of
 // every word length under one parameter record, in one flavour, each built
-// on first use and kept (so a realised table's grid is walked once). Not
+// on first use by the finite builders (buildFiniteInitialPrTable and the
+// like, so finite for any parameters the batch paths accept) and kept (so a realised table's grid is walked once). Not
 // for use from two threads at once.
 struct ChannelTables {
   ModelParameters parameters;
@@ -86,5 +87,12 @@ inline int typedCode(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' : 26; }
 // lower-cased as typing does), from `tables`. Costs O(length^2), and the tables' first use of each length and
 // code.
 void prepareWord(ChannelTables& tables, std::string_view word, PreparedWord* prepared);
+
+// Whether every entry of `prepared` is a finite number. It is for a word of
+// letters a-z under any parameters whose probabilities lie from 0 to 1 and
+// whose degrees are finite and above 0; in the model flavour the table of
+// another character (whose weights grow with its negative ring distances)
+// can overflow.
+bool hasFiniteEntries(const PreparedWord& prepared);
 
 #endif  // TYPOSIM_MODELS_CHANNEL_TABLES_H_

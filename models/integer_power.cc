@@ -1,6 +1,8 @@
 // A double raised to an int power by repeated squaring.
 #include "models/integer_power.h"
 
+#include <cmath>
+
 double integerPower(double x, int k) {
   // The magnitude is taken in unsigned arithmetic so that the most negative
   // int has one too.
@@ -14,3 +16,5 @@ double integerPower(double x, int k) {
   }
   return k < 0 ? 1.0 / result : result;
 }
+
+bool isNormalPower(double power) { return std::isnormal(power) && std::isnormal(1.0 / power); }

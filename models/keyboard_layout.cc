@@ -230,7 +230,7 @@ double heaviestDistance(const double distance[26], int wanted, double deg_kb) {
 void buildLayoutKeyboardPrTable(const ModelParameters& parameters, const KeyboardLayout& layout,
                                 char state, double prTable[26]) {
   if (state < 'a' || state > 'z') {
-    buildKeyboardPrTable(parameters, state, prTable);
+    buildFiniteKeyboardPrTable(parameters, state, prTable);
     return;
   }
   int wanted = state - 'a';
@@ -313,7 +313,7 @@ void buildChosenKeyboardPrTable(const ModelParameters& parameters,
                                 const KeyboardLayoutChoice& choice, char state,
                                 double prTable[26]) {
   if (choice.ring) {
-    buildKeyboardPrTable(parameters, state, prTable);
+    buildFiniteKeyboardPrTable(parameters, state, prTable);
   } else {
     buildLayoutKeyboardPrTable(parameters, choice.layout, state, prTable);
   }

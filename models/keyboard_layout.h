@@ -51,7 +51,7 @@ constexpr int layoutLineLengthLimit = 1000;
 // quotient as it is mathematically but keeps them finite for any finite
 // deg_kb > 0 (no overflow, no 0 / 0). A `state` outside 'a' to 'z' (the
 // caller lowers capitals first) is typed by the ring's rules:
-// buildKeyboardPrTable fills the table. Prints nothing.
+// buildFiniteKeyboardPrTable fills the table. Prints nothing.
 void buildLayoutKeyboardPrTable(const ModelParameters& parameters, const KeyboardLayout& layout,
                                 char state, double prTable[26]);
 
@@ -76,8 +76,8 @@ bool layoutByName(const std::string& name, const std::string& folder, KeyboardLa
 // for layoutByName to take a layout path relative to a parameters file.
 std::string folderOfFile(const std::string& path);
 
-// The keyboard table of `state` on the chosen keyboard: buildKeyboardPrTable
-// on the ring, buildLayoutKeyboardPrTable on a layout.
+// The keyboard table of `state` on the chosen keyboard, for the batch paths:
+// buildFiniteKeyboardPrTable on the ring, buildLayoutKeyboardPrTable on a layout.
 void buildChosenKeyboardPrTable(const ModelParameters& parameters,
                                 const KeyboardLayoutChoice& choice, char state, double prTable[26]);
 

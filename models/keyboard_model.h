@@ -18,6 +18,17 @@ int circularDistance(int x, int y);
 // the tables kept for typing, and the ones below.
 void buildKeyboardPrTable(const ModelParameters& parameters, char state, double prTable[26]);
 
+// buildKeyboardPrTable for the batch paths: the same table, bit for bit,
+// wherever every ring weight deg_kb^-d (d = 1 to 13) and their total are
+// normal numbers; otherwise each weight is taken relative to the heaviest,
+// deg_kb^(r - d) with r = 1 when deg_kb >= 1 and r = 13 below, which leaves
+// every quotient as it is mathematically. A letter's table is then a finite
+// distribution for any deg_kb above 0 (a chance below the range of double
+// comes out as 0 or subnormal); the table of another code, whose weights
+// grow with its negative distances, can still overflow. Prints nothing.
+void buildFiniteKeyboardPrTable(const ModelParameters& parameters, char state,
+                                double prTable[26]);
+
 // The probability that `c` is typed when `state` is wanted, under the global
 // record, on the raw codes of any two characters: for a letter `c` and a
 // lower-case `state`, entry c - 'a' of the built table, bit for bit, by the

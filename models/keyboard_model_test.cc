@@ -2,6 +2,7 @@
 // tables for letters and for other characters, and the key it draws.
 #include "models/keyboard_model.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -207,6 +208,58 @@ TEST_F(KeyboardModelTest, CommaIsTypedAsAWithBothReports) {
     CapturedOutput output;
     EXPECT_EQ(typeOneChar(','), 'a') << "seed " << seed;
     EXPECT_EQ(output.text(), expected);
+  }
+}
+
+// The chance of the key at ring distance d (1 to 13) among the misses, from
+// the logarithms of the weights in long double: an account independent of
+// the builders'.
+double missChance(double deg_kb, int d) {
+  long double logDegree = std::log(static_cast<long double>(deg_kb));
+  long double heaviest = deg_kb >= 1.0 ? -logDegree : -13 * logDegree;
+  long double sum = 0.0L;
+  for (int i = 1; i <= 25; ++i) sum += std::exp(-(i <= 13 ? i : 26 - i) * logDegree - heaviest);
+  return static_cast<double>(std::exp(-d * logDegree - heaviest) / sum);
+}
+
+TEST(FiniteKeyboardTableTest, IsThePlainTableWhereItsPowersAreNormal) {
+  ModelParameters parameters = defaultModelParameters;
+  for (double deg_kb : {2.0, 0.5, 1.0, 1e-3, 1e3, 1e-23, 1e23}) {
+    parameters.deg_kb = deg_kb;
+    for (char state : {'a', 'm', 'z', ',', '_', static_cast<char>(-61)}) {
+      SCOPED_TRACE(::testing::Message() << deg_kb << " " << static_cast<int>(state));
+      double plain[26], finite[26];
+      buildKeyboardPrTable(parameters, state, plain);
+      buildFiniteKeyboardPrTable(parameters, state, finite);
+      for (int p = 0; p < 26; ++p) EXPECT_TRUE(sameBits(finite[p], plain[p])) << letter(p);
+    }
+  }
+}
+
+TEST(FiniteKeyboardTableTest, AtExtremeDegreesIsTheModelsChances) {
+  // The plain powers overflow or underflow at each of these (1e-30^-13,
+  // 1e300^-2); every letter's table must still be the model's chances, to
+  // within rounding, summing to 1.
+  ModelParameters parameters = defaultModelParameters;
+  for (double P_hit : {0.6, 0.0, 1.0}) {
+    setHit(parameters, P_hit);
+    for (double deg_kb : {DBL_TRUE_MIN, 1e-310, 1e-300, 1e-30, 1e30, 1e300, DBL_MAX}) {
+      parameters.deg_kb = deg_kb;
+      for (int s = 0; s < 26; ++s) {
+        SCOPED_TRACE(::testing::Message() << P_hit << " " << deg_kb << " " << letter(s));
+        double table[26];
+        buildFiniteKeyboardPrTable(parameters, letter(s), table);
+        double sum = 0.0;
+        for (int p = 0; p < 26; ++p) {
+          int d = ringDistance(s, p);
+          double expected = d == 0 ? P_hit : parameters.P_miss * missChance(deg_kb, d);
+          ASSERT_TRUE(std::isfinite(table[p])) << letter(p);
+          EXPECT_NEAR(table[p], expected, 1e-13 * expected + 4 * DBL_TRUE_MIN) << letter(p);
+          sum += table[p];
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-14);
+      }
+    }
   }
 }
 

@@ -109,7 +109,9 @@ struct ChainBounds {
   // for all letter states j < k, and initial[k] <= initial[j] r^(k - j) for
   // j < k (the skips fall off as a power, so r is the power's base, raised a
   // little against rounding); -1 when no finite ratio holds (a table with a
-  // 0 before a skip it allows).
+  // 0 before a skip it allows), or when its powers up to the word's length
+  // pass 2^256, so that the bounds built on them could overflow (deg_sp far
+  // below 1 for a long word).
   double skipRatio;
   // aheadEnds[d * (length + 1) + m], with a skip ratio r, for d = 0 to n:
   // the sum over letter states j >= d of r^(j - d) ends[j][m].
@@ -155,7 +157,9 @@ double skipRatioOf(const ChainBounds& chain) {
   for (int j = 0; j < chain.n; ++j) {
     ratio = largestRatio(chain.rows + j * (chain.n + 1), j + 1, chain.n, ratio);
   }
-  return ratio < 0.0 ? -1.0 : ratio * (1.0 + 1e-12);
+  if (ratio < 0.0) return -1.0;
+  ratio *= 1.0 + 1e-12;
+  return std::pow(ratio, chain.n) <= 0x1p256 ? ratio : -1.0;
 }
 
 void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {

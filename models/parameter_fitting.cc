@@ -238,8 +238,18 @@ void addCountsOf(const PreparedWord& word, const std::string& wanted, const std:
   addPairCountsWithSwaps(word, wanted, typed, *passes, weight, counts);
 }
 
-// log(1 - e^logP) without cancellation.
-double logOfComplement(double logProbability) { return std::log(-std::expm1(logProbability)); }
+// Below this share of typings other than the word, 1 - P(w|w) keeps fewer
+// than 33 of its 53 bits, and the share is summed term by term instead.
+constexpr double cancellingShare = 0x1p-20;
+
+// The chance that the word of `word`, `wanted`, is typed as anything else,
+// given the log of its chance of being typed right: -expm1 of that, without
+// cancellation, while it is not small; otherwise summed over each first
+// departure from the word (probabilityOfOtherTyping).
+double chanceOfOtherTyping(const PreparedWord& word, const std::string& wanted, double logSame) {
+  double other = -std::expm1(logSame);
+  return other < cancellingShare ? probabilityOfOtherTyping(word, wanted.c_str()) : other;
+}
 
 // The pairs grouped by wanted word: each word's pairs, and how many pairs
 // (by count) want it.
@@ -283,11 +293,11 @@ double expectation(const TypistParameters& parameters, const std::vector<WordGro
     }
     if (!errorsOnly) continue;
     double logSame = forwardRows(word, group.wanted, &passes);
-    logLikelihood -= group.count * logOfComplement(logSame);
+    double other = chanceOfOtherTyping(word, group.wanted, logSame);
+    logLikelihood -= group.count * std::log(other);
     if (counts == nullptr || logSame == minusInfinity) continue;
     double same = std::exp(logSame);
-    addCountsOf(word, group.wanted, group.wanted, &passes,
-                group.count * same / -std::expm1(logSame), counts);
+    addCountsOf(word, group.wanted, group.wanted, &passes, group.count * same / other, counts);
   }
   return logLikelihood;
 }
@@ -394,6 +404,14 @@ bool hasSkipChoices(const ExpectedCounts& counts) {
   return false;
 }
 
+// 1 - probability, or `share` (the complement as counted or given) where
+// that difference rounds to 0 but the share is above 0: a probability of 1
+// that stands for 1 - 1e-17, say, keeps its complement.
+double complementOf(double probability, double share) {
+  double complement = 1.0 - probability;
+  return complement == 0.0 && share > 0.0 ? share : complement;
+}
+
 // The parameters that maximise the expected complete log-likelihood; those
 // the counts say nothing about keep their values.
 TypistParameters maximisation(const TypistParameters& typist, const ExpectedCounts& counts,
@@ -404,8 +422,10 @@ TypistParameters maximisation(const TypistParameters& typist, const ExpectedCoun
   onBounds->clear();
   bool onBound = false;
   double presses = keyPresses(counts);
+  double misses = 0.0;
+  for (int d = 1; d <= 13; ++d) misses += counts.keyDistance[d];
   if (presses > 0.0) next.P_hit = counts.keyDistance[0] / presses;
-  if (presses > counts.keyDistance[0]) {
+  if (misses > 0.0) {
     next.deg_kb = maximisingDegree(
         [&](double x) {
           return keyboard.ring ? keyboardSlope(counts, x) : layoutSlope(counts, keyboard.layout, x);
@@ -420,10 +440,12 @@ TypistParameters maximisation(const TypistParameters& typist, const ExpectedCoun
     next.deg_sp = maximisingDegree([&](double x) { return spellingSlope(counts, x); }, &onBound);
     if (onBound) onBounds->push_back("deg_sp");
   }
-  if (next.P_hit == 0.0 || next.P_hit == 1.0) onBounds->push_back("P_hit");
-  if (next.P_moveOn == 0.0 || next.P_moveOn == 1.0) onBounds->push_back("P_moveOn");
-  next.P_miss = 1.0 - next.P_hit;
-  next.P_repeat = 1.0 - next.P_moveOn;
+  double turns = counts.repeats + counts.moves;
+  next.P_miss = complementOf(next.P_hit, presses > 0.0 ? misses / presses : typist.model.P_miss);
+  next.P_repeat =
+      complementOf(next.P_moveOn, turns > 0.0 ? counts.repeats / turns : typist.model.P_repeat);
+  if (next.P_hit == 0.0 || next.P_miss == 0.0) onBounds->push_back("P_hit");
+  if (next.P_moveOn == 0.0 || next.P_repeat == 0.0) onBounds->push_back("P_moveOn");
   if (typist.P_swap > 0.0 && counts.swappable > 0.0) {
     nextTypist.P_swap = counts.swaps / counts.swappable;
     if (nextTypist.P_swap == 0.0 || nextTypist.P_swap == 1.0) onBounds->push_back("P_swap");
@@ -448,8 +470,8 @@ FitResult fitParameters(const TypistParameters& start, const std::vector<TypingP
   std::vector<WordGroup> groups = groupsOf(pairs, settings.errorsOnly);
   FitResult result;
   TypistParameters current = start;
-  current.model.P_miss = 1.0 - start.model.P_hit;
-  current.model.P_repeat = 1.0 - start.model.P_moveOn;
+  current.model.P_miss = complementOf(start.model.P_hit, start.model.P_miss);
+  current.model.P_repeat = complementOf(start.model.P_moveOn, start.model.P_repeat);
   result.iterations = 0;
   ExpectedCounts counts;
   double logLikelihood = expectation(current, groups, settings.errorsOnly, &counts);

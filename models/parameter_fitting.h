@@ -29,9 +29,11 @@ constexpr double maxFittedDegree = 1e3;
 // natural logarithms, each pair counted `count` times. With `errorsOnly`
 // each pair's term is log(P(typed | wanted) / (1 - P(wanted | wanted))), the
 // likelihood given that the typing differs from the word, the denominator
-// taken as log(-expm1(log P(wanted | wanted))) so no digits cancel; pairs
-// whose typing equals the word are then left out. -infinity when a pair is
-// impossible.
+// taken as log(-expm1(log P(wanted | wanted))) so no digits cancel, or,
+// where -expm1 gives less than 2^-20 and so keeps too few of its bits, as
+// the sum over the typings' first departures from the word
+// (probabilityOfOtherTyping); pairs whose typing equals the word are then
+// left out. -infinity when a pair is impossible.
 double logLikelihoodOfPairs(const ModelParameters& parameters, const std::vector<TypingPair>& pairs,
                             bool errorsOnly);
 // The same with swaps, on the parameters' keyboard.
@@ -50,7 +52,10 @@ struct FitSettings {
 };
 
 struct FitResult {
-  ModelParameters parameters;  // P_miss = 1 - P_hit, P_repeat = 1 - P_moveOn
+  // P_miss = 1 - P_hit and P_repeat = 1 - P_moveOn, except where that
+  // difference is 0 while the expected misses (repeats) are not: then their
+  // share of the key presses (of the moves).
+  ModelParameters parameters;
   TypistParameters typist;     // the same with P_swap and the start's keyboard
   double startLogLikelihood;
   double endLogLikelihood;
@@ -61,8 +66,9 @@ struct FitResult {
   std::vector<std::string> onBounds;
 };
 
-// Fits P_hit, deg_kb, P_moveOn and deg_sp from `start` (whose other fields
-// are replaced by the complements). Each iteration takes the expected
+// Fits P_hit, deg_kb, P_moveOn and deg_sp from `start` (whose P_miss and
+// P_repeat are replaced by 1 - P_hit and 1 - P_moveOn, unless that difference
+// is 0 and theirs is not: P_hit = 1 beside P_miss = 1e-17). Each iteration takes the expected
 // counts of hits and of each key distance, of repeats and of each skip
 // length (by the number of states ahead), from a forward-backward pass over
 // every pair, and maximises each parameter on them: P_hit and P_moveOn in
@@ -72,8 +78,8 @@ struct FitResult {
 // expected number of them, P(w|w) / (1 - P(w|w)) per pair (the expectation
 // maximisation of truncated data). Either way the log-likelihood never falls
 // from one iteration to the next. Requires every pair possible under
-// `start` (true whenever 0 < P_hit < 1 and the degrees are finite and above
-// 0).
+// `start`, a chance below the range of double counting as impossible;
+// otherwise the start's log-likelihood is -infinity and nothing is fitted.
 FitResult fitParameters(const ModelParameters& start, const std::vector<TypingPair>& pairs,
                         const FitSettings& settings);
 

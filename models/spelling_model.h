@@ -17,6 +17,17 @@ void buildInitialPrTable(const ModelParameters& parameters, double* table, int n
 void buildTransitionPrTable(const ModelParameters& parameters, double* table, int size,
                             int currentState);
 
+// The two builders above for the batch paths: the same tables, bit for bit,
+// wherever every weight deg_sp^-k they divide and their sum are normal
+// numbers; otherwise each weight is taken relative to the heaviest,
+// deg_sp^(r - k) with r = 1 when deg_sp >= 1 and r the farthest state
+// ahead below, which leaves every quotient as it is mathematically. The
+// tables are then finite distributions for any deg_sp above 0 and any word
+// length (a chance below the range of double comes out as 0 or subnormal).
+void buildFiniteInitialPrTable(const ModelParameters& parameters, double* table, int n);
+void buildFiniteTransitionPrTable(const ModelParameters& parameters, double* table, int size,
+                                  int currentState);
+
 // Splits the moves of a table that the builders above filled, for an
 // n-letter word, by transpositions: each move into a letter state j < n - 1
 // (one with a next letter) keeps 1 - P_swap of its weight, and entry size + j

@@ -1,6 +1,8 @@
 // Tests of the spelling model's initial and transition tables.
 #include "models/spelling_model.h"
 
+#include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "models/parameters.h"
 #include "testing/captured_output.h"
 #include "testing/default_parameters.h"
+#include "testing/same_bits.h"
 
 namespace {
 
@@ -104,6 +107,76 @@ TEST_F(SpellingModelTest, LastLetterMovesOnToTheEndWithExactlyPMoveOn) {
     getTransitionPrTable(table.data(), size, size - 2);
     EXPECT_EQ(table[size - 2], modelParameters.P_repeat);
     EXPECT_EQ(table[size - 1], modelParameters.P_moveOn);
+  }
+}
+
+// The finite builders' table: the initial table of n letters (currentState
+// kInitial) or the transition table of an n-letter word from currentState.
+std::vector<double> finiteTable(const ModelParameters& parameters, int n, int currentState) {
+  std::vector<double> table(n + 1);
+  if (currentState == kInitial) {
+    buildFiniteInitialPrTable(parameters, table.data(), n);
+    table.resize(n);
+  } else {
+    buildFiniteTransitionPrTable(parameters, table.data(), n + 1, currentState);
+  }
+  return table;
+}
+
+// The chance of moving k of `ahead` states ahead, from the logarithms of the
+// weights in long double: an account independent of the builders'.
+double skipChance(double deg_sp, int k, int ahead) {
+  long double logDegree = std::log(static_cast<long double>(deg_sp));
+  long double heaviest = deg_sp >= 1.0 ? -logDegree : -ahead * logDegree;
+  long double sum = 0.0L;
+  for (int i = 1; i <= ahead; ++i) sum += std::exp(-i * logDegree - heaviest);
+  return static_cast<double>(std::exp(-k * logDegree - heaviest) / sum);
+}
+
+TEST_F(SpellingModelTest, FiniteTablesAreThePlainOnesWhereTheirPowersAreNormal) {
+  ModelParameters parameters = defaultModelParameters;
+  for (double deg_sp : {2.0, 0.5, 1.0, 1e-3, 1e3, 1.7}) {
+    parameters.deg_sp = deg_sp;
+    for (int n : {1, 2, 7, 99}) {
+      for (int state : {kInitial, 0, n - 1}) {
+        SCOPED_TRACE(::testing::Message() << deg_sp << " " << n << " " << state);
+        std::vector<double> plain(n + 1);
+        if (state == kInitial) {
+          buildInitialPrTable(parameters, plain.data(), n);
+          plain.resize(n);
+        } else {
+          buildTransitionPrTable(parameters, plain.data(), n + 1, state);
+        }
+        std::vector<double> finite = finiteTable(parameters, n, state);
+        for (size_t j = 0; j < plain.size(); ++j) EXPECT_TRUE(sameBits(finite[j], plain[j])) << j;
+      }
+    }
+  }
+}
+
+TEST_F(SpellingModelTest, FiniteTablesAtExtremeDegreesAreTheModelsChances) {
+  // The plain powers overflow or underflow at each of these for long words
+  // (0.0005^-99, 1e-300^-2, 1e300^-2); the tables must still be the model's
+  // chances, to within rounding, summing to 1 and P_moveOn.
+  ModelParameters parameters = defaultModelParameters;
+  for (double deg_sp : {DBL_TRUE_MIN, 1e-310, 1e-300, 1e-30, 0.0005, 0.9, 1e30, 1e300, DBL_MAX}) {
+    parameters.deg_sp = deg_sp;
+    for (int n : {1, 2, 12, 99}) {
+      for (int state : {kInitial, 0, n / 2}) {
+        SCOPED_TRACE(::testing::Message() << deg_sp << " " << n << " " << state);
+        std::vector<double> table = finiteTable(parameters, n, state);
+        int first = state == kInitial ? 0 : state + 1;
+        double share = state == kInitial ? 1.0 : parameters.P_moveOn;
+        double sum = 0.0;
+        for (size_t j = first; j < table.size(); ++j) {
+          double expected = share * skipChance(deg_sp, j + 1 - first, table.size() - first);
+          ASSERT_TRUE(std::isfinite(table[j])) << j;
+          EXPECT_NEAR(table[j], expected, 1e-13 * expected + 4 * DBL_TRUE_MIN) << j;
+          sum += table[j];
+        }
+        EXPECT_NEAR(sum, share, 1e-14);
+      }
+    }
   }
 }
 

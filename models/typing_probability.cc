@@ -481,3 +481,77 @@ StatePath mostLikelyStates(const TypistParameters& parameters, const char* word,
   prepareWord(tables, word, &prepared);
   return mostLikelyStates(prepared, typed);
 }
+
+namespace {
+
+// A word's own typing read against its tables: the chance that state s types
+// the word's letter i, and that it types any other key.
+struct OwnTyping {
+  const PreparedWord& word;
+  const char* letters;
+
+  double hit(int i, int s) const { return word.emission[typedCode(letters[i]) * word.n + s]; }
+  double miss(int i, int s) const {
+    double sum = 0.0;
+    for (int code = 0; code < 26; ++code) {
+      if (code != typedCode(letters[i])) sum += word.emission[code * word.n + s];
+    }
+    return sum;
+  }
+};
+
+// Adds to *other the moves of weight `move` into letter state t that type
+// key i, when that departs from the word, and to `into` (the chances of
+// having typed i + 1 letters of it) those that do not.
+void addPlainMove(const OwnTyping& own, int i, int t, double move, double* other,
+                  double* into) {
+  if (i == own.word.n) {
+    *other += move;
+    return;
+  }
+  *other += move * own.miss(i, t);
+  into[t] += move * own.hit(i, t);
+}
+
+// The same for a swap into j: keys i and i + 1 from states j + 1 and j,
+// landing on j + 1 with i + 2 letters typed (`into`).
+void addSwapMove(const OwnTyping& own, int i, int j, double move, double* other, double* into) {
+  if (i + 1 >= own.word.n) {
+    *other += move;
+    return;
+  }
+  double first = own.hit(i, j + 1);
+  *other += move * (own.miss(i, j + 1) + first * own.miss(i + 1, j));
+  into[j + 1] += move * first * own.hit(i + 1, j);
+}
+
+}  // namespace
+
+double probabilityOfOtherTyping(const PreparedWord& prepared, const char* word) {
+  int n = prepared.n;
+  OwnTyping own{prepared, word};
+  // typedSoFar[i * n + s]: the chance of having typed the word's first i
+  // letters and standing on letter state s.
+  std::vector<double> typedSoFar((n + 1) * n, 0.0);
+  double other = 0.0;
+  for (int t = 0; t < n; ++t) addPlainMove(own, 0, t, prepared.initial[t], &other, &typedSoFar[n]);
+  for (int j = 0; prepared.swaps && j + 1 < n; ++j) {
+    addSwapMove(own, 0, j, prepared.initialSwap[j], &other, &typedSoFar[2 * n]);
+  }
+  for (int i = 1; i <= n; ++i) {
+    for (int s = 0; s < n; ++s) {
+      double chance = typedSoFar[i * n + s];
+      if (chance == 0.0) continue;
+      if (i < n) other += chance * prepared.into[n * n + s];
+      double* next = i < n ? &typedSoFar[(i + 1) * n] : nullptr;
+      for (int t = s; t < n; ++t) {
+        addPlainMove(own, i, t, chance * prepared.into[t * n + s], &other, next);
+      }
+      double* afterNext = i + 1 < n ? &typedSoFar[(i + 2) * n] : nullptr;
+      for (int j = s; prepared.swaps && j + 1 < n; ++j) {
+        addSwapMove(own, i, j, chance * prepared.intoSwap[j * n + s], &other, afterNext);
+      }
+    }
+  }
+  return other;
+}

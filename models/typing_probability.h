@@ -89,6 +89,18 @@ double logProbabilityOfTyping(const ModelParameters& parameters, const char* wor
 double logProbabilityOfTyping(const TypistParameters& parameters, const char* word,
                               const char* typed, TableFlavour flavour);
 
+// The probability that a typist who wants the word that `prepared` holds,
+// `word` (its letters a-z), types anything but `word` itself: the sum over
+// each first departure from it, a key other than the word's next letter,
+// the end before its last letter, or a key after it (a swap departs where
+// either of its keys does). Each term multiplies entries of the tables and
+// sums of a table's other entries, so no digits cancel where the word is
+// typed right almost for certain, as they do in 1 - P(word | word). Equals
+// that difference for tables whose rows sum to 1 (the model flavour's
+// tables of a word of letters). Costs O(n^2 (n + 26)) for n letters.
+// Prints nothing.
+double probabilityOfOtherTyping(const PreparedWord& prepared, const char* word);
+
 // mostLikelyStates for the word that `prepared` holds, with columns rescaled
 // as in logProbabilityOfTyping (by their largest entry): the same path and
 // tie rule, logProbability finite wherever the path is possible, and

@@ -181,4 +181,51 @@ TEST(TypingProbabilitySwapsTest, TheSwapShowsInTheMostLikelyPath) {
   EXPECT_TRUE(std::is_sorted(path.states.begin(), path.states.end()));
 }
 
+// The chance of typing anything but the word, against every typed string
+// of every path where the typist never repeats (so no path types more
+// letters than the word has), with the word typed right all but 1e-17 of
+// the time; and against 1 - P(word | word) where that keeps its digits.
+TEST(TypingProbabilitySwapsTest, OtherTypingsSumToWhatTheWordLeaves) {
+  for (double deg_sp : {3.0, 1e300}) {
+    for (double P_swap : {0.0, 1e-9, 0.2}) {
+      for (bool qwerty : {false, true}) {
+        TypistParameters parameters = typist(1.0, 1.0, P_swap, qwerty);
+        parameters.model.P_miss = 1e-17;
+        parameters.model.deg_sp = deg_sp;
+        ChannelTables channel;
+        startChannelTables(parameters, TableFlavour::kModel, &channel);
+        for (std::string word : {"a", "ab", "the"}) {
+          SCOPED_TRACE(word + " deg_sp " + std::to_string(deg_sp) + " P_swap " +
+                       std::to_string(P_swap) + " on " + parameters.keyboard.name);
+          int n = static_cast<int>(word.size());
+          WordTables tables = tablesOf(parameters, word, TableFlavour::kModel);
+          std::vector<Path> paths;
+          extend(tables, -1, {{}, 1.0}, n, &paths);
+          double other = 0.0;
+          for (const std::string& typed : stringsOver("abcdefghijklmnopqrstuvwxyz", n)) {
+            if (typed == word) continue;
+            for (const Path& path : paths) {
+              if (path.attempts.size() == typed.size()) other += chanceOf(tables, path, typed);
+            }
+          }
+          PreparedWord prepared;
+          prepareWord(channel, word.c_str(), &prepared);
+          EXPECT_TRUE(near(probabilityOfOtherTyping(prepared, word.c_str()), other))
+              << probabilityOfOtherTyping(prepared, word.c_str()) << " " << other;
+        }
+      }
+    }
+  }
+  for (const TypistParameters& parameters : {typist(0.6, 0.8, 0.1, false), typist(0.9, 0.7, 0.0, true)}) {
+    ChannelTables channel;
+    startChannelTables(parameters, TableFlavour::kModel, &channel);
+    for (std::string word : {"a", "eel", "typewriter"}) {
+      PreparedWord prepared;
+      prepareWord(channel, word.c_str(), &prepared);
+      double left = -std::expm1(logProbabilityOfTyping(prepared, word.c_str()));
+      EXPECT_TRUE(near(probabilityOfOtherTyping(prepared, word.c_str()), left)) << word;
+    }
+  }
+}
+
 }  // namespace

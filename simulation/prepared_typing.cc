@@ -39,11 +39,11 @@ void prepareSpellingTables(const TypistParameters& typist, PreparedTyping* table
   tables->transition.resize(count);
   int start = 0;
   for (int n = 1; n <= maxPreparedWordLength; ++n) {
-    buildInitialPrTable(parameters, prTable, n);
+    buildFiniteInitialPrTable(parameters, prTable, n);
     prepareSplitTable(typist.P_swap, n, prTable, n, &tables->initial[n - 1]);
     tables->transitionStart[n] = start;
     for (int state = 0; state < n; ++state) {
-      buildTransitionPrTable(parameters, prTable, n + 1, state);
+      buildFiniteTransitionPrTable(parameters, prTable, n + 1, state);
       prepareSplitTable(typist.P_swap, n, prTable, n + 1, &tables->transition[start + state]);
     }
     start += n;

@@ -30,9 +30,10 @@ struct PreparedTyping {
 
 // Prepares every table for `parameters`: the keyboard tables on its
 // keyboard, and the spelling tables split by its swaps (splitSwapMoves) when
-// P_swap is above 0. Prints nothing.
+// P_swap is above 0, each from the finite builders (typeOneWord's tables
+// wherever those are normal numbers). Prints nothing.
 void prepareTyping(const TypistParameters& parameters, PreparedTyping* tables);
-// The same on the ring without swaps: typeOneWord's tables.
+// The same on the ring without swaps.
 void prepareTyping(const ModelParameters& parameters, PreparedTyping* tables);
 
 // The transition table from `state` (0 <= state < n) of an n-letter word.

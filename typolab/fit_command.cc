@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -65,7 +66,8 @@ const char* const kFitHelp =
     "\n"
     "Exit status: 0 on success, 1 when an input or output failed or a line was\n"
     "not a pair, 2 for a wrong command line or parameters file, or start\n"
-    "parameters under which some pair is impossible.\n";
+    "parameters under which some pair is impossible (the first such line is\n"
+    "named).\n";
 
 struct FitOptions {
   bool help = false;
@@ -104,10 +106,12 @@ std::string layoutNameToWrite(const std::string& name, const std::string& folder
   return path.lexically_normal().string();
 }
 
-// The pairs of the input, identical ones merged with their count; false
-// after reporting every line that is not a pair or an input that failed.
-bool readPairs(const FitOptions& options, std::vector<TypingPair>* pairs) {
-  std::map<std::pair<std::string, std::string>, double> counts;
+// The pairs of the input, identical ones merged with their count, and the
+// number of the first line of each; false after reporting every line that
+// is not a pair or an input that failed.
+bool readPairs(const FitOptions& options, std::vector<TypingPair>* pairs,
+               std::vector<long>* firstLines) {
+  std::map<std::pair<std::string, std::string>, std::pair<double, long>> counts;
   bool faulty = false;
   bool readAll = forEachInputLine(
       options.files,
@@ -120,13 +124,28 @@ bool readPairs(const FitOptions& options, std::vector<TypingPair>* pairs) {
           faulty = true;
           return;
         }
-        counts[{wanted, typed}] += 1.0;
+        auto entry = counts.insert({{wanted, typed}, {0.0, line.number}}).first;
+        entry->second.first += 1.0;
       },
       nullptr);
   for (const auto& entry : counts) {
-    pairs->push_back({entry.first.first, entry.first.second, entry.second});
+    pairs->push_back({entry.first.first, entry.first.second, entry.second.first});
+    firstLines->push_back(entry.second.second);
   }
   return !faulty && readAll;
+}
+
+// Names the first line whose pair is impossible under `start`.
+void reportImpossiblePair(const TypistParameters& start, const std::vector<TypingPair>& pairs,
+                          const std::vector<long>& firstLines, bool errorsOnly) {
+  long first = 0;
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    bool impossible = logLikelihoodOfPairs(start, {pairs[i]}, errorsOnly) == -HUGE_VAL;
+    if (impossible && (first == 0 || firstLines[i] < first)) first = firstLines[i];
+  }
+  printMessage("input line " + std::to_string(first) +
+               ": a pair impossible under the start parameters (its chance is 0, or below the "
+               "range of double)");
 }
 
 // The number of pairs the likelihood counts.
@@ -159,7 +178,8 @@ void reportFit(const FitResult& fit, double counted, double leftOut) {
 
 int fitPairs(const FitOptions& options, const TypistParameters& start) {
   std::vector<TypingPair> pairs;
-  if (!readPairs(options, &pairs)) return kStatusFailure;
+  std::vector<long> firstLines;
+  if (!readPairs(options, &pairs, &firstLines)) return kStatusFailure;
   double counted = pairsCounted(pairs, options.errorsOnly);
   if (counted == 0) {
     printMessage("no pairs to fit");
@@ -176,7 +196,7 @@ int fitPairs(const FitOptions& options, const TypistParameters& start) {
   FitResult fit = fitParameters(start, pairs, settings);
   if (terminal) std::fputs("\n", stderr);
   if (!(fit.startLogLikelihood > -1e308)) {
-    printMessage("a pair is impossible under the start parameters");
+    reportImpossiblePair(start, pairs, firstLines, options.errorsOnly);
     return kStatusUsage;
   }
   reportFit(fit, counted, pairsCounted(pairs, false) - counted);

@@ -189,6 +189,7 @@ std::string settlePair(const GivenValues& given, int index, int complement,
   if (hasComplement && !hasProbability) *probability = 1 - *rest;
   if (!hasProbability || !hasComplement) return "";
   if (sixDigits(1 - given.value[index]) == sixDigits(given.value[complement])) return "";
+  if (1 - given.value[complement] == given.value[index]) return "";  // P_hit = 1, P_miss = 1e-17
   *faultLine = std::max(given.line[index], given.line[complement]);
   return std::string(parameterNames[complement]) + " = " + sixDigits(given.value[complement]) +
          " disagrees with " + parameterNames[index] + " = " + sixDigits(given.value[index]) +

@@ -7,8 +7,10 @@
 // interactive dialogs do, and a complement given alone sets its probability
 // to 1 minus it. A probability and its complement given both must agree at 6
 // significant digits (1 - P_hit against P_miss, as the Z command shows
-// them); both values then hold as given, so a file written from a record
-// reads back to that very record.
+// them), or the probability must be exactly 1 minus the complement in
+// double arithmetic (P_hit = 1 beside P_miss = 1e-17); both values then
+// hold as given, so a file written from a record reads back to that very
+// record.
 // Two more lines are the batch model's own: "P_swap = x" (0 to 1, default
 // 0: the share of moves that swap two adjacent letters) and "layout = NAME"
 // (ring, the default, qwerty, or the path of a layout file, a relative path

@@ -55,6 +55,8 @@ TEST_F(ParametersFileTest, ReadsValuesOverTheDefaults) {
       // any double but 0; a value in quotes.
       {"\xef\xbb\xbfP_hit = 1e-310\n", {0.2, 0.8, 2, 1e-310, 1, 2}},
       {"P_moveOn = 1e-400\nP_hit = \"0.5\" # quoted\n", {1, 0, 2, 0.5, 0.5, 2}},
+      // 1 - 1e-17 is 1 in double: the two agree as fit writes them.
+      {"P_hit = 1\nP_miss = 1e-17\n", {0.2, 0.8, 2, 1, 1e-17, 2}},
   };
   for (const GoodCase& c : cases) {
     ModelParameters parameters = {};
@@ -94,6 +96,8 @@ TEST_F(ParametersFileTest, NamesTheFaultAndItsLine) {
        ":2: P_miss = 0.5 disagrees with P_hit = 0.6 (1 - P_hit = 0.4)"},
       {"P_moveOn = 0.7\n\nP_repeat = 0.300001\n",
        ":3: P_repeat = 0.300001 disagrees with P_moveOn = 0.7 (1 - P_moveOn = 0.3)"},
+      {"P_hit = 0.9999995\nP_miss = 1e-9\n",
+       ":2: P_miss = 1e-09 disagrees with P_hit = 1 (1 - P_hit = 5e-07)"},
   };
   for (const auto& c : cases) {
     ModelParameters parameters = defaultModelParameters;

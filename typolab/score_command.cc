@@ -34,7 +34,8 @@ const char* const kScoreHelp =
     "- when there is none; with P_swap above 0, two letters typed the other way\n"
     "round show as a step back ('the' typed 'teh': 0,2,1). Only the letters a-z\n"
     "are ever typed; a wanted word's other characters (a NUL byte too) are\n"
-    "typed by the keyboard model's rules for any code.\n"
+    "typed by the keyboard model's rules for any code (whose chances can\n"
+    "overflow: such a line is reported).\n"
     "\n"
     "  --parameters FILE    the model's parameters, in the format that\n"
     "                       'typolab type --help' describes; default: the\n"
@@ -75,17 +76,22 @@ std::string alignmentText(const StatePath& path) {
   return text;
 }
 
-// The output line of one pair.
+// The output line of one pair into *line; an empty string, or what is wrong.
 std::string scoreLine(ChannelTables& model, ChannelTables& realised, const std::string& wanted,
-                      const std::string& typed) {
+                      const std::string& typed, std::string* line) {
   PreparedWord word;
-  prepareWord(realised, wanted, &word);
-  double realisedLog = logProbabilityOfTyping(word, typed);
   prepareWord(model, wanted, &word);
+  if (!hasFiniteEntries(word)) {
+    return "the model's chances of typing '" + wanted +
+           "' overflow under these parameters (a character other than a-z)";
+  }
   double modelLog = logProbabilityOfTyping(word, typed);
   StatePath path = mostLikelyStates(word, typed);
-  return wanted + "\t" + typed + "\t" + numberText(modelLog) + "\t" + numberText(realisedLog) + "\t" +
-         alignmentText(path) + "\n";
+  prepareWord(realised, wanted, &word);
+  double realisedLog = logProbabilityOfTyping(word, typed);
+  *line = wanted + "\t" + typed + "\t" + numberText(modelLog) + "\t" + numberText(realisedLog) +
+          "\t" + alignmentText(path) + "\n";
+  return "";
 }
 
 int scorePairs(const ScoreOptions& options, const TypistParameters& parameters) {
@@ -96,11 +102,11 @@ int scorePairs(const ScoreOptions& options, const TypistParameters& parameters) 
     std::string wanted, typed;
     std::string fault =
         line.tooLong ? tooLongLine() : parsePairLine(line.text, false, &wanted, &typed);
+    if (fault.empty()) fault = scoreLine(model, realised, wanted, typed, answer);
     if (!fault.empty()) {
       reportInputLine(line, fault);
       return false;
     }
-    *answer = scoreLine(model, realised, wanted, typed);
     return true;
   });
 }
