@@ -907,7 +907,8 @@ std::vector<Correction> correctFromLexicon(const Lexicon& lexicon, ChannelTables
 std::vector<Correction> correctExhaustively(const Lexicon& lexicon, ChannelTables& tables,
                                             const std::string& typed, int k) {
   BestWords best = startBestWords(k, typed);
-  if (k <= 0) return {};
+  // A NUL byte, which no key types, would end the typing early.
+  if (k <= 0 || typed.find('\0') != std::string::npos) return {};
   for (size_t w = 0; w < lexicon.words.size(); ++w) {
     int word = static_cast<int>(w);
     offer(best, {word, scoreOf(lexicon, tables, typed, word, &best.prepared)});

@@ -167,6 +167,9 @@ TEST(LexiconCorrectionTest, CorrectsOnlyToLetterWordsAndOnlyLetterTypings) {
   EXPECT_EQ(lexicon.words[best[0].word], "his");
   EXPECT_TRUE(correctFromLexicon(lexicon, tables, "h1s", 5).empty());
   EXPECT_TRUE(correctFromLexicon(lexicon, tables, "", 5).empty());
+  // A NUL byte is no key's, not the end of the typing.
+  EXPECT_TRUE(correctFromLexicon(lexicon, tables, std::string("his\0", 4), 5).empty());
+  EXPECT_TRUE(correctExhaustively(lexicon, tables, std::string("his\0", 4), 5).empty());
 }
 
 }  // namespace
