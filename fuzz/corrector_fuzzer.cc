@@ -41,10 +41,10 @@ const int kLongerBy = 7;
 
 // The power coefficients above 0, as typolab takes them; tinier deg_sp
 // (1e-300) gives tables that are not a number, so none is drawn here.
-const double degSpChoices[8] = {2.0, 0.001, 1e-9, 0.7, 4.0, 30.0, 300.0, 1e300};
-const double hitChoices[4] = {0.6, 0.0, 1.0, 0.97};
-const double moveOnChoices[4] = {0.8, 0.2, 1.0, 0.0};
-const double degKbChoices[4] = {2.0, 1e-9, 0.5, 12.0};
+const double degSpChoices[8] = {defaultModelParameters.deg_sp, 0.001, 1e-9, 0.7, 4.0, 30.0, 300.0, 1e300};
+const double hitChoices[4] = {defaultModelParameters.P_hit, 0.0, 1.0, 0.97};
+const double moveOnChoices[4] = {defaultModelParameters.P_moveOn, 0.2, 1.0, 0.0};
+const double degKbChoices[4] = {defaultModelParameters.deg_kb, 1e-9, 0.5, 12.0};
 const double swapChoices[4] = {0.05, 0.5, 1.0, 1e-9};
 
 // Aborts, naming the invariant, unless `condition` holds.
@@ -54,11 +54,13 @@ void check(bool condition, const char* what) {
   std::abort();
 }
 
+// The parameters that the first two bytes pick; choice 0 leaves the
+// default (whose complements are not quite 1 minus the value).
 TypistParameters parametersOf(uint8_t first, uint8_t second) {
   TypistParameters typist;
   typist.model.deg_sp = degSpChoices[first & 7];
-  setHit(typist.model, hitChoices[(first >> 3) & 3]);
-  setMoveOn(typist.model, moveOnChoices[second & 3]);
+  if ((first >> 3) & 3) setHit(typist.model, hitChoices[(first >> 3) & 3]);
+  if (second & 3) setMoveOn(typist.model, moveOnChoices[second & 3]);
   typist.model.deg_kb = degKbChoices[(second >> 2) & 3];
   if (first & 0x40) {
     typist.keyboard.name = "qwerty";
