@@ -1,10 +1,11 @@
 // Typed words whose best corrections tie or nearly tie when skipping ahead
 // costs next to nothing (deg_sp = 0.001): words that share an ending score
-// the same or a few units in the last place apart. Each lexicon was shrunk
-// from a run of 1,500 typed words against 30,000 words with a uniform prior
-// to the few words that still showed a wrong top 5, a filler word that no
-// typing here favours taking the count of the words left out, so the priors
-// stayed as they were.
+// the same or a few units in the last place apart. The first case is the
+// one the fault was reported with; each other lexicon was shrunk from a run
+// of 1,500 typed words (typolab type at the defaults, seed 5) against 30,000
+// words a-z of wamerican with a uniform prior to the few words that still
+// showed a wrong top 5, a filler word that no typing here favours taking
+// the count of the words left out, so that the priors stayed as they were.
 #ifndef TYPOSIM_TESTING_NEAR_TIES_H_
 #define TYPOSIM_TESTING_NEAR_TIES_H_
 
