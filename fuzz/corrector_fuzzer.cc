@@ -13,6 +13,7 @@
 // the lexicon) with, after a space, its count (1 to 999999; 1 without).
 // At most 48 lexicon lines are read.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,7 +42,8 @@ const int kLongerBy = 7;
 
 // The power coefficients above 0, as typolab takes them; tinier deg_sp
 // (1e-300) gives tables that are not a number, so none is drawn here.
-const double degSpChoices[8] = {defaultModelParameters.deg_sp, 0.001, 1e-9, 0.7, 4.0, 30.0, 300.0, 1e300};
+const double degSpChoices[8] = {defaultModelParameters.deg_sp, 0.001, 1e-9, 0.7, 4.0, 30.0, 300.0,
+                                 1e300};
 const double hitChoices[4] = {defaultModelParameters.P_hit, 0.0, 1.0, 0.97};
 const double moveOnChoices[4] = {defaultModelParameters.P_moveOn, 0.2, 1.0, 0.0};
 const double degKbChoices[4] = {defaultModelParameters.deg_kb, 1e-9, 0.5, 12.0};
@@ -106,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (end != std::string::npos && counted.size() < kMostWords) {
     size_t start = end + 1;
     end = rest.find('\n', start);
-    counted.push_back(countedWord(rest.substr(start, end == std::string::npos ? end : end - start)));
+    size_t lineLength = end == std::string::npos ? std::string::npos : end - start;
+    counted.push_back(countedWord(rest.substr(start, lineLength)));
   }
 
   Lexicon lexicon;
@@ -115,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   startChannelTables(typist, flavour, &tables);
   std::vector<Correction> exhaustive = correctExhaustively(lexicon, tables, typed, k + kLongerBy);
   for (const Correction& correction : exhaustive) {
-    check(correction.logScore == correction.logScore, "a score not a number");
+    check(!std::isnan(correction.logScore), "a score not a number");
   }
   std::vector<Correction> longer = correctFromLexicon(lexicon, tables, typed, k + kLongerBy);
   check(longer.size() == exhaustive.size(), "the longer pruned list's length");
