@@ -191,11 +191,43 @@ void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {
   }
 }
 
-// The best words so far, worst first, and the score a word must beat.
+// The score of lexicon word `word` for `typed`: the one computation of it,
+// shared by the search and correctExhaustively so that both list the same
+// bits.
+double scoreOf(const Lexicon& lexicon, ChannelTables& tables, const std::string& typed, int word,
+               PreparedWord* prepared) {
+  prepareWord(tables, lexicon.words[word].c_str(), prepared);
+  return logProbabilityOfTyping(*prepared, typed.c_str()) + lexicon.logPrior[word];
+}
+
+// Rounding allowed for in each pruning decision, per typed character, as a
+// share of the larger of 1 and the score's magnitude. A bound and a score
+// are each reached from the tables by adding, multiplying and taking the
+// largest of numbers of at least 0, under 4 (length + 2) (n + 2) roundings
+// along any chain of them for a typing of `length` characters and words of
+// n < 100 letters; each rounding moves a result by a share of at most
+// 2^-53, so each is within a share of 5e-14 (length + 2) of its exact
+// value while it stays above 2^-960 (boundsHeld sees to that). The log of
+// the scale and of the result, and the sum with the prior, add at most
+// 2^-52 (length + 2) of the terms' magnitudes, which have one sign but for
+// a bound somewhat above 1. Both stay far inside 1e-10 (length + 2).
+const double kRoundingPerCharacter = 1e-10;
+
+// The best words so far, worst first, scored as correctExhaustively scores
+// them, and the margin a pruning decision allows for rounding.
 struct BestWords {
   int k;
   std::vector<Correction> kept;  // a heap: the worst on top
+  double share;                  // kRoundingPerCharacter x (the typed length + 2)
+  PreparedWord prepared;         // the word being scored
 };
+
+BestWords startBestWords(int k, const std::string& typed) {
+  BestWords best;
+  best.k = k;
+  best.share = kRoundingPerCharacter * (static_cast<double>(typed.size()) + 2.0);
+  return best;
+}
 
 // Whether a is a better correction than b: a higher score, or the same
 // score and earlier in the lexicon.
@@ -215,20 +247,39 @@ void offer(BestWords& best, Correction candidate) {
   std::push_heap(best.kept.begin(), best.kept.end(), better);
 }
 
-// Whether a branch whose scores are at most exp(logBound) can still enter:
-// the margin keeps rounding in the bound from pruning a tie.
+// The rounding margin of a decision against `threshold`.
+double marginAt(const BestWords& best, double threshold) {
+  return best.share * std::max(1.0, std::fabs(threshold));
+}
+
+// Whether a branch whose scores are at most about exp(logBound) (up to the
+// rounding of kRoundingPerCharacter) can still enter: the margin keeps
+// rounding from pruning a word that ties the K-th.
 bool mayEnter(const BestWords& best, double logBound) {
   if (static_cast<int>(best.kept.size()) < best.k) return logBound > minusInfinity;
   double threshold = best.kept.front().logScore;
-  return logBound + 1e-9 * std::max(1.0, std::fabs(threshold)) >= threshold;
+  return logBound + marginAt(best, threshold) >= threshold;
 }
 
-// A scaled bound times a prior below which a branch cannot enter: the
-// bar of mayEnter, lowered by a share well above rounding so that it only
-// spares the logarithm of branches far below it.
+// Offers a word whose score is about exp(logEstimate), up to rounding:
+// scored exactly, as correctExhaustively scores it, once the estimate may
+// enter, so that the kept scores and the order of ties are that of scoring
+// every word.
+void offerScored(const Lexicon& lexicon, ChannelTables& tables, const std::string& typed, int word,
+                 double logEstimate, BestWords& best) {
+  if (!mayEnter(best, logEstimate)) return;
+  offer(best, {word, scoreOf(lexicon, tables, typed, word, &best.prepared)});
+}
+
+// The least scaled bound times a prior that can still enter: the bar of
+// mayEnter in the scaled units, lowered by its margin once more against the
+// rounding of the exponential; 0 (no bar) below 2^-1000, where a product
+// compared with it could have lost its precision to underflow.
 double scaledBar(const BestWords& best, double logScale) {
   if (static_cast<int>(best.kept.size()) < best.k) return 0.0;
-  return std::exp(best.kept.front().logScore - logScale) * (1.0 - 1e-6);
+  double threshold = best.kept.front().logScore;
+  double bar = std::exp(threshold - 2.0 * marginAt(best, threshold) - logScale);
+  return bar >= std::ldexp(1.0, -1000) ? bar : 0.0;
 }
 
 // The second bound for the trees of one typed word whose chain has a skip
@@ -294,7 +345,8 @@ struct TreeSearch {
 
 void searchNode(TreeSearch& search, int node, int depth, BestWords& best);
 
-// The score of the word at a leaf, from the columns of all its states.
+// Offers the word at a leaf, its score estimated from the columns of all
+// its states (or, where that sum is not a normal number, taken as it is).
 void scoreLeaf(TreeSearch& search, int node, BestWords& best) {
   const LexiconNode& leaf = search.tree->nodes[node];
   int n = search.chain.n;
@@ -303,13 +355,10 @@ void scoreLeaf(TreeSearch& search, int node, BestWords& best) {
   for (int s = 0; s < n; ++s) {
     scaled += search.columns[s * length + length - 1] * transitionOf(search.chain, s, n);
   }
-  double logScore = std::log(scaled) + search.typing->logScale;
-  if (!std::isnormal(scaled)) {
-    PreparedWord prepared;
-    prepareWord(*search.tables, search.lexicon->words[leaf.word].c_str(), &prepared);
-    logScore = logProbabilityOfTyping(prepared, search.typed->c_str());
-  }
-  offer(best, {leaf.word, logScore + search.lexicon->logPrior[leaf.word]});
+  double logEstimate = std::isnormal(scaled)
+                           ? std::log(scaled) + search.typing->logScale + leaf.maxLogPrior
+                           : std::numeric_limits<double>::infinity();
+  offerScored(*search.lexicon, *search.tables, *search.typed, leaf.word, logEstimate, best);
 }
 
 // base[i]: the moves of the prefix's states (0 to depth - 1) into state
@@ -764,7 +813,7 @@ void searchByLetters(LetterSearch& search, int node, int depth, unsigned prefixL
     logBound = logForwardBound(search, depth, later) + child.maxLogPrior;
     // With every letter known the bound is the word's own score.
     if (depth + 1 == search.tree->length) {
-      offer(best, {child.word, logBound});
+      offerScored(*search.lexicon, *search.tables, *search.typed, child.word, logBound, best);
     } else if (mayEnter(best, logBound)) {
       order[entering++] = {logBound, c};
     }
@@ -816,32 +865,22 @@ std::vector<const LexiconTree*> treesByNearness(const Lexicon& lexicon, int leng
   return trees;
 }
 
-// The kept words best first, each scored as the library scores it.
-std::vector<Correction> finalScores(const Lexicon& lexicon, ChannelTables& tables,
-                                    const std::string& typed, std::vector<Correction> kept) {
-  PreparedWord prepared;
-  for (Correction& correction : kept) {
-    prepareWord(tables, lexicon.words[correction.word].c_str(), &prepared);
-    correction.logScore =
-        logProbabilityOfTyping(prepared, typed.c_str()) + lexicon.logPrior[correction.word];
-  }
-  std::sort(kept.begin(), kept.end(), better);
-  return kept;
-}
-
-// Whether the pruning can be trusted: the bar that pruned was a normal
-// number in the scaled units, so no bound that underflowed to 0 hid a word
-// above it. Otherwise (a typing so unlikely under every word, or fewer than
-// k words possible) the words are scored one by one.
+// Whether the pruning can be trusted: with k words kept, any word that
+// could pass the K-th has a scaled bound (its prior at most the largest) of
+// at least 2^-960, where every bound and score holds the precision that
+// kRoundingPerCharacter allows for, and no bound that underflowed hid it.
+// Otherwise (a typing so unlikely under every word, or fewer than k words
+// possible) the words are scored one by one.
 bool boundsHeld(const Lexicon& lexicon, const ScaledTyping& typing, const BestWords& best) {
   if (static_cast<int>(best.kept.size()) < best.k) {
     return best.kept.size() == lexicon.words.size();
   }
-  for (const Correction& correction : best.kept) {
-    double scaled = correction.logScore - lexicon.logPrior[correction.word] - typing.logScale;
-    if (!(scaled > std::log(std::numeric_limits<double>::min()) + 40.0)) return false;
+  double largestLogPrior = minusInfinity;
+  for (const LexiconTree& tree : lexicon.trees) {
+    largestLogPrior = std::max(largestLogPrior, tree.nodes[0].maxLogPrior);
   }
-  return true;
+  double scaled = best.kept.front().logScore - largestLogPrior - typing.logScale;
+  return scaled > -960.0 * std::log(2.0);
 }
 
 }  // namespace
@@ -849,7 +888,7 @@ bool boundsHeld(const Lexicon& lexicon, const ScaledTyping& typing, const BestWo
 std::vector<Correction> correctFromLexicon(const Lexicon& lexicon, ChannelTables& tables,
                                            const std::string& typed, int k,
                                            double endingsAfterStates) {
-  BestWords best = {k, {}};
+  BestWords best = startBestWords(k, typed);
   ScaledTyping typing;
   if (k <= 0 || typed.empty() || !scaleTyping(tables, typed, &typing)) return {};
   // Each thread keeps its search space from word to word.
@@ -865,18 +904,18 @@ std::vector<Correction> correctFromLexicon(const Lexicon& lexicon, ChannelTables
     }
   }
   if (!boundsHeld(lexicon, typing, best)) return correctExhaustively(lexicon, tables, typed, k);
-  return finalScores(lexicon, tables, typed, best.kept);
+  std::sort(best.kept.begin(), best.kept.end(), better);
+  return best.kept;
 }
 
 std::vector<Correction> correctExhaustively(const Lexicon& lexicon, ChannelTables& tables,
                                             const std::string& typed, int k) {
-  BestWords best = {k, {}};
-  if (k <= 0) return {};
-  PreparedWord prepared;
+  BestWords best = startBestWords(k, typed);
+  // A NUL byte, which no key types, would end the typing early.
+  if (k <= 0 || typed.find('\0') != std::string::npos) return {};
   for (size_t w = 0; w < lexicon.words.size(); ++w) {
-    prepareWord(tables, lexicon.words[w].c_str(), &prepared);
-    double logScore = logProbabilityOfTyping(prepared, typed.c_str()) + lexicon.logPrior[w];
-    offer(best, {static_cast<int>(w), logScore});
+    int word = static_cast<int>(w);
+    offer(best, {word, scoreOf(lexicon, tables, typed, word, &best.prepared)});
   }
   std::sort(best.kept.begin(), best.kept.end(), better);
   return best.kept;

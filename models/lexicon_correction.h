@@ -22,8 +22,11 @@ struct Correction {
 // as `typed`) of highest score in `tables` (whose flavour they take), best
 // first, equal scores in the lexicon's order; each score is
 // logProbabilityOfTyping of the word prepared from `tables` plus its log
-// prior. Words that cannot be typed so are never listed. Exact: equal, up to
-// the order of scores within a relative 1e-12, to correctExhaustively.
+// prior. Words that cannot be typed so are never listed. Exact: the words,
+// their order and their scores are correctExhaustively's bit for bit, ties
+// and near ties included, so a list is the start of any longer one; the
+// pruning alone allows a margin for rounding, a share of about 1e-10 of the
+// score per typed character.
 // Costs far less than scoring every word when the best words score well
 // above the rest, on any keyboard; when the tables' moves may swap, a
 // branch's bound is a forward pass of its own instead of the prefix's

@@ -2,11 +2,13 @@
 // lexicons and typings chosen to trip a bound that is not admissible: words
 // far longer and shorter than the typing, prefixes of one another, runs of
 // one letter, counts that favour a poor match, and typings no word explains
-// well.
+// well; and on words that tie or nearly tie. The lists must be the same bit
+// for bit, and a shorter list the start of a longer one.
 #include "models/lexicon_correction.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -19,6 +21,8 @@
 #include "models/parameters.h"
 #include "models/random_generator.h"
 #include "models/typist_parameters.h"
+#include "testing/near_ties.h"
+#include "testing/same_bits.h"
 
 namespace {
 
@@ -48,19 +52,37 @@ const std::vector<std::string> typings = {
     "ab",   "pmjgda",
     "ba",   "shi",  "hsis", "iths"};
 
-// The pruned list equals the exhaustive one: the same scores within a
-// relative 1e-12, and the same words wherever a score is not tied.
+// The pruned list is the exhaustive one: the same words in the same order,
+// with the very same scores.
 void expectSameCorrections(const std::vector<Correction>& pruned,
                            const std::vector<Correction>& exhaustive) {
   ASSERT_EQ(pruned.size(), exhaustive.size());
   for (size_t i = 0; i < pruned.size(); ++i) {
-    double score = exhaustive[i].logScore;
-    EXPECT_NEAR(pruned[i].logScore, score, 1e-12 * std::fabs(score)) << "rank " << i;
-    bool tied = (i > 0 && std::fabs(exhaustive[i - 1].logScore - score) <= 1e-12 * std::fabs(score)) ||
-                (i + 1 < exhaustive.size() &&
-                 std::fabs(exhaustive[i + 1].logScore - score) <= 1e-12 * std::fabs(score));
-    if (!tied) {
-      EXPECT_EQ(pruned[i].word, exhaustive[i].word) << "rank " << i;
+    EXPECT_EQ(pruned[i].word, exhaustive[i].word) << "rank " << i;
+    EXPECT_TRUE(sameBits(pruned[i].logScore, exhaustive[i].logScore))
+        << "rank " << i << ": " << pruned[i].logScore << " against " << exhaustive[i].logScore;
+  }
+}
+
+// For each k up to `most`, the pruned top k is the exhaustive one, with
+// each of the search's choices of second bound (its own, the ending classes
+// from the start, the letters at each position throughout), and the first
+// k of the pruned top `most`.
+void expectExactForEveryK(const Lexicon& lexicon, ChannelTables& tables, const std::string& typed,
+                          const std::vector<int>& ks, int most) {
+  std::vector<Correction> longest = correctFromLexicon(lexicon, tables, typed, most);
+  expectSameCorrections(longest, correctExhaustively(lexicon, tables, typed, most));
+  for (int k : ks) {
+    SCOPED_TRACE("k " + std::to_string(k));
+    std::vector<Correction> exhaustive = correctExhaustively(lexicon, tables, typed, k);
+    for (double endingsAfterStates : {kEndingsAfterStates, 0.0, infinity}) {
+      SCOPED_TRACE("switching after " + std::to_string(endingsAfterStates));
+      std::vector<Correction> pruned =
+          correctFromLexicon(lexicon, tables, typed, k, endingsAfterStates);
+      expectSameCorrections(pruned, exhaustive);
+      std::vector<Correction> prefix(longest.begin(),
+                                     longest.begin() + std::min<size_t>(k, longest.size()));
+      expectSameCorrections(pruned, prefix);
     }
   }
 }
@@ -106,22 +128,31 @@ TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
       startChannelTables(parameters, flavour, &tables);
       for (const Lexicon* lexicon : {&withCounts, &plain}) {
         for (const std::string& typed : typings) {
-          for (int k : {1, 5, 40}) {
-            SCOPED_TRACE(typed + " k " + std::to_string(k) + " flavour " +
-                         std::to_string(static_cast<int>(flavour)) + " P_hit " +
-                         std::to_string(parameters.model.P_hit) + " on " +
-                         parameters.keyboard.name + " P_swap " + std::to_string(parameters.P_swap));
-            std::vector<Correction> exhaustive = correctExhaustively(*lexicon, tables, typed, k);
-            // The search's own choice of bounds, the ending classes from the
-            // start, and the letters at each position throughout.
-            for (double endingsAfterStates : {kEndingsAfterStates, 0.0, infinity}) {
-              SCOPED_TRACE("switching after " + std::to_string(endingsAfterStates));
-              expectSameCorrections(
-                  correctFromLexicon(*lexicon, tables, typed, k, endingsAfterStates), exhaustive);
-            }
-          }
+          SCOPED_TRACE(typed + " flavour " + std::to_string(static_cast<int>(flavour)) +
+                       " P_hit " + std::to_string(parameters.model.P_hit) + " on " +
+                       parameters.keyboard.name + " P_swap " + std::to_string(parameters.P_swap));
+          expectExactForEveryK(*lexicon, tables, typed, {1, 5, 40}, 60);
         }
       }
+    }
+  }
+}
+
+// Words that share an ending score the same, or a few units in the last
+// place apart, when skipping ahead costs next to nothing: the list must
+// still be that of scoring every word, ties in the lexicon's order, for
+// every k, with and without swaps.
+TEST(LexiconCorrectionTest, NearTiesAreListedAsScoringEveryWordListsThem) {
+  for (double P_swap : {0.0, 0.1}) {
+    ChannelTables tables;
+    startChannelTables(onRing(nearTieParameters(), P_swap), TableFlavour::kModel, &tables);
+    for (const NearTie& tie : nearTies()) {
+      SCOPED_TRACE(std::string(tie.typed) + " P_swap " + std::to_string(P_swap));
+      Lexicon lexicon;
+      buildLexicon(countedWords(tie), &lexicon);
+      std::vector<int> ks;
+      for (size_t k = 1; k <= lexicon.words.size(); ++k) ks.push_back(static_cast<int>(k));
+      expectExactForEveryK(lexicon, tables, tie.typed, ks, static_cast<int>(lexicon.words.size()));
     }
   }
 }
@@ -136,6 +167,9 @@ TEST(LexiconCorrectionTest, CorrectsOnlyToLetterWordsAndOnlyLetterTypings) {
   EXPECT_EQ(lexicon.words[best[0].word], "his");
   EXPECT_TRUE(correctFromLexicon(lexicon, tables, "h1s", 5).empty());
   EXPECT_TRUE(correctFromLexicon(lexicon, tables, "", 5).empty());
+  // A NUL byte is no key's, not the end of the typing.
+  EXPECT_TRUE(correctFromLexicon(lexicon, tables, std::string("his\0", 4), 5).empty());
+  EXPECT_TRUE(correctExhaustively(lexicon, tables, std::string("his\0", 4), 5).empty());
 }
 
 }  // namespace

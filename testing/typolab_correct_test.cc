@@ -1,10 +1,11 @@
 // typolab correct run as people use it: its lines are the library's
 // corrections with their scores to the last digit, with a uniform prior and
 // with counts, the same on any number of threads, failed inputs and output
-// reported in their place, and a lexicon it cannot use is refused before any
-// output.
+// reported in their place, a lexicon it cannot use refused before any
+// output, and words that tie listed as scoring every word lists them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "models/lexicon_correction.h"
 #include "models/parameters.h"
 #include "testing/filter_run.h"
+#include "testing/near_ties.h"
 #include "testing/temp_folder.h"
 #include "testing/text_lines.h"
 #include "testing/typed_pairs.h"
@@ -29,6 +31,19 @@ std::string expectedLine(const std::vector<std::pair<std::string, double>>& entr
   startChannelTables(defaultModelParameters, TableFlavour::kModel, &tables);
   std::string line = typed;
   for (const Correction& correction : correctFromLexicon(lexicon, tables, typed, top)) {
+    line += "\t" + lexicon.words[correction.word] + "\t" + numberText(correction.logScore);
+  }
+  return line + "\n";
+}
+
+// The line of scoring every word of `tie`'s lexicon, at its parameters.
+std::string exhaustiveLine(const NearTie& tie, int top) {
+  Lexicon lexicon;
+  buildLexicon(countedWords(tie), &lexicon);
+  ChannelTables tables;
+  startChannelTables(nearTieParameters(), TableFlavour::kModel, &tables);
+  std::string line = tie.typed;
+  for (const Correction& correction : correctExhaustively(lexicon, tables, tie.typed, top)) {
     line += "\t" + lexicon.words[correction.word] + "\t" + numberText(correction.logScore);
   }
   return line + "\n";
@@ -94,6 +109,30 @@ TEST_F(TypolabCorrectTest, RefusesALexiconItCannotUse) {
   EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
   result = runFilterOn(TYPOLAB_BINARY, {"correct", "--help"}, "");
   EXPECT_NE(result.output.find("typed  word1  score1  word2  score2"), std::string::npos);
+}
+
+// Near ties at deg_sp = 0.001: --top 5 lists what scoring every word lists,
+// ties in alphabetical order, and the first five of --top 7.
+TEST_F(TypolabCorrectTest, NearTiesAreListedAsScoringEveryWordListsThem) {
+  std::string parameters = folder_.file("parameters.txt");
+  ASSERT_TRUE(writeFile(parameters, "deg_sp = 0.001\n"));
+  for (const NearTie& tie : nearTies()) {
+    SCOPED_TRACE(tie.typed);
+    std::string lexicon = lexiconPath(countedLexiconText(tie));
+    std::string outputs[2];
+    int tops[2] = {5, 7};
+    for (int t = 0; t < 2; ++t) {
+      std::vector<std::string> args = {"correct", "--counts", "--lexicon", lexicon,
+                                       "--parameters", parameters, "--top", std::to_string(tops[t])};
+      FilterResult result = runFilterOn(TYPOLAB_BINARY, args, std::string(tie.typed) + "\n");
+      ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+      EXPECT_EQ(result.output, exhaustiveLine(tie, tops[t]));
+      outputs[t] = result.output;
+    }
+    ASSERT_EQ(std::count(outputs[0].begin(), outputs[0].end(), '\t'), 10) << outputs[0];
+    std::string five = outputs[0].substr(0, outputs[0].size() - 1) + "\t";
+    EXPECT_EQ(outputs[1].substr(0, five.size()), five) << outputs[0] << outputs[1];
+  }
 }
 
 // Typed words of the sample article with lines to skip and words with

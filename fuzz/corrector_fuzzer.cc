@@ -1,0 +1,135 @@
+// Fuzzes the corrector against scoring every word: a small lexicon with
+// counts, parameters at ordinary and edge values, and a typed word; the
+// pruned search must list the very words, order and score bits that
+// scoring every word lists, with each of its choices of second bound, and
+// a shorter list must be the start of a longer one.
+//
+// Input layout: byte 0 picks deg_sp (bits 0-2), P_hit (bits 3-4), the
+// realised flavour (bit 5), QWERTY in place of the ring (bit 6) and swaps
+// (bit 7); byte 1 picks P_moveOn (bits 0-1), deg_kb (bits 2-3) and P_swap
+// (bits 4-5); byte 2 the list's length k (1 to 16). The rest is lines: the
+// first the typed word (cut at 24 bytes), each other a lexicon word (cut at
+// 30 bytes, taken as it stands, so words that are not a-z are left out by
+// the lexicon) with, after a space, its count (1 to 999999; 1 without).
+// At most 48 lexicon lines are read.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/channel_tables.h"
+#include "models/keyboard_layout.h"
+#include "models/lexicon.h"
+#include "models/lexicon_correction.h"
+#include "models/parameters.h"
+#include "models/typist_parameters.h"
+#include "testing/same_bits.h"
+
+namespace {
+
+const size_t kMostTypedBytes = 24;
+const size_t kMostWordBytes = 30;
+const size_t kMostWords = 48;
+const int kMostK = 16;
+// The longer list each list is compared with the start of.
+const int kLongerBy = 7;
+
+// The power coefficients above 0, as typolab takes them; tinier deg_sp
+// (1e-300) gives tables that are not a number, so none is drawn here.
+const double degSpChoices[8] = {defaultModelParameters.deg_sp, 0.001, 1e-9, 0.7, 4.0, 30.0, 300.0,
+                                 1e300};
+const double hitChoices[4] = {defaultModelParameters.P_hit, 0.0, 1.0, 0.97};
+const double moveOnChoices[4] = {defaultModelParameters.P_moveOn, 0.2, 1.0, 0.0};
+const double degKbChoices[4] = {defaultModelParameters.deg_kb, 1e-9, 0.5, 12.0};
+const double swapChoices[4] = {0.05, 0.5, 1.0, 1e-9};
+
+// Aborts, naming the invariant, unless `condition` holds.
+void check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+// The parameters that the first two bytes pick; choice 0 leaves the
+// default (whose complements are not quite 1 minus the value).
+TypistParameters parametersOf(uint8_t first, uint8_t second) {
+  TypistParameters typist;
+  typist.model.deg_sp = degSpChoices[first & 7];
+  if ((first >> 3) & 3) setHit(typist.model, hitChoices[(first >> 3) & 3]);
+  if (second & 3) setMoveOn(typist.model, moveOnChoices[second & 3]);
+  typist.model.deg_kb = degKbChoices[(second >> 2) & 3];
+  if (first & 0x40) {
+    typist.keyboard.name = "qwerty";
+    typist.keyboard.ring = false;
+    typist.keyboard.layout = usQwertyLayout();
+  }
+  if (first & 0x80) typist.P_swap = swapChoices[(second >> 4) & 3];
+  return typist;
+}
+
+// A lexicon line's word and count (see the input layout above).
+std::pair<std::string, double> countedWord(const std::string& line) {
+  size_t space = line.find(' ');
+  std::string word = line.substr(0, std::min(space, kMostWordBytes));
+  double count = 1.0;
+  if (space != std::string::npos) {
+    long digits = std::strtol(line.c_str() + space + 1, nullptr, 10);
+    if (digits >= 1 && digits <= 999999) count = static_cast<double>(digits);
+  }
+  return {word, count};
+}
+
+// Aborts unless the two lists hold the same words with the same score bits.
+void checkSame(const std::vector<Correction>& a, const std::vector<Correction>& b,
+               size_t length, const char* what) {
+  check(a.size() >= length && b.size() >= length, what);
+  for (size_t i = 0; i < length; ++i) {
+    check(a[i].word == b[i].word && sameBits(a[i].logScore, b[i].logScore), what);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 3) return 0;
+  TypistParameters typist = parametersOf(data[0], data[1]);
+  TableFlavour flavour = (data[0] & 0x20) ? TableFlavour::kRealised : TableFlavour::kModel;
+  int k = 1 + data[2] % kMostK;
+  std::string rest(reinterpret_cast<const char*>(data) + 3, size - 3);
+  size_t end = rest.find('\n');
+  std::string typed = rest.substr(0, std::min(end, kMostTypedBytes));
+  std::vector<std::pair<std::string, double>> counted;
+  while (end != std::string::npos && counted.size() < kMostWords) {
+    size_t start = end + 1;
+    end = rest.find('\n', start);
+    size_t lineLength = end == std::string::npos ? std::string::npos : end - start;
+    counted.push_back(countedWord(rest.substr(start, lineLength)));
+  }
+
+  Lexicon lexicon;
+  buildLexicon(counted, &lexicon);
+  ChannelTables tables;
+  startChannelTables(typist, flavour, &tables);
+  std::vector<Correction> exhaustive = correctExhaustively(lexicon, tables, typed, k + kLongerBy);
+  for (const Correction& correction : exhaustive) {
+    check(!std::isnan(correction.logScore), "a score not a number");
+  }
+  std::vector<Correction> longer = correctFromLexicon(lexicon, tables, typed, k + kLongerBy);
+  check(longer.size() == exhaustive.size(), "the longer pruned list's length");
+  checkSame(longer, exhaustive, exhaustive.size(), "the longer pruned list");
+  size_t length = std::min(static_cast<size_t>(k), exhaustive.size());
+  const double switches[3] = {kEndingsAfterStates, 0.0, std::numeric_limits<double>::infinity()};
+  for (double endingsAfterStates : switches) {
+    std::vector<Correction> pruned =
+        correctFromLexicon(lexicon, tables, typed, k, endingsAfterStates);
+    check(pruned.size() == length, "the pruned list's length");
+    checkSame(pruned, exhaustive, length, "the pruned list is not scoring every word's start");
+  }
+  return 0;
+}
