@@ -497,6 +497,17 @@ size_t PtySession::waitUnreadOutputSettles(int quietMs, int timeoutMs) {
   return 0;
 }
 
+pid_t PtySession::foregroundGroup() const { return masterFd_ >= 0 ? tcgetpgrp(masterFd_) : -1; }
+
+bool PtySession::waitForegroundLeaves(pid_t group, int timeoutMs) {
+  Deadline deadline(timeoutMs);
+  while (foregroundGroup() == group) {
+    if (deadline.passed()) return false;
+    poll(nullptr, 0, std::min(deadline.remainingMs(), 10));
+  }
+  return true;
+}
+
 const std::string& PtySession::output() const { return output_; }
 
 termios PtySession::currentSettings() const {

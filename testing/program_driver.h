@@ -104,6 +104,13 @@ class PtySession {
   // full, or the program waits). Returns the bytes waiting then, or 0 when
   // the time runs out first.
   size_t waitUnreadOutputSettles(int quietMs, int timeoutMs = 10000);
+  // The terminal's foreground process group now, or -1 if it cannot be
+  // read.
+  pid_t foregroundGroup() const;
+  // Waits, reading nothing, until the foreground group is no longer
+  // `group` (a job stopped and its shell took the terminal back). Returns
+  // whether it changed within the time limit.
+  bool waitForegroundLeaves(pid_t group, int timeoutMs = 10000);
   // All output read so far, with the newline translation of the terminal.
   const std::string& output() const;
   // The terminal's settings as the master side sees them now; also valid

@@ -281,9 +281,13 @@ TEST_P(BackgroundStartTest, ACommandThatEndsInTheBackgroundWaitsForFg) {
   session_->send("b");
   expectPrompt(*session_, "Press any key to continue");
   session_->send(" ");
-  // Unread, the output fills the terminal's queue: B is still running.
+  // Unread, the output fills the terminal's queue: B is still running, and
+  // cannot end before Ctrl-Z stops it, however late the terminal delivers
+  // the signal.
   expectPrompt(*session_, "Simulate the typing of this word:");
+  pid_t running = session_->foregroundGroup();
   session_->send("\x1a");
+  ASSERT_TRUE(session_->waitForegroundLeaves(running)) << session_->output();
   expectPrompt(*session_, "READY> ");
   runCommand("bg");
   waitStoppedForInput();
