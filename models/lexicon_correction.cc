@@ -302,10 +302,10 @@ void scoreLeaf(TreeSearch& search, int node, BestWords& best) {
   double logScore = std::log(scaled) + search.typing->logScale;
   if (!std::isnormal(scaled)) {
     PreparedWord prepared;
-    prepareWord(*search.tables, search.lexicon->words[leaf.word].c_str(), &prepared);
+    prepareWord(*search.tables, search.lexicon->word(leaf.word), &prepared);
     logScore = logProbabilityOfTyping(prepared, search.typed->c_str());
   }
-  offer(best, {leaf.word, logScore + search.lexicon->logPrior[leaf.word]});
+  offer(best, {leaf.word, logScore + search.lexicon->logPrior(leaf.word)});
 }
 
 // base[i]: the moves of the prefix's states (0 to depth - 1) into state
@@ -572,12 +572,12 @@ double laterBound(TreeSearch& search, int depth, const double* column, const Lex
 double branchBound(TreeSearch& search, int depth, const double* column, const LexiconNode& child,
                    double bar) {
   const double* leaving = &search.leaving[depth * (search.typing->length + 1)];
-  double bound = unionBound(search, depth, column, leaving, child.laterLetters);
-  if (bound * child.maxPrior < bar) return -1.0;
+  double bound = unionBound(search, depth, column, leaving, search.tree->laterLetters(child));
+  if (bound * search.tree->maxPrior(child) < bar) return -1.0;
   if (depth + 1 == search.chain.n) return bound;
-  const unsigned* letters = &search.tree->positionLetters[child.lettersAt];
+  const unsigned* letters = search.tree->positionLettersBelow(child);
   bound = std::min(bound, laterBound(search, depth, column, child, letters));
-  return bound * child.maxPrior < bar ? -1.0 : bound;
+  return bound * search.tree->maxPrior(child) < bar ? -1.0 : bound;
 }
 
 void searchChildren(TreeSearch& search, int node, int depth, BestWords& best) {
@@ -589,13 +589,13 @@ void searchChildren(TreeSearch& search, int node, int depth, BestWords& best) {
   std::pair<double, int>* order = &search.order[depth * 26];
   int entering = 0;
   double bar = scaledBar(best, search.typing->logScale);
-  for (int c = 0; c < parent.childCount; ++c) {
+  for (int c = 0; c < search.tree->childCount(parent); ++c) {
     const LexiconNode& child = search.tree->nodes[parent.firstChild + c];
     double* column = &columns[c * length];
-    childColumn(search, depth, child.letter - 'a', base, column);
+    childColumn(search, depth, child.letter() - 'a', base, column);
     double bound = branchBound(search, depth, column, child, bar);
     if (bound < 0.0) continue;
-    double logBound = std::log(bound) + search.typing->logScale + child.maxLogPrior;
+    double logBound = std::log(bound) + search.typing->logScale + search.tree->maxLogPrior(child);
     if (mayEnter(best, logBound)) order[entering++] = {logBound, c};
   }
   std::sort(order, order + entering,
@@ -749,15 +749,16 @@ void searchByLetters(LetterSearch& search, int node, int depth, unsigned prefixL
   const LexiconNode& parent = search.tree->nodes[node];
   std::pair<double, int>* order = &search.order[depth * 26];
   int entering = 0;
-  for (int c = 0; c < parent.childCount; ++c) {
+  for (int c = 0; c < search.tree->childCount(parent); ++c) {
     const LexiconNode& child = search.tree->nodes[parent.firstChild + c];
-    unsigned letters = prefixLetters | child.laterLetters | (1u << (child.letter - 'a'));
+    unsigned letters =
+        prefixLetters | search.tree->laterLetters(child) | (1u << (child.letter() - 'a'));
     double bound = search.lengthChance * bestLettersChance(*search.typing, letters);
-    double logBound = std::log(bound) + search.typing->logScale + child.maxLogPrior;
+    double logBound = std::log(bound) + search.typing->logScale + search.tree->maxLogPrior(child);
     if (!mayEnter(best, logBound)) continue;
-    search.prefix[depth] = child.letter;
-    const unsigned* later = &search.tree->positionLetters[child.lettersAt];
-    logBound = logForwardBound(search, depth, later) + child.maxLogPrior;
+    search.prefix[depth] = child.letter();
+    const unsigned* later = search.tree->positionLettersBelow(child);
+    logBound = logForwardBound(search, depth, later) + search.tree->maxLogPrior(child);
     // With every letter known the bound is the word's own score.
     if (depth + 1 == search.tree->length) {
       offer(best, {child.word, logBound});
@@ -772,9 +773,9 @@ void searchByLetters(LetterSearch& search, int node, int depth, unsigned prefixL
   for (int e = 0; e < entering; ++e) {
     if (!mayEnter(best, order[e].first)) break;
     const LexiconNode& child = search.tree->nodes[parent.firstChild + order[e].second];
-    search.prefix[depth] = child.letter;
+    search.prefix[depth] = child.letter();
     searchByLetters(search, parent.firstChild + order[e].second, depth + 1,
-                    prefixLetters | (1u << (child.letter - 'a')), best);
+                    prefixLetters | (1u << (child.letter() - 'a')), best);
   }
 }
 
@@ -817,9 +818,9 @@ std::vector<Correction> finalScores(const Lexicon& lexicon, ChannelTables& table
                                     const std::string& typed, std::vector<Correction> kept) {
   PreparedWord prepared;
   for (Correction& correction : kept) {
-    prepareWord(tables, lexicon.words[correction.word].c_str(), &prepared);
+    prepareWord(tables, lexicon.word(correction.word), &prepared);
     correction.logScore =
-        logProbabilityOfTyping(prepared, typed.c_str()) + lexicon.logPrior[correction.word];
+        logProbabilityOfTyping(prepared, typed.c_str()) + lexicon.logPrior(correction.word);
   }
   std::sort(kept.begin(), kept.end(), better);
   return kept;
@@ -831,10 +832,10 @@ std::vector<Correction> finalScores(const Lexicon& lexicon, ChannelTables& table
 // k words possible) the words are scored one by one.
 bool boundsHeld(const Lexicon& lexicon, const ScaledTyping& typing, const BestWords& best) {
   if (static_cast<int>(best.kept.size()) < best.k) {
-    return best.kept.size() == lexicon.words.size();
+    return static_cast<int>(best.kept.size()) == lexicon.wordCount();
   }
   for (const Correction& correction : best.kept) {
-    double scaled = correction.logScore - lexicon.logPrior[correction.word] - typing.logScale;
+    double scaled = correction.logScore - lexicon.logPrior(correction.word) - typing.logScale;
     if (!(scaled > std::log(std::numeric_limits<double>::min()) + 40.0)) return false;
   }
   return true;
@@ -869,10 +870,10 @@ std::vector<Correction> correctExhaustively(const Lexicon& lexicon, ChannelTable
   BestWords best = {k, {}};
   if (k <= 0) return {};
   PreparedWord prepared;
-  for (size_t w = 0; w < lexicon.words.size(); ++w) {
-    prepareWord(tables, lexicon.words[w].c_str(), &prepared);
-    double logScore = logProbabilityOfTyping(prepared, typed.c_str()) + lexicon.logPrior[w];
-    offer(best, {static_cast<int>(w), logScore});
+  for (int w = 0; w < lexicon.wordCount(); ++w) {
+    prepareWord(tables, lexicon.word(w), &prepared);
+    double logScore = logProbabilityOfTyping(prepared, typed.c_str()) + lexicon.logPrior(w);
+    offer(best, {w, logScore});
   }
   std::sort(best.kept.begin(), best.kept.end(), better);
   return best.kept;

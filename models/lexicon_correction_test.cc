@@ -99,7 +99,7 @@ TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
   Lexicon withCounts, plain;
   buildLexicon(counted, &withCounts);
   buildLexicon(uniform, &plain);
-  EXPECT_EQ(plain.words.size(), withCounts.words.size());
+  EXPECT_EQ(plain.wordCount(), withCounts.wordCount());
   for (const TypistParameters& parameters : parameterSets) {
     for (TableFlavour flavour : {TableFlavour::kModel, TableFlavour::kRealised}) {
       ChannelTables tables;
@@ -133,7 +133,7 @@ TEST(LexiconCorrectionTest, CorrectsOnlyToLetterWordsAndOnlyLetterTypings) {
   startChannelTables(defaultModelParameters, TableFlavour::kModel, &tables);
   std::vector<Correction> best = correctFromLexicon(lexicon, tables, "his", 5);
   ASSERT_EQ(best.size(), 2u);
-  EXPECT_EQ(lexicon.words[best[0].word], "his");
+  EXPECT_STREQ(lexicon.word(best[0].word), "his");
   EXPECT_TRUE(correctFromLexicon(lexicon, tables, "h1s", 5).empty());
   EXPECT_TRUE(correctFromLexicon(lexicon, tables, "", 5).empty());
 }

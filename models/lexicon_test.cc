@@ -15,9 +15,11 @@ namespace {
 TEST(LexiconTest, KeepsDistinctLetterWordsWithMergedCounts) {
   Lexicon lexicon;
   buildLexicon({{"his", 1}, {"Talvo", 5}, {"his", 3}, {"a-b", 2}, {"", 1}, {"hi", 4}}, &lexicon);
-  ASSERT_EQ(lexicon.words, (std::vector<std::string>{"hi", "his"}));
-  EXPECT_DOUBLE_EQ(lexicon.logPrior[0], std::log(4.0 / 8.0));
-  EXPECT_DOUBLE_EQ(lexicon.logPrior[1], std::log(0.5));
+  ASSERT_EQ(lexicon.wordCount(), 2);
+  EXPECT_STREQ(lexicon.word(0), "hi");
+  EXPECT_STREQ(lexicon.word(1), "his");
+  EXPECT_DOUBLE_EQ(lexicon.logPrior(0), std::log(4.0 / 8.0));
+  EXPECT_DOUBLE_EQ(lexicon.logPrior(1), std::log(0.5));
 }
 
 // The set of letters at each position below a node, as bits.
@@ -33,17 +35,17 @@ TEST(LexiconTest, NodesKnowTheLettersAtEachLaterPosition) {
   ASSERT_EQ(lexicon.trees.size(), 1u);
   const LexiconTree& tree = lexicon.trees[0];
   const LexiconNode& root = tree.nodes[0];
-  const unsigned* atRoot = &tree.positionLetters[root.lettersAt];
+  const unsigned* atRoot = tree.positionLettersBelow(root);
   EXPECT_EQ(atRoot[0], lettersOf("cd"));
   EXPECT_EQ(atRoot[1], lettersOf("aou"));
   EXPECT_EQ(atRoot[2], lettersOf("tg"));
-  EXPECT_EQ(root.laterLetters, lettersOf("cdaoutg"));
+  EXPECT_EQ(tree.laterLetters(root), lettersOf("cdaoutg"));
   const LexiconNode& c = tree.nodes[root.firstChild];
-  ASSERT_EQ(c.letter, 'c');
-  const unsigned* belowC = &tree.positionLetters[c.lettersAt];
+  ASSERT_EQ(c.letter(), 'c');
+  const unsigned* belowC = tree.positionLettersBelow(c);
   EXPECT_EQ(belowC[0], lettersOf("aou"));
   EXPECT_EQ(belowC[1], lettersOf("t"));
-  EXPECT_EQ(c.laterLetters, lettersOf("aout"));
+  EXPECT_EQ(tree.laterLetters(c), lettersOf("aout"));
 }
 
 // The node reached from the root by `path`, or -1.
@@ -52,8 +54,8 @@ int nodeAt(const LexiconTree& tree, const std::string& path) {
   for (char letter : path) {
     const LexiconNode& parent = tree.nodes[node];
     int next = -1;
-    for (int c = 0; c < parent.childCount; ++c) {
-      if (tree.nodes[parent.firstChild + c].letter == letter) next = parent.firstChild + c;
+    for (int c = 0; c < tree.childCount(parent); ++c) {
+      if (tree.nodes[parent.firstChild + c].letter() == letter) next = parent.firstChild + c;
     }
     if (next < 0) return -1;
     node = next;

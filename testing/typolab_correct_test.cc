@@ -29,7 +29,7 @@ std::string expectedLine(const std::vector<std::pair<std::string, double>>& entr
   startChannelTables(defaultModelParameters, TableFlavour::kModel, &tables);
   std::string line = typed;
   for (const Correction& correction : correctFromLexicon(lexicon, tables, typed, top)) {
-    line += "\t" + lexicon.words[correction.word] + "\t" + numberText(correction.logScore);
+    line += "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
   }
   return line + "\n";
 }
@@ -53,7 +53,7 @@ TEST_F(TypolabCorrectTest, ListsTheLibrarysBestWordsWithTheirScores) {
       {"his", 1}, {"this", 1}, {"hiss", 1}, {"hs", 1}, {"vocabulary", 1}, {"about", 1}};
   EXPECT_EQ(result.output, expectedLine(entries, "hsi", 3) + expectedLine(entries, "vocabulry", 3) +
                                "h1s\n\n");
-  EXPECT_EQ(result.errors, "typolab: " + lexicon + ": 2 words left out (not 1 to 99 letters a-z)\n");
+  EXPECT_EQ(result.errors, "typolab: " + lexicon + ": 2 lines left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n");
   EXPECT_NE(result.output.find("vocabulry\tvocabulary\t-"), std::string::npos);
 }
 
@@ -76,7 +76,7 @@ TEST_F(TypolabCorrectTest, RefusesALexiconItCannotUse) {
   const Case cases[] = {
       {{"--counts"}, "his\t1\nhs\n", "typolab: " + path + ":2: not 'word<TAB>count' with a positive count\n"},
       {{"--counts"}, "his\t0\n", "typolab: " + path + ":1: not 'word<TAB>count' with a positive count\n"},
-      {{}, "1st\n", "typolab: " + path + ": 1 words left out (not 1 to 99 letters a-z)\n"
+      {{}, "1st\n", "typolab: " + path + ": 1 line left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n"
                     "typolab: " + path + ": no words to correct to\n"},
   };
   for (const Case& c : cases) {

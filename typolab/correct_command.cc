@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "models/channel_tables.h"
 #include "models/lexicon_correction.h"
 #include "typolab/command_line.h"
+#include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
@@ -55,13 +58,16 @@ const char* const kCorrectHelp =
     "                       the output is the same for any N\n"
     "  --help               show this help and exit\n"
     "\n"
-    "The number of distinct lexicon words left out is said on standard error;\n"
-    "with --counts the counts of a word's lines add up. A typed\n"
+    "How many lexicon lines are left out, each line that is not a word of 1 to\n"
+    "99 letters a-z (with --counts, before its count) or is over 4096 bytes\n"
+    "(whatever its count), is said on standard error; a word's duplicate lines\n"
+    "are merged, not left out, and with --counts their counts add up. A typed\n"
     "line of more than 99 characters is reported ('typolab: input line N: ...')\n"
     "and skipped.\n"
     "\n"
-    "Exit status: 0 on success, 1 when an input or output failed or a line was\n"
-    "skipped, 2 for a wrong command line, parameters file or lexicon.\n";
+    "Exit status: 0 on success, 1 when an input or output failed, a line was\n"
+    "skipped or the lexicon did not fit in memory, 2 for a wrong command line,\n"
+    "parameters file or lexicon.\n";
 
 struct CorrectOptions {
   bool help = false;
@@ -98,60 +104,82 @@ std::string readCorrectOptions(int argc, char* argv[], CorrectOptions* options) 
   return fault;
 }
 
-// One lexicon line as a word and its count; false when the count is wrong.
-bool lexiconEntry(const std::string& text, bool counts, std::pair<std::string, double>* entry) {
+// One lexicon line's word and count; false when the count is wrong.
+bool lexiconEntry(const std::string& text, bool counts, std::string* word, double* count) {
   if (!counts) {
-    *entry = {foldedToLowerCase(text), 1.0};
+    *word = foldedToLowerCase(text);
+    *count = 1.0;
     return true;
   }
   size_t gap = text.find_last_of("\t ");
   if (gap == std::string::npos) return false;
   const char* number = text.c_str() + gap + 1;
   char* end = nullptr;
-  double count = std::strtod(number, &end);
-  if (end == number || *end != '\0' || !(count > 0.0) || !(count < 1e300)) return false;
-  *entry = {foldedToLowerCase(text.substr(0, gap)), count};
+  *count = std::strtod(number, &end);
+  if (end == number || *end != '\0' || !(*count > 0.0) || !(*count < 1e300)) return false;
+  *word = foldedToLowerCase(text.substr(0, gap));
   return true;
 }
 
-// Reads the lexicon file; false after reporting why it cannot be used.
-bool readLexicon(const CorrectOptions& options, Lexicon* lexicon) {
-  std::vector<std::pair<std::string, double>> entries;
+// Reads the lexicon file's words into `words`, counting in *leftOut the
+// lines left out: too long, or not a word the lexicon keeps. False after
+// reporting a wrong count or a file that could not be read.
+bool readLexiconWords(const CorrectOptions& options, LexiconWords* words, long* leftOut) {
   bool faulty = false;
   bool readAll = forEachInputLine(
       {options.lexiconPath},
       [&](const InputLine& line) {
-        std::pair<std::string, double> entry;
-        if (faulty || line.tooLong || !lexiconEntry(line.text, options.counts, &entry)) {
-          if (!faulty) printMessage(options.lexiconPath + ":" + std::to_string(line.number) +
-                                    ": not 'word<TAB>count' with a positive count");
+        std::string word;
+        double count = 0.0;
+        if (faulty) return;
+        if (line.tooLong) {
+          ++*leftOut;
+        } else if (!lexiconEntry(line.text, options.counts, &word, &count)) {
+          printMessage(options.lexiconPath + ":" + std::to_string(line.number) +
+                       ": not 'word<TAB>count' with a positive count");
           faulty = true;
-          return;
+        } else if (!words->add(word.data(), word.size(), count)) {
+          ++*leftOut;
         }
-        entries.push_back(entry);
       },
-      nullptr);
-  if (!readAll || faulty) return false;
-  if (!options.counts) {
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+      [&faulty]() { return !faulty; });
+  return readAll && !faulty;
+}
+
+// "N lines left out (...)", what the lexicon's summary says.
+std::string leftOutText(long lines) {
+  return std::to_string(lines) + (lines == 1 ? " line" : " lines") + " left out (not a word of 1 to " +
+         std::to_string(maxLexiconWordLength) + " letters a-z, or over " +
+         std::to_string(kMaxInputLineLength) + " bytes)";
+}
+
+// Reads and builds the lexicon. Returns kStatusSuccess, or the status to
+// end with after reporting why it cannot be used.
+int readLexicon(const CorrectOptions& options, Lexicon* lexicon) {
+  const std::string& path = options.lexiconPath;
+  try {
+    LexiconWords words(options.counts);
+    long leftOut = 0;
+    if (!readLexiconWords(options, &words, &leftOut)) return kStatusUsage;
+    buildLexicon(std::move(words), lexicon);
+    if (leftOut > 0) printMessage(path + ": " + leftOutText(leftOut));
+  } catch (const std::bad_alloc&) {
+    printMessage(path + ": not enough memory to build the lexicon");
+    return kStatusFailure;
+  } catch (const std::length_error& error) {
+    printMessage(path + ": too large a lexicon (" + error.what() + ")");
+    return kStatusFailure;
   }
-  buildLexicon(entries, lexicon);
-  size_t left = 0;
-  for (const auto& entry : entries) left += !isLowerCaseWord(entry.first);
-  if (left > 0) {
-    printMessage(options.lexiconPath + ": " + std::to_string(left) +
-                 " words left out (not 1 to 99 letters a-z)");
-  }
-  if (lexicon->words.empty()) printMessage(options.lexiconPath + ": no words to correct to");
-  return !lexicon->words.empty();
+  if (lexicon->wordCount() > 0) return kStatusSuccess;
+  printMessage(path + ": no words to correct to");
+  return kStatusUsage;
 }
 
 std::string correctionLine(const Lexicon& lexicon, ChannelTables& tables, const std::string& typed,
                            int top) {
   std::string line = typed;
   for (const Correction& correction : correctFromLexicon(lexicon, tables, typed, top)) {
-    line += "\t" + lexicon.words[correction.word] + "\t" + numberText(correction.logScore);
+    line += "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
   }
   return line + "\n";
 }
@@ -190,6 +218,7 @@ int runCorrectCommand(int argc, char* argv[]) {
   TypistParameters parameters;
   if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
   Lexicon lexicon;
-  if (!readLexicon(options, &lexicon)) return kStatusUsage;
+  int status = readLexicon(options, &lexicon);
+  if (status != kStatusSuccess) return status;
   return correctTyped(options, parameters, lexicon);
 }
