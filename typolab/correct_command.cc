@@ -1,6 +1,8 @@
 // typolab correct: a noisy-channel corrector over a lexicon.
 #include "typolab/correct_command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -200,6 +202,15 @@ QuietLineAnswer correctionAnswerer(const CorrectOptions& options,
   };
 }
 
+// Ends the program when memory runs out while correcting, on any thread:
+// the new-handler once the lexicon is built.
+[[noreturn]] void outOfMemoryWhileCorrecting() {
+  static const char message[] = "typolab: not enough memory to correct the typed words\n";
+  ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+  (void)written;
+  ::_exit(kStatusFailure);
+}
+
 int correctTyped(const CorrectOptions& options, const TypistParameters& parameters,
                  const Lexicon& lexicon) {
   int threads = options.threads != 0 ? static_cast<int>(options.threads) : defaultThreadCount();
@@ -220,5 +231,6 @@ int runCorrectCommand(int argc, char* argv[]) {
   Lexicon lexicon;
   int status = readLexicon(options, &lexicon);
   if (status != kStatusSuccess) return status;
+  std::set_new_handler(outOfMemoryWhileCorrecting);
   return correctTyped(options, parameters, lexicon);
 }
