@@ -32,6 +32,11 @@ bool redirect(int fd, const std::string& path, int flags) {
   } else {
     ready = ready && redirect(STDOUT_FILENO, outputPath, O_WRONLY | O_CREAT | O_TRUNC);
   }
+  if (streams.addressSpaceKb > 0) {
+    struct rlimit limit = {};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(streams.addressSpaceKb) * 1024;
+    ready = ready && ::setrlimit(RLIMIT_AS, &limit) == 0;
+  }
   if (ready) ::execv(argv[0], argv.data());
   _exit(127);
 }
