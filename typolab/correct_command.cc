@@ -3,11 +3,8 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <new>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +12,7 @@
 #include "models/channel_tables.h"
 #include "models/lexicon_correction.h"
 #include "typolab/command_line.h"
-#include "typolab/line_input.h"
+#include "typolab/lexicon_file.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
@@ -106,77 +103,6 @@ std::string readCorrectOptions(int argc, char* argv[], CorrectOptions* options) 
   return fault;
 }
 
-// One lexicon line's word and count; false when the count is wrong.
-bool lexiconEntry(const std::string& text, bool counts, std::string* word, double* count) {
-  if (!counts) {
-    *word = foldedToLowerCase(text);
-    *count = 1.0;
-    return true;
-  }
-  size_t gap = text.find_last_of("\t ");
-  if (gap == std::string::npos) return false;
-  const char* number = text.c_str() + gap + 1;
-  char* end = nullptr;
-  *count = std::strtod(number, &end);
-  if (end == number || *end != '\0' || !(*count > 0.0) || !(*count < 1e300)) return false;
-  *word = foldedToLowerCase(text.substr(0, gap));
-  return true;
-}
-
-// Reads the lexicon file's words into `words`, counting in *leftOut the
-// lines left out: too long, or not a word the lexicon keeps. False after
-// reporting a wrong count or a file that could not be read.
-bool readLexiconWords(const CorrectOptions& options, LexiconWords* words, long* leftOut) {
-  bool faulty = false;
-  bool readAll = forEachInputLine(
-      {options.lexiconPath},
-      [&](const InputLine& line) {
-        std::string word;
-        double count = 0.0;
-        if (faulty) return;
-        if (line.tooLong) {
-          ++*leftOut;
-        } else if (!lexiconEntry(line.text, options.counts, &word, &count)) {
-          printMessage(options.lexiconPath + ":" + std::to_string(line.number) +
-                       ": not 'word<TAB>count' with a positive count");
-          faulty = true;
-        } else if (!words->add(word.data(), word.size(), count)) {
-          ++*leftOut;
-        }
-      },
-      [&faulty]() { return !faulty; });
-  return readAll && !faulty;
-}
-
-// "N lines left out (...)", what the lexicon's summary says.
-std::string leftOutText(long lines) {
-  return std::to_string(lines) + (lines == 1 ? " line" : " lines") + " left out (not a word of 1 to " +
-         std::to_string(maxLexiconWordLength) + " letters a-z, or over " +
-         std::to_string(kMaxInputLineLength) + " bytes)";
-}
-
-// Reads and builds the lexicon. Returns kStatusSuccess, or the status to
-// end with after reporting why it cannot be used.
-int readLexicon(const CorrectOptions& options, Lexicon* lexicon) {
-  const std::string& path = options.lexiconPath;
-  try {
-    LexiconWords words(options.counts);
-    long leftOut = 0;
-    if (!readLexiconWords(options, &words, &leftOut)) return kStatusUsage;
-    buildLexicon(std::move(words), lexicon);
-    if (leftOut > 0) printMessage(path + ": " + leftOutText(leftOut));
-  } catch (const std::bad_alloc&) {
-    printMessage(path + ": not enough memory to build the lexicon");
-    return kStatusFailure;
-  } catch (const std::length_error& error) {
-    printMessage(path + ": too large a lexicon (" + error.what() + ")");
-    return kStatusFailure;
-  }
-  if (lexicon->wordCount() > 0) return kStatusSuccess;
-  printMessage(path + ": no words to correct to");
-  return kStatusUsage;
-}
-
 std::string correctionLine(const Lexicon& lexicon, ChannelTables& tables, const std::string& typed,
                            int top) {
   std::string line = typed;
@@ -229,7 +155,7 @@ int runCorrectCommand(int argc, char* argv[]) {
   TypistParameters parameters;
   if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
   Lexicon lexicon;
-  int status = readLexicon(options, &lexicon);
+  int status = readLexiconFile(options.lexiconPath, options.counts, &lexicon);
   if (status != kStatusSuccess) return status;
   std::set_new_handler(outOfMemoryWhileCorrecting);
   return correctTyped(options, parameters, lexicon);
