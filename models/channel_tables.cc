@@ -27,7 +27,7 @@ void takeSplitTable(const ChannelTables& tables, int n, int size, std::vector<do
                     double* table, double* swap) {
   if (tables.P_swap == 0.0) {
     takeTable(scratch.data(), size, tables.flavour, table);
-    std::fill(swap, swap + n - 1, 0.0);
+    std::fill(swap, swap + (n - 1), 0.0);
     return;
   }
   splitSwapMoves(tables.P_swap, n, scratch.data(), size);
