@@ -159,24 +159,27 @@ TEST_F(TypolabCorrectTest, ALexiconTakesLittleMemory) {
 
 // Memory running out ends the run with one message saying what could not
 // be made, and status 1, under a limit on the address space (on one thread:
-// the C library reserves address space for each).
+// the C library reserves address space for each): 16 MB for a lexicon that
+// needs more, or 32 MB with threads' stacks of 64 MB.
 TEST_F(TypolabCorrectTest, RunningOutOfMemoryIsReported) {
   struct Case {
     std::string lexicon;
-    long limitKb;
+    long addressSpaceKb;
+    long stackKb;
     std::string errors;
   };
   std::string path = folder_.file("lexicon.txt");
   const Case cases[] = {
-      {randomWords(200000), 24 * 1024, path + ": not enough memory to build the lexicon"},
-      {"his\n", 8 * 1024, std::string("cannot start a thread: ") + std::strerror(EAGAIN)},
+      {randomWords(200000), 16 * 1024, 0, path + ": not enough memory to build the lexicon"},
+      {"his\n", 32 * 1024, 64 * 1024, std::string("cannot start a thread: ") + std::strerror(EAGAIN)},
   };
   for (const Case& c : cases) {
     lexiconPath(c.lexicon);
     FilterStreams streams;
     streams.inputPath = folder_.file("typed");
     ASSERT_TRUE(writeFile(streams.inputPath, "teh\n"));
-    streams.addressSpaceKb = c.limitKb;
+    streams.addressSpaceKb = c.addressSpaceKb;
+    streams.stackKb = c.stackKb;
     FilterResult result =
         runFilter(TYPOLAB_BINARY, {"correct", "--threads", "1", "--lexicon", path}, streams);
     EXPECT_TRUE(result.exited && result.status == 1) << result.describe();
