@@ -239,6 +239,9 @@ std::size_t placePositionLetters(LexiconTree* tree) {
     tree->classes[id].lettersAt = static_cast<int>(place);
     for (int c = before[id]; c >= 0; c = before[c]) tree->classes[c].lettersAt = static_cast<int>(--place);
     at += links + (tree->length - tree->classes[id].position);
+    if (at > static_cast<std::size_t>(INT_MAX)) {
+      throw std::length_error("a letter tree of more than 2^31 letter sets");
+    }
   }
   return at;
 }

@@ -1,8 +1,9 @@
 // A lexicon for correcting to: its distinct words a-z with their priors,
 // and one letter tree per word length holding, at every node, the class of
 // the endings of the words below, which knows the letters that stand at
-// each later position in them. Built in little memory: about 40 to 80 bytes
-// a word beyond the words' own letters.
+// each later position in them. Kept in little memory: per word its letters,
+// an offset and, when priors differ, a prior's index; 8 bytes a node (4
+// more when priors differ); 16 bytes a class and 4 an edge.
 #ifndef TYPOSIM_MODELS_LEXICON_H_
 #define TYPOSIM_MODELS_LEXICON_H_
 
@@ -136,8 +137,9 @@ class LexiconWords {
 };
 
 // Builds the lexicon of `words`, duplicates merged. Throws std::bad_alloc
-// when memory runs out (the lexicon is then left empty), std::length_error
-// when a tree would pass maxEndingClasses or 2^31 nodes.
+// when memory runs out, std::length_error when a tree would pass
+// maxEndingClasses, or 2^31 nodes or letter sets; the lexicon is then
+// left empty.
 void buildLexicon(LexiconWords words, Lexicon* lexicon);
 
 // Builds the lexicon from words and their counts (all 1 for a uniform
