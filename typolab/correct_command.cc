@@ -65,8 +65,8 @@ const char* const kCorrectHelp =
     "and skipped.\n"
     "\n"
     "Exit status: 0 on success, 1 when an input or output failed, a line was\n"
-    "skipped or the lexicon did not fit in memory, 2 for a wrong command line,\n"
-    "parameters file or lexicon.\n";
+    "skipped, memory ran out or no thread could start, 2 for a wrong command\n"
+    "line, parameters file or lexicon.\n";
 
 struct CorrectOptions {
   bool help = false;
