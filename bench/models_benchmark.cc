@@ -176,7 +176,7 @@ std::vector<std::pair<std::string, double>> largeLexiconEntries() {
   Lexicon all;
   buildLexicon(foldedWords("/usr/share/dict/american-english-large"), &all);
   std::vector<std::pair<uint32_t, std::string>> hashed;
-  for (const std::string& word : all.words) hashed.push_back({fnv1a(word), word});
+  for (int w = 0; w < all.wordCount(); ++w) hashed.push_back({fnv1a(all.word(w)), all.word(w)});
   if (hashed.size() < 100000) return {};
   std::sort(hashed.begin(), hashed.end());
   std::vector<std::pair<std::string, double>> entries;
@@ -208,7 +208,7 @@ bool startCorrectorCase(benchmark::State& state, CorrectorCase* corrector) {
     typist.keyboard.layout = usQwertyLayout();
   }
   startChannelTables(typist, TableFlavour::kModel, &corrector->tables);
-  state.counters["lexicon_words"] = static_cast<double>(corrector->lexicon.words.size());
+  state.counters["lexicon_words"] = static_cast<double>(corrector->lexicon.wordCount());
   return true;
 }
 

@@ -1,142 +1,367 @@
-// The lexicon's words, priors and letter trees.
+// The lexicon's words, priors and letter trees, each tree built level by
+// level from the sorted words with no structure per word beyond its index.
 #include "models/lexicon.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstdint>
-#include <limits>
-#include <map>
-#include <unordered_map>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
 
 namespace {
 
-const double minusInfinity = -std::numeric_limits<double>::infinity();
-
-bool isLetterWord(const std::string& word) {
-  if (word.empty() || word.size() > 99) return false;
-  return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+bool isLetterWord(const char* word, std::size_t length) {
+  if (length == 0 || length > static_cast<std::size_t>(maxLexiconWordLength)) return false;
+  return std::all_of(word, word + length, [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-// Sets the position letters of the node `node` at `depth` from its
-// children's: at its own depth their letters, and further on what stands
-// below each of them; its laterLetters are their union.
-void gatherPositionLetters(int node, int depth, LexiconTree* tree) {
-  int count = tree->length - depth;
-  int at = static_cast<int>(tree->positionLetters.size());
-  tree->positionLetters.resize(at + count, 0u);
-  const LexiconNode& parent = tree->nodes[node];
-  for (int c = 0; c < parent.childCount; ++c) {
-    const LexiconNode& child = tree->nodes[parent.firstChild + c];
-    tree->positionLetters[at] |= 1u << (child.letter - 'a');
-    for (int p = 1; p < count; ++p) tree->positionLetters[at + p] |= tree->positionLetters[child.lettersAt + p - 1];
+// Sorts and merges the words of `at` (offsets into `text`): sets
+// lexicon->wordAt to each distinct word's first entry, in the order of
+// the letters, and returns each one's count, the counts of its entries
+// added in the order they came, or nothing without counts.
+std::vector<double> mergeWords(const std::vector<char>& text, std::vector<std::uint32_t> at,
+                               std::vector<double> counts, Lexicon* lexicon) {
+  const char* letters = text.data();
+  // Entries are in the order they came, so at most one per offset and
+  // offsets rise with it: ties on the letters keep that order.
+  auto before = [letters, &at](std::uint32_t a, std::uint32_t b) {
+    int order = std::strcmp(letters + at[a], letters + at[b]);
+    return order < 0 || (order == 0 && a < b);
+  };
+  std::vector<std::uint32_t> entries(at.size());
+  std::iota(entries.begin(), entries.end(), 0u);
+  std::sort(entries.begin(), entries.end(), before);
+  std::vector<double> merged;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const char* word = letters + at[entries[i]];
+    bool same = i > 0 && std::strcmp(word, letters + lexicon->wordAt.back()) == 0;
+    if (!same) lexicon->wordAt.push_back(at[entries[i]]);
+    if (counts.empty()) continue;
+    if (!same) merged.push_back(0.0);
+    merged.back() += counts[entries[i]];
   }
-  unsigned later = 0;
-  for (int p = 0; p < count; ++p) later |= tree->positionLetters[at + p];
-  tree->nodes[node].lettersAt = at;
-  tree->nodes[node].laterLetters = later;
+  lexicon->wordAt.shrink_to_fit();
+  return merged;
 }
 
-// The classes of endings met so far in a tree, by their edges.
-struct EdgeListHash {
-  size_t operator()(const std::vector<EndingEdge>& edges) const {
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a over the edges' numbers
-    for (const EndingEdge& edge : edges) {
-      hash = (hash ^ static_cast<uint64_t>(edge.letter)) * 1099511628211ull;
-      hash = (hash ^ static_cast<uint64_t>(edge.target)) * 1099511628211ull;
+// Sets the priors of the lexicon's words from their `counts` (empty: the
+// same for all).
+void setPriors(const std::vector<double>& counts, Lexicon* lexicon) {
+  if (counts.empty()) {
+    lexicon->logPriors = {std::log(1.0 / static_cast<double>(lexicon->wordAt.size()))};
+    return;
+  }
+  double total = 0.0;
+  for (double count : counts) total += count;
+  std::vector<double> distinct = counts;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  for (double count : distinct) lexicon->logPriors.push_back(std::log(count / total));
+  if (distinct.size() == 1) return;
+  lexicon->wordPrior.reserve(counts.size());
+  for (double count : counts) {
+    lexicon->wordPrior.push_back(static_cast<std::uint32_t>(
+        std::lower_bound(distinct.begin(), distinct.end(), count) - distinct.begin()));
+  }
+}
+
+int commonPrefix(const char* a, const char* b) {
+  int length = 0;
+  while (a[length] != '\0' && a[length] == b[length]) ++length;
+  return length;
+}
+
+// Where each level of a tree starts among its nodes: the root alone at
+// depth 0, then at each depth one node for each distinct prefix of that
+// length; a word starts a node at every depth past the prefix it shares
+// with the word before. levels[length + 1] is the number of nodes.
+std::vector<std::size_t> levelStarts(const Lexicon& lexicon, const int* ids, std::size_t count,
+                                     int length) {
+  std::vector<std::size_t> levels(length + 2, 0);
+  levels[1] = 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    int shared = i == 0 ? 0 : commonPrefix(lexicon.word(ids[i - 1]), lexicon.word(ids[i]));
+    for (int depth = shared + 1; depth <= length; ++depth) ++levels[depth + 1];
+  }
+  for (int depth = 1; depth <= length; ++depth) levels[depth + 1] += levels[depth];
+  if (levels[length + 1] > static_cast<std::size_t>(INT_MAX)) {
+    throw std::length_error("a letter tree of more than 2^31 nodes");
+  }
+  return levels;
+}
+
+// Lays out the nodes level by level, each level's nodes in the order of
+// their words, so a node's children follow those of the node before it.
+void layNodes(const Lexicon& lexicon, const int* ids, std::size_t count,
+              const std::vector<std::size_t>& levels, LexiconTree* tree) {
+  int length = tree->length;
+  tree->nodes.assign(levels[length + 1], LexiconNode{});
+  std::vector<std::size_t> next(levels.begin(), levels.end() - 1);
+  std::vector<std::size_t> current(length + 1, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const char* word = lexicon.word(ids[i]);
+    // -1 for the first word, whose every node is new, the root's first child too.
+    int shared = i == 0 ? -1 : commonPrefix(lexicon.word(ids[i - 1]), word);
+    for (int depth = std::max(shared, 0) + 1; depth <= length; ++depth) {
+      std::size_t node = next[depth]++;
+      current[depth] = node;
+      LexiconNode& made = tree->nodes[node];
+      made.letterCode = static_cast<unsigned>(word[depth - 1] - 'a') & 31u;
+      if (depth - 1 > shared) tree->nodes[current[depth - 1]].firstChild = static_cast<int>(node);
+      if (depth == length) made.word = ids[i];
     }
-    return static_cast<size_t>(hash);
   }
-};
-struct EdgeListEqual {
-  bool operator()(const std::vector<EndingEdge>& a, const std::vector<EndingEdge>& b) const {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const EndingEdge& x, const EndingEdge& y) {
-                        return x.letter == y.letter && x.target == y.target;
-                      });
-  }
-};
-using ClassIndex = std::unordered_map<std::vector<EndingEdge>, int, EdgeListHash, EdgeListEqual>;
-
-// Sets the ending class of the node `node` at `depth`, whose children have
-// theirs, adding the class to the tree when it is new.
-void classifyEndings(int node, int depth, LexiconTree* tree, ClassIndex* index) {
-  const LexiconNode& parent = tree->nodes[node];
-  std::vector<EndingEdge> edges;
-  for (int c = 0; c < parent.childCount; ++c) {
-    const LexiconNode& child = tree->nodes[parent.firstChild + c];
-    edges.push_back({child.letter - 'a', child.endingClass});
-  }
-  auto found = index->find(edges);
-  if (found == index->end()) {
-    int first = static_cast<int>(tree->edges.size());
-    tree->edges.insert(tree->edges.end(), edges.begin(), edges.end());
-    tree->classes.push_back({depth, first, static_cast<int>(edges.size())});
-    found = index->emplace(std::move(edges), static_cast<int>(tree->classes.size()) - 1).first;
-  }
-  tree->nodes[node].endingClass = found->second;
 }
 
-// Builds the node `node` at `depth` for the sorted words ids[begin, end),
-// which share their first `depth` letters; returns its maxLogPrior.
-double buildNode(const Lexicon& lexicon, const std::vector<int>& ids, size_t begin, size_t end,
-                 int depth, int node, LexiconTree* tree, ClassIndex* index) {
-  if (depth == tree->length) {
-    tree->nodes[node].word = ids[begin];
-    tree->nodes[node].maxPrior = std::exp(lexicon.logPrior[ids[begin]]);
-    gatherPositionLetters(node, depth, tree);
-    classifyEndings(node, depth, tree, index);
-    return tree->nodes[node].maxLogPrior = lexicon.logPrior[ids[begin]];
+// The classes made so far in one tree, found by their edges: an open
+// hash table of class indices (-1 for none), at most half full.
+struct ClassIndex {
+  std::vector<int> slots = std::vector<int>(1024, -1);
+};
+
+std::uint64_t mixEdge(std::uint64_t hash, unsigned letter, unsigned target) {
+  hash = (hash ^ letter) * 1099511628211ull;  // FNV-1a over the edges' numbers
+  return (hash ^ target) * 1099511628211ull;
+}
+
+std::uint64_t classHash(const LexiconTree& tree, const EndingClass& ending) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (int e = ending.firstEdge; e < ending.firstEdge + ending.edgeCount; ++e) {
+    hash = mixEdge(hash, tree.edges[e].letter, tree.edges[e].target);
   }
-  std::vector<size_t> starts;
-  for (size_t i = begin; i < end; ++i) {
-    if (i == begin || lexicon.words[ids[i]][depth] != lexicon.words[ids[i - 1]][depth]) {
-      starts.push_back(i);
+  return hash;
+}
+
+// The hash of the class that the children [first, end) would have.
+std::uint64_t childrenHash(const LexiconTree& tree, std::size_t first, std::size_t end) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (std::size_t c = first; c < end; ++c) {
+    hash = mixEdge(hash, tree.nodes[c].letterCode, tree.nodes[c].endingClass);
+  }
+  return hash;
+}
+
+bool isClassOf(const LexiconTree& tree, int id, std::size_t first, std::size_t end) {
+  const EndingClass& ending = tree.classes[id];
+  if (static_cast<std::size_t>(ending.edgeCount) != end - first) return false;
+  for (std::size_t c = first; c < end; ++c) {
+    const EndingEdge& edge = tree.edges[ending.firstEdge + (c - first)];
+    if (edge.letter != tree.nodes[c].letterCode || edge.target != tree.nodes[c].endingClass) {
+      return false;
     }
   }
-  starts.push_back(end);
-  int first = static_cast<int>(tree->nodes.size());
-  int count = static_cast<int>(starts.size()) - 1;
-  tree->nodes[node].firstChild = first;
-  tree->nodes[node].childCount = count;
-  for (int c = 0; c < count; ++c) {
-    tree->nodes.push_back({0, 0, -1, lexicon.words[ids[starts[c]]][depth], minusInfinity, 0.0, 0, 0, 0});
+  return true;
+}
+
+void growClassIndex(const LexiconTree& tree, ClassIndex* index) {
+  std::vector<int> slots(index->slots.size() * 2, -1);
+  std::size_t mask = slots.size() - 1;
+  for (std::size_t id = 0; id < tree.classes.size(); ++id) {
+    std::size_t s = classHash(tree, tree.classes[id]) & mask;
+    while (slots[s] >= 0) s = (s + 1) & mask;
+    slots[s] = static_cast<int>(id);
   }
-  double best = minusInfinity;
-  for (int c = 0; c < count; ++c) {
-    best = std::max(best, buildNode(lexicon, ids, starts[c], starts[c + 1], depth + 1, first + c,
-                                    tree, index));
+  index->slots.swap(slots);
+}
+
+// The class of a node at `depth` whose children are [first, end), added to
+// the tree when it is new.
+unsigned classOfChildren(LexiconTree* tree, std::size_t first, std::size_t end, int depth,
+                         ClassIndex* index) {
+  std::size_t mask = index->slots.size() - 1;
+  std::size_t s = childrenHash(*tree, first, end) & mask;
+  for (; index->slots[s] >= 0; s = (s + 1) & mask) {
+    if (isClassOf(*tree, index->slots[s], first, end)) return static_cast<unsigned>(index->slots[s]);
   }
-  tree->nodes[node].maxPrior = std::exp(best);
-  gatherPositionLetters(node, depth, tree);
-  classifyEndings(node, depth, tree, index);
-  return tree->nodes[node].maxLogPrior = best;
+  if (tree->classes.size() >= maxEndingClasses) {
+    throw std::length_error("a letter tree of more ending classes than a node can name");
+  }
+  int id = static_cast<int>(tree->classes.size());
+  tree->classes.push_back({static_cast<int>(tree->edges.size()), 0, 0u,
+                           static_cast<std::uint8_t>(depth),
+                           static_cast<std::uint8_t>(end - first)});
+  for (std::size_t c = first; c < end; ++c) {
+    tree->edges.push_back({tree->nodes[c].letterCode, tree->nodes[c].endingClass});
+  }
+  index->slots[s] = id;
+  if (tree->classes.size() * 2 > index->slots.size()) growClassIndex(*tree, index);
+  return static_cast<unsigned>(id);
+}
+
+// The end of the children of `node` at `depth`, whose children start at its
+// firstChild: the next node's first child, or the end of the next level.
+std::size_t childrenEnd(const LexiconTree& tree, const std::vector<std::size_t>& levels,
+                        std::size_t node, int depth) {
+  return node + 1 < levels[depth + 1] ? static_cast<std::size_t>(tree.nodes[node + 1].firstChild)
+                                      : levels[depth + 2];
+}
+
+// Sets every node's ending class, the deepest level first; the leaves keep
+// class 0, the empty ending.
+void classifyEndings(const std::vector<std::size_t>& levels, LexiconTree* tree) {
+  int length = tree->length;
+  tree->classes.push_back({0, 0, 0u, static_cast<std::uint8_t>(length), 0});
+  ClassIndex index;
+  for (int depth = length - 1; depth >= 0; --depth) {
+    for (std::size_t node = levels[depth]; node < levels[depth + 1]; ++node) {
+      std::size_t first = static_cast<std::size_t>(tree->nodes[node].firstChild);
+      std::size_t end = childrenEnd(*tree, levels, node, depth);
+      tree->nodes[node].endingClass = classOfChildren(tree, first, end, depth, &index);
+    }
+  }
+  tree->classes.shrink_to_fit();
+  tree->edges.shrink_to_fit();
+}
+
+// Places the classes' letter arrays: a class of one edge whose target has
+// no such class placed before it yet goes just before the target's array,
+// which its own goes on into: [its letter] then the target's letters. Each
+// chain of such classes ends in a class of its own array; returns the
+// number of letter sets of all.
+std::size_t placePositionLetters(LexiconTree* tree) {
+  std::vector<int> before(tree->classes.size(), -1);  // the class placed just before a class
+  std::vector<bool> chained(tree->classes.size(), false);
+  for (std::size_t id = 1; id < tree->classes.size(); ++id) {
+    const EndingClass& ending = tree->classes[id];
+    if (ending.edgeCount != 1) continue;
+    unsigned target = tree->edges[ending.firstEdge].target;
+    if (target == 0 || before[target] >= 0) continue;
+    before[target] = static_cast<int>(id);
+    chained[id] = true;
+  }
+  std::size_t at = 0;
+  for (std::size_t id = 0; id < tree->classes.size(); ++id) {
+    if (chained[id]) continue;
+    int links = 0;
+    for (int c = before[id]; c >= 0; c = before[c]) ++links;
+    std::size_t place = at + links;
+    tree->classes[id].lettersAt = static_cast<int>(place);
+    for (int c = before[id]; c >= 0; c = before[c]) tree->classes[c].lettersAt = static_cast<int>(--place);
+    at += links + (tree->length - tree->classes[id].position);
+    if (at > static_cast<std::size_t>(INT_MAX)) {
+      throw std::length_error("a letter tree of more than 2^31 letter sets");
+    }
+  }
+  return at;
+}
+
+// Sets each class's letters at each position, a class after its edges'
+// targets: its edges' letters, then at each later position the union of
+// its targets' letters there (for a chained class, already in place).
+void gatherPositionLetters(LexiconTree* tree) {
+  tree->positionLetters.assign(placePositionLetters(tree), 0u);
+  for (EndingClass& ending : tree->classes) {
+    int count = tree->length - ending.position;
+    unsigned* letters = &tree->positionLetters[ending.lettersAt];
+    for (int e = ending.firstEdge; e < ending.firstEdge + ending.edgeCount; ++e) {
+      const EndingEdge& edge = tree->edges[e];
+      const unsigned* after = tree->positionLetters.data() + tree->classes[edge.target].lettersAt;
+      letters[0] |= 1u << edge.letter;
+      if (after == letters + 1) continue;
+      for (int p = 1; p < count; ++p) letters[p] |= after[p - 1];
+    }
+    for (int p = 0; p < count; ++p) ending.laterLetters |= letters[p];
+  }
+}
+
+// Sets the highest prior below each node when the tree's words have more
+// than one: a leaf's is its word's, a node's the highest of its children's.
+void setNodePriors(const Lexicon& lexicon, const std::vector<std::size_t>& levels,
+                   LexiconTree* tree) {
+  std::vector<std::uint32_t> distinct;
+  int length = tree->length;
+  if (!lexicon.wordPrior.empty()) {
+    for (std::size_t leaf = levels[length]; leaf < levels[length + 1]; ++leaf) {
+      distinct.push_back(lexicon.wordPrior[tree->nodes[leaf].word]);
+    }
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  } else {
+    distinct.push_back(0);
+  }
+  for (std::uint32_t global : distinct) {
+    tree->logPriors.push_back(lexicon.logPriors[global]);
+    tree->priors.push_back(std::exp(lexicon.logPriors[global]));
+  }
+  if (distinct.size() == 1) return;
+  // Indices into ascending priors: the highest prior has the highest index.
+  tree->nodePrior.assign(tree->nodes.size(), 0u);
+  for (std::size_t leaf = levels[length]; leaf < levels[length + 1]; ++leaf) {
+    std::uint32_t global = lexicon.wordPrior[tree->nodes[leaf].word];
+    tree->nodePrior[leaf] = static_cast<std::uint32_t>(
+        std::lower_bound(distinct.begin(), distinct.end(), global) - distinct.begin());
+  }
+  for (int depth = length - 1; depth >= 0; --depth) {
+    for (std::size_t node = levels[depth]; node < levels[depth + 1]; ++node) {
+      std::size_t first = static_cast<std::size_t>(tree->nodes[node].firstChild);
+      std::size_t end = childrenEnd(*tree, levels, node, depth);
+      tree->nodePrior[node] = *std::max_element(&tree->nodePrior[first], &tree->nodePrior[end - 1] + 1);
+    }
+  }
+}
+
+// Builds the tree of the `count` words `ids`, sorted, all `length` letters.
+void buildTree(const Lexicon& lexicon, const int* ids, std::size_t count, int length,
+               LexiconTree* tree) {
+  tree->length = length;
+  std::vector<std::size_t> levels = levelStarts(lexicon, ids, count, length);
+  layNodes(lexicon, ids, count, levels, tree);
+  classifyEndings(levels, tree);
+  gatherPositionLetters(tree);
+  setNodePriors(lexicon, levels, tree);
+}
+
+// Builds one tree for each length of the lexicon's words.
+void buildTrees(Lexicon* lexicon) {
+  std::vector<std::size_t> starts(maxLexiconWordLength + 2, 0);
+  for (int w = 0; w < lexicon->wordCount(); ++w) ++starts[std::strlen(lexicon->word(w)) + 1];
+  for (int length = 1; length <= maxLexiconWordLength; ++length) starts[length + 1] += starts[length];
+  std::vector<int> ids(lexicon->wordAt.size());
+  std::vector<std::size_t> next(starts);
+  for (int w = 0; w < lexicon->wordCount(); ++w) ids[next[std::strlen(lexicon->word(w))]++] = w;
+  for (int length = 1; length <= maxLexiconWordLength; ++length) {
+    std::size_t count = starts[length + 1] - starts[length];
+    if (count == 0) continue;
+    lexicon->trees.emplace_back();
+    buildTree(*lexicon, &ids[starts[length]], count, length, &lexicon->trees.back());
+  }
 }
 
 }  // namespace
 
+bool LexiconWords::add(const char* word, std::size_t length, double count) {
+  if (!isLetterWord(word, length)) return false;
+  if (text_.size() + length + 1 > UINT32_MAX || at_.size() >= static_cast<std::size_t>(INT_MAX)) {
+    throw std::length_error("a lexicon of more than 4 GiB of letters");
+  }
+  at_.push_back(static_cast<std::uint32_t>(text_.size()));
+  text_.insert(text_.end(), word, word + length);
+  text_.push_back('\0');
+  if (counted_) counts_.push_back(count);
+  return true;
+}
+
+void buildLexicon(LexiconWords words, Lexicon* lexicon) {
+  *lexicon = Lexicon();
+  try {
+    lexicon->text = std::move(words.text_);
+    std::vector<double> counts =
+        mergeWords(lexicon->text, std::move(words.at_), std::move(words.counts_), lexicon);
+    if (lexicon->wordAt.empty()) return;
+    setPriors(counts, lexicon);
+    counts = std::vector<double>();
+    buildTrees(lexicon);
+  } catch (...) {
+    *lexicon = Lexicon();
+    throw;
+  }
+}
+
 void buildLexicon(const std::vector<std::pair<std::string, double>>& counted, Lexicon* lexicon) {
-  std::map<std::string, double> merged;
+  LexiconWords words(true);
   for (const auto& entry : counted) {
-    if (isLetterWord(entry.first) && entry.second > 0) merged[entry.first] += entry.second;
+    if (entry.second > 0) words.add(entry.first.data(), entry.first.size(), entry.second);
   }
-  double total = 0.0;
-  for (const auto& entry : merged) total += entry.second;
-  lexicon->words.clear();
-  lexicon->logPrior.clear();
-  lexicon->trees.clear();
-  std::map<int, std::vector<int>> byLength;
-  for (const auto& entry : merged) {
-    byLength[static_cast<int>(entry.first.size())].push_back(
-        static_cast<int>(lexicon->words.size()));
-    lexicon->words.push_back(entry.first);
-    lexicon->logPrior.push_back(std::log(entry.second / total));
-  }
-  for (const auto& group : byLength) {
-    LexiconTree tree;
-    tree.length = group.first;
-    tree.nodes.push_back({0, 0, -1, '\0', minusInfinity, 0.0, 0, 0, 0});
-    ClassIndex index;
-    buildNode(*lexicon, group.second, 0, group.second.size(), 0, 0, &tree, &index);
-    lexicon->trees.push_back(std::move(tree));
-  }
+  buildLexicon(std::move(words), lexicon);
 }

@@ -1,68 +1,152 @@
 // A lexicon for correcting to: its distinct words a-z with their priors,
-// and one letter tree per word length holding, at every node, the letters
-// that stand at each later position in the words below and the class of
-// the words' endings there.
+// and one letter tree per word length holding, at every node, the class of
+// the endings of the words below, which knows the letters that stand at
+// each later position in them. Kept in little memory: per word its letters,
+// an offset and, when priors differ, a prior's index; 8 bytes a node (4
+// more when priors differ); 16 bytes a class and 4 an edge.
 #ifndef TYPOSIM_MODELS_LEXICON_H_
 #define TYPOSIM_MODELS_LEXICON_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-// One letter tree per word length: the spelling tables depend on the
-// length, so words of one length share every table along a common prefix.
+// The longest word a lexicon keeps.
+constexpr int maxLexiconWordLength = 99;
+
+// One node of a letter tree (one tree per word length: the spelling tables
+// depend on the length, so words of one length share every table along a
+// common prefix). All the tree's leaves are at its last level.
 struct LexiconNode {
-  int firstChild;     // index of the first child; children are contiguous
-  int childCount;
-  int word;           // the word ending here (at the tree's depth), or -1
-  char letter;        // the letter that leads here
-  double maxLogPrior;  // the highest log prior of a word below
-  double maxPrior;     // its exponential
-  // Bit c set when the letter 'a' + c stands after this node's prefix in
-  // some word below: the letters its later states can type from.
-  unsigned laterLetters;
-  // positionLetters[lettersAt + p - depth], for each position p from the
-  // node's depth to the word's end: the letters standing at p in the words
-  // below, in the same bits.
-  int lettersAt;
+  union {
+    // Above the last level: the index of the first child. The children are
+    // contiguous, one for each edge of the node's ending class, in the
+    // order of its edges.
+    int firstChild;
+    // At the last level: the word ending here.
+    int word;
+  };
   // The class of the endings of the words below (their letters from the
   // node's depth on): nodes with the same set of endings share a class.
-  int endingClass;
+  unsigned endingClass : 27;
+  unsigned letterCode : 5;  // the letter that leads here, 0 for 'a' (0 at the root)
+  char letter() const { return static_cast<char>('a' + letterCode); }
 };
+
+// The most classes a tree can have (endingClass's bits).
+constexpr std::size_t maxEndingClasses = std::size_t{1} << 27;
 
 // A set of endings, all from one position to the word's end: each ending
 // is an edge's letter followed by an ending of the edge's target class.
 struct EndingClass {
-  int position;   // where the endings start; the tree's length for the empty one
   int firstEdge;  // into LexiconTree::edges
-  int edgeCount;  // 0 for the empty ending alone
+  // positionLetters[lettersAt + p - position], for each position p from
+  // `position` to the word's end: the letters standing at p in the
+  // endings, bit c for the letter 'a' + c.
+  int lettersAt;
+  unsigned laterLetters;  // the union of those letters
+  std::uint8_t position;  // where the endings start; the tree's length for the empty one
+  std::uint8_t edgeCount;  // 0 for the empty ending alone
 };
 
 struct EndingEdge {
-  int letter;  // 0 for 'a'
-  int target;  // the class of what follows the letter
+  unsigned letter : 5;   // 0 for 'a'
+  unsigned target : 27;  // the class of what follows the letter
 };
 
 struct LexiconTree {
   int length = 0;
-  std::vector<LexiconNode> nodes;  // nodes[0] is the root
+  std::vector<LexiconNode> nodes;  // nodes[0] is the root, then level by level
   std::vector<unsigned> positionLetters;
   // Each distinct set of endings once, every class after the classes its
   // edges lead to, so a pass in this order meets the targets first.
   std::vector<EndingClass> classes;
   std::vector<EndingEdge> edges;
+  // The distinct highest priors below the nodes, ascending, as natural logs
+  // and as they are; nodePrior[n] is node n's, or empty when there is one.
+  std::vector<double> logPriors;
+  std::vector<double> priors;
+  std::vector<std::uint32_t> nodePrior;
+
+  // The number of children of `node`, a node of this tree.
+  int childCount(const LexiconNode& node) const { return classes[node.endingClass].edgeCount; }
+  // Bit c set when the letter 'a' + c stands after the prefix of `node` in
+  // some word below: the letters its later states can type from.
+  unsigned laterLetters(const LexiconNode& node) const {
+    return classes[node.endingClass].laterLetters;
+  }
+  // The letters standing at each position from the depth of `node` to the
+  // word's end in the words below, in the bits of laterLetters.
+  const unsigned* positionLettersBelow(const LexiconNode& node) const {
+    return positionLetters.data() + classes[node.endingClass].lettersAt;
+  }
+  // The highest log prior of a word below `node`, and its exponential.
+  double maxLogPrior(const LexiconNode& node) const { return logPriors[priorIndex(node)]; }
+  double maxPrior(const LexiconNode& node) const { return priors[priorIndex(node)]; }
+
+ private:
+  std::size_t priorIndex(const LexiconNode& node) const {
+    return nodePrior.empty() ? 0 : nodePrior[static_cast<std::size_t>(&node - nodes.data())];
+  }
 };
 
 struct Lexicon {
-  std::vector<std::string> words;  // distinct, letters a-z, sorted
-  std::vector<double> logPrior;    // natural log of each word's prior
+  std::vector<char> text;            // the words' letters, each word followed by '\0'
+  std::vector<std::uint32_t> wordAt;  // where each word starts in text: distinct, sorted
+  // The distinct priors of the words, ascending, as natural logs;
+  // wordPrior[w] is word w's, or empty when all are the same.
+  std::vector<double> logPriors;
+  std::vector<std::uint32_t> wordPrior;
   std::vector<LexiconTree> trees;  // by ascending length
+
+  int wordCount() const { return static_cast<int>(wordAt.size()); }
+  // Word w, NUL-terminated. REQUIRES: 0 <= w < wordCount().
+  const char* word(int w) const { return text.data() + wordAt[static_cast<std::size_t>(w)]; }
+  // The natural log of word w's prior. REQUIRES: 0 <= w < wordCount().
+  double logPrior(int w) const {
+    return logPriors[wordPrior.empty() ? 0 : wordPrior[static_cast<std::size_t>(w)]];
+  }
 };
+
+// The words of a lexicon gathered one at a time before it is built, in
+// about the memory of their letters and 4 bytes a word (12 with counts).
+class LexiconWords {
+ public:
+  // With `counted`, the counts of a word's entries add up and its prior is
+  // its count over the total; without, every distinct word has the same
+  // prior.
+  explicit LexiconWords(bool counted) : counted_(counted) {}
+
+  // Adds the `length` characters at `word`, already folded to lower case,
+  // with `count` (ignored unless counted). Returns false, keeping nothing,
+  // when they are not 1 to maxLexiconWordLength letters a-z. Throws
+  // std::bad_alloc when memory runs out, std::length_error past the
+  // letters' 4 GiB. REQUIRES: count > 0 and finite.
+  bool add(const char* word, std::size_t length, double count);
+
+  std::size_t size() const { return at_.size(); }
+
+ private:
+  friend void buildLexicon(LexiconWords words, Lexicon* lexicon);
+  bool counted_;
+  std::vector<char> text_;
+  std::vector<std::uint32_t> at_;
+  std::vector<double> counts_;
+};
+
+// Builds the lexicon of `words`, duplicates merged. Throws std::bad_alloc
+// when memory runs out, std::length_error when a tree would pass
+// maxEndingClasses, or 2^31 nodes or letter sets; the lexicon is then
+// left empty.
+void buildLexicon(LexiconWords words, Lexicon* lexicon);
 
 // Builds the lexicon from words and their counts (all 1 for a uniform
 // prior): words already folded to lower case; any word that is not 1 to 99
-// letters a-z is left out, duplicates are merged by adding their counts, and
-// the prior of a word is its count over the total.
+// letters a-z, or whose count is not above 0, is left out, duplicates are
+// merged by adding their counts, and the prior of a word is its count over
+// the total.
 void buildLexicon(const std::vector<std::pair<std::string, double>>& counted, Lexicon* lexicon);
 
 #endif  // TYPOSIM_MODELS_LEXICON_H_

@@ -196,8 +196,8 @@ void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {
 // bits.
 double scoreOf(const Lexicon& lexicon, ChannelTables& tables, const std::string& typed, int word,
                PreparedWord* prepared) {
-  prepareWord(tables, lexicon.words[word].c_str(), prepared);
-  return logProbabilityOfTyping(*prepared, typed.c_str()) + lexicon.logPrior[word];
+  prepareWord(tables, lexicon.word(word), prepared);
+  return logProbabilityOfTyping(*prepared, typed) + lexicon.logPrior(word);
 }
 
 // Rounding allowed for in each pruning decision, per typed character, as a
@@ -356,7 +356,7 @@ void scoreLeaf(TreeSearch& search, int node, BestWords& best) {
     scaled += search.columns[s * length + length - 1] * transitionOf(search.chain, s, n);
   }
   double logEstimate = std::isnormal(scaled)
-                           ? std::log(scaled) + search.typing->logScale + leaf.maxLogPrior
+                           ? std::log(scaled) + search.typing->logScale + search.tree->maxLogPrior(leaf)
                            : std::numeric_limits<double>::infinity();
   offerScored(*search.lexicon, *search.tables, *search.typed, leaf.word, logEstimate, best);
 }
@@ -625,12 +625,12 @@ double laterBound(TreeSearch& search, int depth, const double* column, const Lex
 double branchBound(TreeSearch& search, int depth, const double* column, const LexiconNode& child,
                    double bar) {
   const double* leaving = &search.leaving[depth * (search.typing->length + 1)];
-  double bound = unionBound(search, depth, column, leaving, child.laterLetters);
-  if (bound * child.maxPrior < bar) return -1.0;
+  double bound = unionBound(search, depth, column, leaving, search.tree->laterLetters(child));
+  if (bound * search.tree->maxPrior(child) < bar) return -1.0;
   if (depth + 1 == search.chain.n) return bound;
-  const unsigned* letters = &search.tree->positionLetters[child.lettersAt];
+  const unsigned* letters = search.tree->positionLettersBelow(child);
   bound = std::min(bound, laterBound(search, depth, column, child, letters));
-  return bound * child.maxPrior < bar ? -1.0 : bound;
+  return bound * search.tree->maxPrior(child) < bar ? -1.0 : bound;
 }
 
 void searchChildren(TreeSearch& search, int node, int depth, BestWords& best) {
@@ -642,13 +642,13 @@ void searchChildren(TreeSearch& search, int node, int depth, BestWords& best) {
   std::pair<double, int>* order = &search.order[depth * 26];
   int entering = 0;
   double bar = scaledBar(best, search.typing->logScale);
-  for (int c = 0; c < parent.childCount; ++c) {
+  for (int c = 0; c < search.tree->childCount(parent); ++c) {
     const LexiconNode& child = search.tree->nodes[parent.firstChild + c];
     double* column = &columns[c * length];
-    childColumn(search, depth, child.letter - 'a', base, column);
+    childColumn(search, depth, child.letter() - 'a', base, column);
     double bound = branchBound(search, depth, column, child, bar);
     if (bound < 0.0) continue;
-    double logBound = std::log(bound) + search.typing->logScale + child.maxLogPrior;
+    double logBound = std::log(bound) + search.typing->logScale + search.tree->maxLogPrior(child);
     if (mayEnter(best, logBound)) order[entering++] = {logBound, c};
   }
   std::sort(order, order + entering,
@@ -802,15 +802,16 @@ void searchByLetters(LetterSearch& search, int node, int depth, unsigned prefixL
   const LexiconNode& parent = search.tree->nodes[node];
   std::pair<double, int>* order = &search.order[depth * 26];
   int entering = 0;
-  for (int c = 0; c < parent.childCount; ++c) {
+  for (int c = 0; c < search.tree->childCount(parent); ++c) {
     const LexiconNode& child = search.tree->nodes[parent.firstChild + c];
-    unsigned letters = prefixLetters | child.laterLetters | (1u << (child.letter - 'a'));
+    unsigned letters =
+        prefixLetters | search.tree->laterLetters(child) | (1u << (child.letter() - 'a'));
     double bound = search.lengthChance * bestLettersChance(*search.typing, letters);
-    double logBound = std::log(bound) + search.typing->logScale + child.maxLogPrior;
+    double logBound = std::log(bound) + search.typing->logScale + search.tree->maxLogPrior(child);
     if (!mayEnter(best, logBound)) continue;
-    search.prefix[depth] = child.letter;
-    const unsigned* later = &search.tree->positionLetters[child.lettersAt];
-    logBound = logForwardBound(search, depth, later) + child.maxLogPrior;
+    search.prefix[depth] = child.letter();
+    const unsigned* later = search.tree->positionLettersBelow(child);
+    logBound = logForwardBound(search, depth, later) + search.tree->maxLogPrior(child);
     // With every letter known the bound is the word's own score.
     if (depth + 1 == search.tree->length) {
       offerScored(*search.lexicon, *search.tables, *search.typed, child.word, logBound, best);
@@ -825,9 +826,9 @@ void searchByLetters(LetterSearch& search, int node, int depth, unsigned prefixL
   for (int e = 0; e < entering; ++e) {
     if (!mayEnter(best, order[e].first)) break;
     const LexiconNode& child = search.tree->nodes[parent.firstChild + order[e].second];
-    search.prefix[depth] = child.letter;
+    search.prefix[depth] = child.letter();
     searchByLetters(search, parent.firstChild + order[e].second, depth + 1,
-                    prefixLetters | (1u << (child.letter - 'a')), best);
+                    prefixLetters | (1u << (child.letter() - 'a')), best);
   }
 }
 
@@ -873,11 +874,11 @@ std::vector<const LexiconTree*> treesByNearness(const Lexicon& lexicon, int leng
 // possible) the words are scored one by one.
 bool boundsHeld(const Lexicon& lexicon, const ScaledTyping& typing, const BestWords& best) {
   if (static_cast<int>(best.kept.size()) < best.k) {
-    return best.kept.size() == lexicon.words.size();
+    return static_cast<int>(best.kept.size()) == lexicon.wordCount();
   }
   double largestLogPrior = minusInfinity;
   for (const LexiconTree& tree : lexicon.trees) {
-    largestLogPrior = std::max(largestLogPrior, tree.nodes[0].maxLogPrior);
+    largestLogPrior = std::max(largestLogPrior, tree.maxLogPrior(tree.nodes[0]));
   }
   double scaled = best.kept.front().logScore - largestLogPrior - typing.logScale;
   return scaled > -960.0 * std::log(2.0);
@@ -913,8 +914,7 @@ std::vector<Correction> correctExhaustively(const Lexicon& lexicon, ChannelTable
   BestWords best = startBestWords(k, typed);
   // A NUL byte, which no key types, would end the typing early.
   if (k <= 0 || typed.find('\0') != std::string::npos) return {};
-  for (size_t w = 0; w < lexicon.words.size(); ++w) {
-    int word = static_cast<int>(w);
+  for (int word = 0; word < lexicon.wordCount(); ++word) {
     offer(best, {word, scoreOf(lexicon, tables, typed, word, &best.prepared)});
   }
   std::sort(best.kept.begin(), best.kept.end(), better);

@@ -121,7 +121,7 @@ TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
   Lexicon withCounts, plain;
   buildLexicon(counted, &withCounts);
   buildLexicon(uniform, &plain);
-  EXPECT_EQ(plain.words.size(), withCounts.words.size());
+  EXPECT_EQ(plain.wordCount(), withCounts.wordCount());
   for (const TypistParameters& parameters : parameterSets) {
     for (TableFlavour flavour : {TableFlavour::kModel, TableFlavour::kRealised}) {
       ChannelTables tables;
@@ -151,8 +151,8 @@ TEST(LexiconCorrectionTest, NearTiesAreListedAsScoringEveryWordListsThem) {
       Lexicon lexicon;
       buildLexicon(countedWords(tie), &lexicon);
       std::vector<int> ks;
-      for (size_t k = 1; k <= lexicon.words.size(); ++k) ks.push_back(static_cast<int>(k));
-      expectExactForEveryK(lexicon, tables, tie.typed, ks, static_cast<int>(lexicon.words.size()));
+      for (int k = 1; k <= lexicon.wordCount(); ++k) ks.push_back(k);
+      expectExactForEveryK(lexicon, tables, tie.typed, ks, lexicon.wordCount());
     }
   }
 }
@@ -164,7 +164,7 @@ TEST(LexiconCorrectionTest, CorrectsOnlyToLetterWordsAndOnlyLetterTypings) {
   startChannelTables(defaultModelParameters, TableFlavour::kModel, &tables);
   std::vector<Correction> best = correctFromLexicon(lexicon, tables, "his", 5);
   ASSERT_EQ(best.size(), 2u);
-  EXPECT_EQ(lexicon.words[best[0].word], "his");
+  EXPECT_STREQ(lexicon.word(best[0].word), "his");
   EXPECT_TRUE(correctFromLexicon(lexicon, tables, "h1s", 5).empty());
   EXPECT_TRUE(correctFromLexicon(lexicon, tables, "", 5).empty());
   // A NUL byte is no key's, not the end of the typing.

@@ -5,19 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "models/random_generator.h"
 
 namespace {
 
 TEST(LexiconTest, KeepsDistinctLetterWordsWithMergedCounts) {
   Lexicon lexicon;
   buildLexicon({{"his", 1}, {"Talvo", 5}, {"his", 3}, {"a-b", 2}, {"", 1}, {"hi", 4}}, &lexicon);
-  ASSERT_EQ(lexicon.words, (std::vector<std::string>{"hi", "his"}));
-  EXPECT_DOUBLE_EQ(lexicon.logPrior[0], std::log(4.0 / 8.0));
-  EXPECT_DOUBLE_EQ(lexicon.logPrior[1], std::log(0.5));
+  ASSERT_EQ(lexicon.wordCount(), 2);
+  EXPECT_STREQ(lexicon.word(0), "hi");
+  EXPECT_STREQ(lexicon.word(1), "his");
+  EXPECT_DOUBLE_EQ(lexicon.logPrior(0), std::log(4.0 / 8.0));
+  EXPECT_DOUBLE_EQ(lexicon.logPrior(1), std::log(0.5));
 }
 
 // The set of letters at each position below a node, as bits.
@@ -33,17 +39,17 @@ TEST(LexiconTest, NodesKnowTheLettersAtEachLaterPosition) {
   ASSERT_EQ(lexicon.trees.size(), 1u);
   const LexiconTree& tree = lexicon.trees[0];
   const LexiconNode& root = tree.nodes[0];
-  const unsigned* atRoot = &tree.positionLetters[root.lettersAt];
+  const unsigned* atRoot = tree.positionLettersBelow(root);
   EXPECT_EQ(atRoot[0], lettersOf("cd"));
   EXPECT_EQ(atRoot[1], lettersOf("aou"));
   EXPECT_EQ(atRoot[2], lettersOf("tg"));
-  EXPECT_EQ(root.laterLetters, lettersOf("cdaoutg"));
+  EXPECT_EQ(tree.laterLetters(root), lettersOf("cdaoutg"));
   const LexiconNode& c = tree.nodes[root.firstChild];
-  ASSERT_EQ(c.letter, 'c');
-  const unsigned* belowC = &tree.positionLetters[c.lettersAt];
+  ASSERT_EQ(c.letter(), 'c');
+  const unsigned* belowC = tree.positionLettersBelow(c);
   EXPECT_EQ(belowC[0], lettersOf("aou"));
   EXPECT_EQ(belowC[1], lettersOf("t"));
-  EXPECT_EQ(c.laterLetters, lettersOf("aout"));
+  EXPECT_EQ(tree.laterLetters(c), lettersOf("aout"));
 }
 
 // The node reached from the root by `path`, or -1.
@@ -52,8 +58,8 @@ int nodeAt(const LexiconTree& tree, const std::string& path) {
   for (char letter : path) {
     const LexiconNode& parent = tree.nodes[node];
     int next = -1;
-    for (int c = 0; c < parent.childCount; ++c) {
-      if (tree.nodes[parent.firstChild + c].letter == letter) next = parent.firstChild + c;
+    for (int c = 0; c < tree.childCount(parent); ++c) {
+      if (tree.nodes[parent.firstChild + c].letter() == letter) next = parent.firstChild + c;
     }
     if (next < 0) return -1;
     node = next;
@@ -91,6 +97,89 @@ TEST(LexiconTest, NodesWithTheSameEndingsShareOneClass) {
   EXPECT_EQ(endingsOf(tree, classAt("b")), (std::set<std::string>{"at", "og"}));
   EXPECT_EQ(tree.classes[classAt("c")].position, 1);
   EXPECT_EQ(endingsOf(tree, classAt("cat")), (std::set<std::string>{""}));
+}
+
+// Words of 1 to 6 letters from "abcde", many sharing prefixes and endings
+// (single chains among them), some twice; counts of several values when
+// `counted`.
+LexiconWords randomWords(bool counted, std::map<std::string, double>* kept) {
+  RandomGenerator generator = {5};
+  LexiconWords words(counted);
+  for (int w = 0; w < 600; ++w) {
+    std::string word(1 + nextRandom(generator) % 6, 'a');
+    for (char& letter : word) letter = static_cast<char>('a' + nextRandom(generator) % 5);
+    double count = counted ? 1.0 + nextRandom(generator) % 4 * 0.5 : 1.0;
+    words.add(word.data(), word.size(), count);
+    (*kept)[word] = counted ? (*kept)[word] + count : 1.0;
+  }
+  return words;
+}
+
+// Checks the node `node` at `prefix` against the words below it, found by
+// brute force; recurses into its children.
+void checkNode(const Lexicon& lexicon, const LexiconTree& tree, int node, const std::string& prefix,
+               const std::map<std::string, double>& logPriors) {
+  SCOPED_TRACE("below '" + prefix + "'");
+  const LexiconNode& at = tree.nodes[node];
+  std::vector<std::string> below;
+  std::set<std::string> endings;
+  double best = -INFINITY;
+  for (const auto& word : logPriors) {
+    if (word.first.size() != static_cast<size_t>(tree.length) || word.first.compare(0, prefix.size(), prefix) != 0) continue;
+    below.push_back(word.first);
+    endings.insert(word.first.substr(prefix.size()));
+    best = std::max(best, word.second);
+  }
+  ASSERT_FALSE(below.empty());
+  EXPECT_EQ(tree.maxLogPrior(at), best);
+  EXPECT_EQ(tree.maxPrior(at), std::exp(best));
+  EXPECT_EQ(endingsOf(tree, at.endingClass), endings);
+  unsigned later = 0;
+  for (size_t p = prefix.size(); p < static_cast<size_t>(tree.length); ++p) {
+    unsigned letters = 0;
+    for (const std::string& word : below) letters |= 1u << (word[p] - 'a');
+    EXPECT_EQ(tree.positionLettersBelow(at)[p - prefix.size()], letters) << "at " << p;
+    later |= letters;
+  }
+  EXPECT_EQ(tree.laterLetters(at), later);
+  if (prefix.size() == static_cast<size_t>(tree.length)) {
+    EXPECT_EQ(lexicon.word(at.word), prefix);
+    return;
+  }
+  std::string letters;
+  for (int c = 0; c < tree.childCount(at); ++c) letters += tree.nodes[at.firstChild + c].letter();
+  std::string expected;
+  for (const std::string& word : below) {
+    if (expected.find(word[prefix.size()]) == std::string::npos) expected += word[prefix.size()];
+  }
+  EXPECT_EQ(letters, expected) << "the children, in order";
+  for (int c = 0; c < tree.childCount(at); ++c) {
+    checkNode(lexicon, tree, at.firstChild + c, prefix + letters[c], logPriors);
+  }
+}
+
+// Every node of every tree against brute force, with a uniform prior and
+// with counts: its words, the letters at each later position, the endings
+// of its class, the highest prior below; the words and their priors.
+TEST(LexiconTest, EveryNodeAgreesWithTheWordsBelowIt) {
+  for (bool counted : {false, true}) {
+    SCOPED_TRACE(counted ? "with counts" : "uniform");
+    std::map<std::string, double> kept;
+    Lexicon lexicon;
+    buildLexicon(randomWords(counted, &kept), &lexicon);
+    double total = 0.0;
+    for (const auto& word : kept) total += word.second;
+    std::map<std::string, double> logPriors;
+    for (const auto& word : kept) logPriors[word.first] = std::log(word.second / total);
+    ASSERT_EQ(lexicon.wordCount(), static_cast<int>(kept.size()));
+    int w = 0;
+    for (const auto& word : logPriors) {
+      EXPECT_EQ(lexicon.word(w), word.first);
+      EXPECT_EQ(lexicon.logPrior(w++), word.second) << word.first;
+    }
+    ASSERT_EQ(lexicon.trees.size(), 6u);
+    for (const LexiconTree& tree : lexicon.trees) checkNode(lexicon, tree, 0, "", logPriors);
+  }
 }
 
 }  // namespace

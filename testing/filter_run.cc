@@ -22,6 +22,15 @@ bool redirect(int fd, const std::string& path, int flags) {
   return true;
 }
 
+// In the child: sets the soft limit on `resource` to `kb` KiB, when above 0.
+bool limitResource(int resource, long kb) {
+  struct rlimit limit = {};
+  if (kb <= 0) return true;
+  if (::getrlimit(resource, &limit) != 0) return false;
+  limit.rlim_cur = static_cast<rlim_t>(kb) * 1024;
+  return ::setrlimit(resource, &limit) == 0;
+}
+
 [[noreturn]] void runChild(const std::vector<char*>& argv, const FilterStreams& streams,
                            const std::string& outputPath, const std::string& errorPath) {
   signal(SIGPIPE, streams.ignoreSigpipe ? SIG_IGN : SIG_DFL);
@@ -32,6 +41,8 @@ bool redirect(int fd, const std::string& path, int flags) {
   } else {
     ready = ready && redirect(STDOUT_FILENO, outputPath, O_WRONLY | O_CREAT | O_TRUNC);
   }
+  ready = ready && limitResource(RLIMIT_AS, streams.addressSpaceKb) &&
+          limitResource(RLIMIT_STACK, streams.stackKb);
   if (ready) ::execv(argv[0], argv.data());
   _exit(127);
 }

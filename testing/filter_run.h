@@ -12,6 +12,8 @@ struct FilterStreams {
   std::string outputPath;               // standard output; "" for a temporary file
   bool closeOutput = false;             // start with standard output closed
   bool ignoreSigpipe = false;           // start with SIGPIPE ignored
+  long addressSpaceKb = 0;              // when above 0, the limit on its address space
+  long stackKb = 0;  // when above 0, the limit on its stack, and so its threads' stack size
 };
 
 struct FilterResult {

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "models/channel_tables.h"
 #include "models/lexicon_correction.h"
 #include "models/parameters.h"
+#include "models/random_generator.h"
 #include "testing/filter_run.h"
 #include "testing/near_ties.h"
 #include "testing/temp_folder.h"
@@ -31,7 +35,7 @@ std::string expectedLine(const std::vector<std::pair<std::string, double>>& entr
   startChannelTables(defaultModelParameters, TableFlavour::kModel, &tables);
   std::string line = typed;
   for (const Correction& correction : correctFromLexicon(lexicon, tables, typed, top)) {
-    line += "\t" + lexicon.words[correction.word] + "\t" + numberText(correction.logScore);
+    line += "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
   }
   return line + "\n";
 }
@@ -44,7 +48,7 @@ std::string exhaustiveLine(const NearTie& tie, int top) {
   startChannelTables(nearTieParameters(), TableFlavour::kModel, &tables);
   std::string line = tie.typed;
   for (const Correction& correction : correctExhaustively(lexicon, tables, tie.typed, top)) {
-    line += "\t" + lexicon.words[correction.word] + "\t" + numberText(correction.logScore);
+    line += "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
   }
   return line + "\n";
 }
@@ -68,7 +72,7 @@ TEST_F(TypolabCorrectTest, ListsTheLibrarysBestWordsWithTheirScores) {
       {"his", 1}, {"this", 1}, {"hiss", 1}, {"hs", 1}, {"vocabulary", 1}, {"about", 1}};
   EXPECT_EQ(result.output, expectedLine(entries, "hsi", 3) + expectedLine(entries, "vocabulry", 3) +
                                "h1s\n\n");
-  EXPECT_EQ(result.errors, "typolab: " + lexicon + ": 2 words left out (not 1 to 99 letters a-z)\n");
+  EXPECT_EQ(result.errors, "typolab: " + lexicon + ": 2 lines left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n");
   EXPECT_NE(result.output.find("vocabulry\tvocabulary\t-"), std::string::npos);
 }
 
@@ -91,7 +95,7 @@ TEST_F(TypolabCorrectTest, RefusesALexiconItCannotUse) {
   const Case cases[] = {
       {{"--counts"}, "his\t1\nhs\n", "typolab: " + path + ":2: not 'word<TAB>count' with a positive count\n"},
       {{"--counts"}, "his\t0\n", "typolab: " + path + ":1: not 'word<TAB>count' with a positive count\n"},
-      {{}, "1st\n", "typolab: " + path + ": 1 words left out (not 1 to 99 letters a-z)\n"
+      {{}, "1st\n", "typolab: " + path + ": 1 line left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n"
                     "typolab: " + path + ": no words to correct to\n"},
   };
   for (const Case& c : cases) {
@@ -134,6 +138,96 @@ TEST_F(TypolabCorrectTest, NearTiesAreListedAsScoringEveryWordListsThem) {
     EXPECT_EQ(outputs[1].substr(0, five.size()), five) << outputs[0] << outputs[1];
   }
 }
+
+// A lexicon line over the line limit is left out like any line that is not
+// a word of 1 to 99 letters, with or without counts, the last line too,
+// and every line left out is counted, duplicates and empty lines included.
+TEST_F(TypolabCorrectTest, LongLexiconLinesAreLeftOutAndCounted) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string lexicon;
+    std::vector<std::pair<std::string, double>> kept;
+    std::string leftOut;
+  };
+  std::string longLine(5000, 'h');
+  const Case cases[] = {
+      {{}, "his\n" + longLine + "\nhs\n", {{"his", 1}, {"hs", 1}}, "1 line"},
+      {{}, "his\nhs\n" + longLine, {{"his", 1}, {"hs", 1}}, "1 line"},
+      {{}, longLine + "\nhis\n" + longLine + "\nhs\n\nhis\n", {{"his", 1}, {"hs", 1}}, "3 lines"},
+      {{"--counts"}, "his\t3\n" + longLine + "\t2\nhs 50\n", {{"his", 3}, {"hs", 50}}, "1 line"},
+      {{"--counts"}, "his\t3\nhs\t" + std::string(5000, '0') + "5\n", {{"his", 3}}, "1 line"},
+  };
+  for (const Case& c : cases) {
+    std::string path = lexiconPath(c.lexicon);
+    std::vector<std::string> args = {"correct", "--lexicon", path};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    FilterResult result = runFilterOn(TYPOLAB_BINARY, args, "hsi\nhs\n");
+    ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+    EXPECT_EQ(result.output, expectedLine(c.kept, "hsi", 5) + expectedLine(c.kept, "hs", 5));
+    EXPECT_EQ(result.errors, "typolab: " + path + ": " + c.leftOut +
+                                 " left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n");
+  }
+}
+
+// `count` distinct words of 4 to 11 random letters, one a line: few shared
+// prefixes or endings, the most nodes and classes for their letters.
+std::string randomWords(int count) {
+  RandomGenerator generator = {17};
+  std::set<std::string> words;
+  while (static_cast<int>(words.size()) < count) {
+    std::string word(4 + nextRandom(generator) % 8, 'a');
+    for (char& letter : word) letter = static_cast<char>('a' + nextRandom(generator) % 26);
+    words.insert(word);
+  }
+  std::string text;
+  for (const std::string& word : words) text += word + "\n";
+  return text;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)  // its shadow memory is no part of the program's
+
+// 200,000 words of random letters once took 130 MB (640 bytes a word), now
+// about 30.
+TEST_F(TypolabCorrectTest, ALexiconTakesLittleMemory) {
+  std::string path = lexiconPath(randomWords(200000));
+  FilterResult result =
+      runFilterOn(TYPOLAB_BINARY, {"correct", "--threads", "1", "--lexicon", path}, "");
+  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+  EXPECT_LT(result.maxResidentKb, 40 * 1024);
+}
+
+// Memory running out ends the run with one message saying what could not
+// be made, and status 1, under a limit on the address space (on one thread:
+// the C library reserves address space for each): 16 MB for a lexicon that
+// needs more, or 32 MB with threads' stacks of 64 MB.
+TEST_F(TypolabCorrectTest, RunningOutOfMemoryIsReported) {
+  struct Case {
+    std::string lexicon;
+    long addressSpaceKb;
+    long stackKb;
+    std::string errors;
+  };
+  std::string path = folder_.file("lexicon.txt");
+  const Case cases[] = {
+      {randomWords(200000), 16 * 1024, 0, path + ": not enough memory to build the lexicon"},
+      {"his\n", 32 * 1024, 64 * 1024, std::string("cannot start a thread: ") + std::strerror(EAGAIN)},
+  };
+  for (const Case& c : cases) {
+    lexiconPath(c.lexicon);
+    FilterStreams streams;
+    streams.inputPath = folder_.file("typed");
+    ASSERT_TRUE(writeFile(streams.inputPath, "teh\n"));
+    streams.addressSpaceKb = c.addressSpaceKb;
+    streams.stackKb = c.stackKb;
+    FilterResult result =
+        runFilter(TYPOLAB_BINARY, {"correct", "--threads", "1", "--lexicon", path}, streams);
+    EXPECT_TRUE(result.exited && result.status == 1) << result.describe();
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "typolab: " + c.errors + "\n");
+  }
+}
+
+#endif
 
 // Typed words of the sample article with lines to skip and words with
 // non-letters among them, over several batches: on 1, 2 and 5 threads the

@@ -1,18 +1,18 @@
 // typolab correct: a noisy-channel corrector over a lexicon.
 #include "typolab/correct_command.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <unistd.h>
+
 #include <memory>
+#include <new>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "models/channel_tables.h"
-#include "models/decimal_number.h"
 #include "models/lexicon_correction.h"
 #include "typolab/command_line.h"
+#include "typolab/lexicon_file.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
@@ -60,13 +60,16 @@ const char* const kCorrectHelp =
     "                       even one beginning with '-' (before it, options may\n"
     "                       stand before or after the files)\n"
     "\n"
-    "The number of distinct lexicon words left out is said on standard error;\n"
-    "with --counts the counts of a word's lines add up. A typed\n"
+    "How many lexicon lines are left out, each line that is not a word of 1 to\n"
+    "99 letters a-z (with --counts, before its count) or is over 4096 bytes\n"
+    "(whatever its count), is said on standard error; a word's duplicate lines\n"
+    "are merged, not left out, and with --counts their counts add up. A typed\n"
     "line of more than 99 characters is reported ('typolab: input line N: ...')\n"
     "and skipped.\n"
     "\n"
-    "Exit status: 0 on success, 1 when an input or output failed or a line was\n"
-    "skipped, 2 for a wrong command line, parameters file or lexicon.\n";
+    "Exit status: 0 on success, 1 when an input or output failed, a line was\n"
+    "skipped, memory ran out or no thread could start, 2 for a wrong command\n"
+    "line, parameters file or lexicon.\n";
 
 struct CorrectOptions {
   bool help = false;
@@ -103,59 +106,11 @@ std::string readCorrectOptions(int argc, char* argv[], CorrectOptions* options) 
   return fault;
 }
 
-// One lexicon line as a word and its count; false when the count is wrong.
-bool lexiconEntry(const std::string& text, bool counts, std::pair<std::string, double>* entry) {
-  if (!counts) {
-    *entry = {foldedToLowerCase(text), 1.0};
-    return true;
-  }
-  size_t gap = text.find_last_of("\t ");
-  if (gap == std::string::npos) return false;
-  double count = 0.0;
-  DecimalRead read = readDecimal(std::string_view(text).substr(gap + 1), &count);
-  if (read != DecimalRead::kNumber || !(count > 0.0) || !(count < 1e300)) return false;
-  *entry = {foldedToLowerCase(text.substr(0, gap)), count};
-  return true;
-}
-
-// Reads the lexicon file; false after reporting why it cannot be used.
-bool readLexicon(const CorrectOptions& options, Lexicon* lexicon) {
-  std::vector<std::pair<std::string, double>> entries;
-  bool faulty = false;
-  bool readAll = forEachInputLine(
-      {options.lexiconPath},
-      [&](const InputLine& line) {
-        std::pair<std::string, double> entry;
-        if (faulty || line.tooLong || !lexiconEntry(line.text, options.counts, &entry)) {
-          if (!faulty) printMessage(options.lexiconPath + ":" + std::to_string(line.number) +
-                                    ": not 'word<TAB>count' with a positive count");
-          faulty = true;
-          return;
-        }
-        entries.push_back(entry);
-      },
-      nullptr);
-  if (!readAll || faulty) return false;
-  if (!options.counts) {
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-  }
-  buildLexicon(entries, lexicon);
-  size_t left = 0;
-  for (const auto& entry : entries) left += !isLowerCaseWord(entry.first);
-  if (left > 0) {
-    printMessage(options.lexiconPath + ": " + std::to_string(left) +
-                 " words left out (not 1 to 99 letters a-z)");
-  }
-  if (lexicon->words.empty()) printMessage(options.lexiconPath + ": no words to correct to");
-  return !lexicon->words.empty();
-}
-
 std::string correctionLine(const Lexicon& lexicon, ChannelTables& tables, const std::string& typed,
                            int top) {
   std::string line = typed;
   for (const Correction& correction : correctFromLexicon(lexicon, tables, typed, top)) {
-    line += "\t" + lexicon.words[correction.word] + "\t" + numberText(correction.logScore);
+    line += "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
   }
   return line + "\n";
 }
@@ -176,6 +131,15 @@ QuietLineAnswer correctionAnswerer(const CorrectOptions& options,
   };
 }
 
+// Ends the program when memory runs out while correcting, on any thread:
+// the new-handler once the lexicon is built.
+[[noreturn]] void outOfMemoryWhileCorrecting() {
+  static const char message[] = "typolab: not enough memory to correct the typed words\n";
+  ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+  (void)written;
+  ::_exit(kStatusFailure);
+}
+
 int correctTyped(const CorrectOptions& options, const TypistParameters& parameters,
                  const Lexicon& lexicon) {
   int threads = options.threads != 0 ? static_cast<int>(options.threads) : defaultThreadCount();
@@ -194,6 +158,8 @@ int runCorrectCommand(int argc, char* argv[]) {
   TypistParameters parameters;
   if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
   Lexicon lexicon;
-  if (!readLexicon(options, &lexicon)) return kStatusUsage;
+  int status = readLexiconFile(options.lexiconPath, options.counts, &lexicon);
+  if (status != kStatusSuccess) return status;
+  std::set_new_handler(outOfMemoryWhileCorrecting);
   return correctTyped(options, parameters, lexicon);
 }

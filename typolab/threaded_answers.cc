@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 
 #include "typolab/batch_ring.h"
@@ -129,8 +130,15 @@ int answerEachInputLineOnThreads(const std::vector<std::string>& names, int thre
   pipeline.slots.resize(2 * static_cast<std::size_t>(threads) + 2);
   pipeline.ring.slots = pipeline.slots.size();
   std::vector<std::thread> answerers;
+  // Fewer threads write the same; none is a failure.
   for (int i = 0; i < threads; ++i) {
-    answerers.emplace_back(answeringThread, &pipeline, &makeAnswerer);
+    try {
+      answerers.emplace_back(answeringThread, &pipeline, &makeAnswerer);
+    } catch (const std::system_error& error) {
+      if (!answerers.empty()) break;
+      printSystemError("cannot start a thread", error.code().value());
+      return kStatusFailure;
+    }
   }
   Reader reader;
   reader.pipeline = &pipeline;

@@ -19,7 +19,8 @@ using QuietLineAnswer = std::function<bool(const InputLine& line, std::string* a
 // thread, so that each has state of its own.
 using LineAnswerMaker = std::function<QuietLineAnswer()>;
 
-// As answerEachInputLine, on `threads` threads (at least 1), each answering
+// As answerEachInputLine, on `threads` threads (at least 1; fewer when no
+// more can start, and a failure reported when none can), each answering
 // with an answerer of its own. The lines go to the threads in batches of a
 // few dozen, and a batch is written, a skipped line reported
 // ("typolab: input line N: WHAT", after the answers before it), only when
