@@ -40,13 +40,13 @@ const int kMostK = 16;
 // The longer list each list is compared with the start of.
 const int kLongerBy = 7;
 
-// The power coefficients above 0, as typolab takes them; tinier deg_sp
-// (1e-300) gives tables that are not a number, so none is drawn here.
-const double degSpChoices[8] = {defaultModelParameters.deg_sp, 0.001, 1e-9, 0.7, 4.0, 30.0, 300.0,
+// The power coefficients above 0, as typolab takes them, down to where
+// the plain powers would overflow.
+const double degSpChoices[8] = {defaultModelParameters.deg_sp, 0.001, 1e-300, 0.7, 4.0, 30.0, 300.0,
                                  1e300};
 const double hitChoices[4] = {defaultModelParameters.P_hit, 0.0, 1.0, 0.97};
 const double moveOnChoices[4] = {defaultModelParameters.P_moveOn, 0.2, 1.0, 0.0};
-const double degKbChoices[4] = {defaultModelParameters.deg_kb, 1e-9, 0.5, 12.0};
+const double degKbChoices[4] = {defaultModelParameters.deg_kb, 1e-30, 0.5, 12.0};
 const double swapChoices[4] = {0.05, 0.5, 1.0, 1e-9};
 
 // Aborts, naming the invariant, unless `condition` holds.
