@@ -9,24 +9,15 @@
 
 #include "testing/filter_run.h"
 #include "testing/temp_folder.h"
+#include "testing/typolab_fixture.h"
 #include "testing/text_lines.h"
 
 namespace {
 
 const std::string typolab = TYPOLAB_BINARY;
 
-class TypolabDatasetTest : public ::testing::Test {
+class TypolabDatasetTest : public TypolabTest {
  protected:
-  std::string path(const std::string& name) const { return folder_.file(name); }
-
-  // Runs typolab with `args` on `input`; it must end with status 0 and say
-  // nothing on standard error. Returns its output.
-  std::string type(const std::vector<std::string>& args, const std::string& input) {
-    FilterResult result = runFilterOn(typolab, args, input);
-    EXPECT_TRUE(result.exited && result.status == 0 && result.errors.empty()) << result.describe();
-    return result.output;
-  }
-
   // A parameters file whose typist never hits the key it wants, nor
   // repeats or skips a letter (but once in about a billion letters): every
   // word it types comes out changed, and as long.
@@ -35,8 +26,6 @@ class TypolabDatasetTest : public ::testing::Test {
     writeFile(file, "P_hit = 0\nP_moveOn = 1\ndeg_sp = 1e9\n");
     return file;
   }
-
-  TempFolder folder_{"typolab"};
 };
 
 TEST_F(TypolabDatasetTest, AFieldTypesAsItsTextAloneAndTheRestPassesThrough) {

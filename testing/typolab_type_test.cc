@@ -15,6 +15,7 @@
 #include "testing/filter_run.h"
 #include "testing/program_driver.h"
 #include "testing/temp_folder.h"
+#include "testing/typolab_fixture.h"
 #include "testing/text_lines.h"
 
 namespace {
@@ -49,20 +50,7 @@ std::string sampleText(int lines, unsigned seed) {
   return text + "no newline at the end";
 }
 
-class TypolabTypeTest : public ::testing::Test {
- protected:
-  std::string path(const std::string& name) const { return folder_.file(name); }
-
-  // Runs typolab with `args` on `input`; it must end with status 0 and say
-  // nothing on standard error. Returns its output.
-  std::string type(const std::vector<std::string>& args, const std::string& input) {
-    FilterResult result = runFilterOn(typolab, args, input);
-    EXPECT_TRUE(result.exited && result.status == 0 && result.errors.empty()) << result.describe();
-    return result.output;
-  }
-
-  TempFolder folder_{"typolab"};
-};
+class TypolabTypeTest : public TypolabTest {};
 
 TEST_F(TypolabTypeTest, CommandLineErrorsAndHelp) {
   struct Case {
