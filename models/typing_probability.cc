@@ -264,6 +264,19 @@ struct SwapColumns {
     std::swap(last, next);
     olderExponent = lastExponent;
   }
+  // Keeps the last column's scale within kMaxScaleGap of the older one's,
+  // so that a swap term from the older column, taken into the last
+  // column's scale, stays finite (older entries and their sums are below
+  // 2^7). A column that fell by more than that in one character then keeps
+  // fewer digits of its smallest entries, where otherwise the next swap term
+  // would overflow; wherever the gap is smaller nothing changes.
+  void boundScaleGap(int n) {
+    if (olderExponent - lastExponent <= kMaxScaleGap) return;
+    long target = olderExponent - kMaxScaleGap;
+    for (int s = 0; s < n; ++s) last[s] = std::ldexp(last[s], static_cast<int>(lastExponent - target));
+    lastExponent = target;
+  }
+  static const long kMaxScaleGap = 900;
 };
 
 // The weight of reaching the swap into j (landing on j + 1) at typed
@@ -317,6 +330,7 @@ double logProbabilityWithSwaps(const PreparedWord& prepared, std::string_view ty
     }
     columns.advance();
     rescaleIfSmall(columns.last, n, total, &columns.lastExponent);
+    columns.boundScaleGap(n);
   }
   const double* intoFinal = &prepared.into[n * n];
   double probability = 0.0;
@@ -377,6 +391,7 @@ StatePath mostLikelyWithSwaps(const PreparedWord& prepared, std::string_view typ
     }
     columns.advance();
     rescaleIfSmall(columns.last, n, largest, &columns.lastExponent);
+    columns.boundScaleGap(n);
   }
   int last = bestPrepared(prepared, columns.last, n);
   double scaled = columns.last[last] * prepared.into[n * n + last];

@@ -121,6 +121,27 @@ TEST_F(TypolabExtremesTest, ScoresTheModelsChances) {
   }
 }
 
+// Under a keyboard this sharp a column of the pass can fall by more than
+// the range of double in one character, beside a swap term from the column
+// before it: the chance stays a number, and the one move on its path scales
+// it by P_moveOn. A typist who never moves on never ends a word.
+TEST_F(TypolabExtremesTest, ScoresASwapAfterAColumnThatFellOutOfRange) {
+  const std::string keyboard = "deg_kb = 1e-30\nP_swap = 1\nlayout = qwerty\n";
+  const std::string pairs = "hits\ttihs\nhits\tihts\n";
+  std::vector<std::string> rarely = splitLines(run({"score"}, keyboard + "P_moveOn = 1e-100\n", pairs));
+  std::vector<std::string> hardly = splitLines(run({"score"}, keyboard + "P_moveOn = 1e-300\n", pairs));
+  ASSERT_EQ(rarely.size(), 2u);
+  ASSERT_EQ(hardly.size(), 2u);
+  for (size_t i = 0; i < rarely.size(); ++i) {
+    double logRarely = std::strtod(fieldsOf(rarely[i])[2].c_str(), nullptr);
+    double logHardly = std::strtod(fieldsOf(hardly[i])[2].c_str(), nullptr);
+    ASSERT_TRUE(std::isfinite(logHardly)) << hardly[i];
+    EXPECT_NEAR(logHardly - logRarely, std::log(1e-200), 1e-9) << rarely[i] << "\n" << hardly[i];
+  }
+  std::vector<std::string> never = splitLines(run({"score"}, keyboard + "P_moveOn = 0\n", pairs));
+  for (const std::string& line : never) EXPECT_EQ(fieldsOf(line)[2], "-inf") << line;
+}
+
 // A wanted character other than a-z weighs keys by powers of deg_kb that
 // grow with its distance; where they pass the range of double the line is
 // reported, not scored as not-a-number.
