@@ -16,7 +16,9 @@ void typingLengths(const ChainBounds& chain, int length, std::vector<double>* le
     for (int j = n - 1; j >= 0; --j) {
       double sum = m == 1 ? transitionOf(chain, j, n) : 0.0;
       if (m > 1) {
-        for (int k = j; k < n; ++k) sum += transitionOf(chain, j, k) * ends[k * (length + 1) + m - 1];
+        for (int k = j; k < n; ++k) {
+          sum += transitionOf(chain, j, k) * ends[k * (length + 1) + m - 1];
+        }
       }
       ends[j * (length + 1) + m] = sum;
     }
@@ -61,18 +63,22 @@ void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {
   for (int d = n - 1; d >= 0 && chain->skipRatio >= 0.0; --d) {
     for (int m = 0; m <= length; ++m) {
       chain->aheadEnds[d * (length + 1) + m] =
-          ends[d * (length + 1) + m] + chain->skipRatio * chain->aheadEnds[(d + 1) * (length + 1) + m];
+          ends[d * (length + 1) + m] +
+          chain->skipRatio * chain->aheadEnds[(d + 1) * (length + 1) + m];
     }
   }
   chain->skipping.assign(n + 1, 0.0);
   for (int d = n - 1; d >= 0; --d) {
-    chain->skipping[d] = chain->skipping[d + 1] + chain->initial[d] * ends[d * (length + 1) + length];
+    chain->skipping[d] =
+        chain->skipping[d + 1] + chain->initial[d] * ends[d * (length + 1) + length];
   }
   chain->movingOn.assign(n * (length + 1), 0.0);
   for (int s = 0; s < n; ++s) {
     double* here = &chain->movingOn[s * (length + 1)];
     for (int d = n - 1; d > s; --d) {
-      for (int m = 1; m <= length; ++m) here[m] += transitionOf(*chain, s, d) * ends[d * (length + 1) + m];
+      for (int m = 1; m <= length; ++m) {
+        here[m] += transitionOf(*chain, s, d) * ends[d * (length + 1) + m];
+      }
     }
   }
 }

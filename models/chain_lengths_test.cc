@@ -31,8 +31,8 @@ TypistParameters withSwaps(const ModelParameters& model, double P_swap) {
 }
 
 TEST(ChainLengthsTest, LengthChancesAreForwardPassesWithEveryEmissionOne) {
-  const ModelParameters models[] = {defaultModelParameters, {0.03, 0.97, 4.0, 0.95, 0.05, 3.0},
-                                    {0.5, 0.5, 0.7, 0.3, 0.7, 0.2}};
+  const ModelParameters models[] = {
+      defaultModelParameters, {0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, {0.5, 0.5, 0.7, 0.3, 0.7, 0.2}};
   std::vector<double> working;
   for (const ModelParameters& model : models) {
     for (double P_swap : {0.0, 0.2}) {
@@ -44,7 +44,8 @@ TEST(ChainLengthsTest, LengthChancesAreForwardPassesWithEveryEmissionOne) {
                        std::to_string(P_swap) + " n " + std::to_string(n) + " length " +
                        std::to_string(length));
           double expected = lengthChanceByForwardPass(tables, n, length);
-          EXPECT_NEAR(lengthChanceWithSwaps(tables, n, length, &working), expected, 1e-13 * expected);
+          EXPECT_NEAR(lengthChanceWithSwaps(tables, n, length, &working), expected,
+                      1e-13 * expected);
           if (P_swap != 0.0) continue;
           ChainBounds chain;
           boundChain(tables, n, length, &chain);
@@ -70,7 +71,8 @@ TEST(ChainLengthsTest, SkipRatioBoundsEverySkip) {
       for (int j = 0; j < n; ++j) {
         for (int k = j + 1; k < n; ++k) {
           EXPECT_LE(chain.initial[k], chain.initial[j] * std::pow(r, k - j)) << j << " to " << k;
-          EXPECT_LE(transitionOf(chain, j, k), transitionOf(chain, j, j + 1) * std::pow(r, k - j - 1))
+          EXPECT_LE(transitionOf(chain, j, k),
+                    transitionOf(chain, j, j + 1) * std::pow(r, k - j - 1))
               << j << " to " << k;
         }
       }

@@ -71,7 +71,9 @@ double positionBoundByMoves(ColumnSearch& search, int depth, const double* colum
     }
     double move = transitionOf(chain, depth, j);
     double sum = chain.initial[j] * later[0];
-    for (int i = 0; i + 1 < length; ++i) sum += (into[j * length + i] + column[i] * move) * later[i + 1];
+    for (int i = 0; i + 1 < length; ++i) {
+      sum += (into[j * length + i] + column[i] * move) * later[i + 1];
+    }
     bound += sum;
   }
   return bound;
@@ -104,7 +106,8 @@ double positionBoundBySkipRatio(ColumnSearch& search, int depth, const double* c
   return boundFromAhead(search, depth, column, ahead);
 }
 
-double endingBound(ColumnSearch& search, int depth, const double* column, const LexiconNode& child) {
+double endingBound(ColumnSearch& search, int depth, const double* column,
+                   const LexiconNode& child) {
   if (!search.endingsBounded) {
     boundEndingClasses(search.chain, *search.typing, *search.tree, &search.endingAhead);
     search.endingsBounded = true;

@@ -22,9 +22,9 @@ void scoreLeaf(ColumnSearch& search, int node, TopWords& top) {
   for (int s = 0; s < n; ++s) {
     scaled += search.columns[s * length + length - 1] * transitionOf(search.chain, s, n);
   }
-  double logEstimate = std::isnormal(scaled)
-                           ? std::log(scaled) + search.typing->logScale + search.tree->maxLogPrior(leaf)
-                           : std::numeric_limits<double>::infinity();
+  double logEstimate = std::isnormal(scaled) ? std::log(scaled) + search.typing->logScale +
+                                                   search.tree->maxLogPrior(leaf)
+                                             : std::numeric_limits<double>::infinity();
   offerScored(*search.lexicon, *search.tables, *search.typed, leaf.word, logEstimate, top);
 }
 
@@ -60,7 +60,8 @@ void enterPrefix(ColumnSearch& search, int depth) {
     search.ending[0] = 0.0;
   } else {
     const double* column = &search.columns[(depth - 1) * length];
-    search.ending[depth] = search.ending[depth - 1] + column[length - 1] * transitionOf(chain, depth - 1, n);
+    search.ending[depth] =
+        search.ending[depth - 1] + column[length - 1] * transitionOf(chain, depth - 1, n);
     if (byRatio) {
       double next = transitionOf(chain, depth - 1, depth);
       for (int i = 0; i < length; ++i) {
@@ -71,7 +72,9 @@ void enterPrefix(ColumnSearch& search, int depth) {
       const double* before = into - n * length;
       for (int j = depth; j < n; ++j) {
         double move = transitionOf(chain, depth - 1, j);
-        for (int i = 0; i < length; ++i) into[j * length + i] = before[j * length + i] + column[i] * move;
+        for (int i = 0; i < length; ++i) {
+          into[j * length + i] = before[j * length + i] + column[i] * move;
+        }
       }
       std::copy(into + depth * length, into + (depth + 1) * length, base);
     }
@@ -83,7 +86,9 @@ void enterPrefix(ColumnSearch& search, int depth) {
     if (byRatio) {
       past = prefixAhead[i] * aheadEnds[length - 1 - i];
     } else {
-      for (int j = depth + 1; j < n; ++j) past += into[j * length + i] * chain.ends[j * (length + 1) + length - 1 - i];
+      for (int j = depth + 1; j < n; ++j) {
+        past += into[j * length + i] * chain.ends[j * (length + 1) + length - 1 - i];
+      }
     }
     leaving[i] = past;
   }

@@ -13,12 +13,14 @@ namespace {
 // Fills `trees` with the lexicon's trees in the order to search them:
 // lengths nearest the typed one first, so that good words set a high bar
 // early.
-void orderTreesByNearness(const Lexicon& lexicon, int length, std::vector<const LexiconTree*>* trees) {
+void orderTreesByNearness(const Lexicon& lexicon, int length,
+                          std::vector<const LexiconTree*>* trees) {
   trees->clear();
   for (const LexiconTree& tree : lexicon.trees) trees->push_back(&tree);
-  std::stable_sort(trees->begin(), trees->end(), [length](const LexiconTree* a, const LexiconTree* b) {
-    return std::abs(a->length - length) < std::abs(b->length - length);
-  });
+  std::stable_sort(trees->begin(), trees->end(),
+                   [length](const LexiconTree* a, const LexiconTree* b) {
+                     return std::abs(a->length - length) < std::abs(b->length - length);
+                   });
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ void boundEndingClasses(const ChainBounds& chain, const ScaledTyping& typing,
     for (int e = ending.firstEdge; e < ending.firstEdge + ending.edgeCount; ++e) {
       const double* after = &(*aheadSpace)[tree.edges[e].target * stride];
       const double* emission = &typing.emission[tree.edges[e].letter * length];
-      takeLargerAhead(chain, ending.position, length, emission, after, e == ending.firstEdge, ahead);
+      takeLargerAhead(chain, ending.position, length, emission, after, e == ending.firstEdge,
+                      ahead);
     }
   }
 }

@@ -41,7 +41,9 @@ bool scaleTyping(ChannelTables& tables, const std::string& typed, ScaledTyping* 
       largest = std::max(largest, chance);
     }
     if (!(largest > 0.0)) return false;
-    for (int letter = 0; letter < 26; ++letter) scaled->emission[letter * scaled->length + i] /= largest;
+    for (int letter = 0; letter < 26; ++letter) {
+      scaled->emission[letter * scaled->length + i] /= largest;
+    }
     scaled->logScale += std::log(largest);
   }
   tabulateBestOfLetters(scaled);

@@ -29,7 +29,8 @@ TEST(LetterSetsTest, EachSetsBestIsTheLargestOfItsLetters) {
   for (int i = 0; i < typing.length; ++i) {
     double largest = 0.0;
     for (int c = 0; c < 26; ++c) {
-      largest = std::max(largest, keyboardTableOf(tables, static_cast<char>('a' + c))[typed[i] - 'a']);
+      largest =
+          std::max(largest, keyboardTableOf(tables, static_cast<char>('a' + c))[typed[i] - 'a']);
     }
     logScale += std::log(largest);
   }
@@ -49,7 +50,8 @@ TEST(LetterSetsTest, EachSetsBestIsTheLargestOfItsLetters) {
     for (int i = 0; i < typing.length; ++i) {
       double largest = 0.0;
       for (int c = 0; c < 26; ++c) {
-        if (letters & (1u << c)) largest = std::max(largest, typing.emission[c * typing.length + i]);
+        if (letters & (1u << c))
+          largest = std::max(largest, typing.emission[c * typing.length + i]);
       }
       EXPECT_EQ(bestAt(rows, i), largest) << "character " << i;
       product *= largest;
@@ -62,7 +64,8 @@ TEST(LetterSetsTest, RefusesTypingsNoLetterTypes) {
   ChannelTables tables;
   startChannelTables(defaultModelParameters, TableFlavour::kModel, &tables);
   ScaledTyping typing;
-  for (const std::string& typed : {std::string("ab1"), std::string("a b"), std::string("ab\0", 3)}) {
+  for (const std::string& typed :
+       {std::string("ab1"), std::string("a b"), std::string("ab\0", 3)}) {
     EXPECT_FALSE(scaleTyping(tables, typed, &typing)) << typed;
   }
   EXPECT_TRUE(scaleTyping(tables, "ab", &typing));

@@ -24,7 +24,7 @@ struct SwapSearch {
   const ScaledTyping* typing = nullptr;
   ChannelTables* tables = nullptr;
   const std::string* typed = nullptr;
-  double lengthChance = 0.0;  // the chain types exactly the typed length
+  double lengthChance = 0.0;    // the chain types exactly the typed length
   std::vector<double> lengths;  // lengthChanceWithSwaps's working space
   const double* keys[26] = {};  // keys[letter][code]: the keyboard table of each letter
   std::vector<int> typedCodes;  // the distinct codes of the typed word
