@@ -21,7 +21,7 @@
 #include "models/channel_tables.h"
 #include "models/keyboard_layout.h"
 #include "models/keyboard_model.h"
-#include "models/lexicon_correction.h"
+#include "models/corrector.h"
 #include "models/random_generator.h"
 #include "models/sampler.h"
 #include "models/typing_probability.h"
@@ -148,7 +148,7 @@ BENCHMARK(BM_MostLikelyStatesOfPreparedWord)->Arg(0)->Arg(1);
 // is argument 0 against a lexicon of 100,000 words (largeLexiconEntries).
 struct CorrectorCase {
   Lexicon lexicon;
-  ChannelTables tables;
+  TypistParameters typist;
 };
 
 // The lines of `path` folded to lower case; empty when it cannot be read.
@@ -196,7 +196,8 @@ bool startCorrectorCase(benchmark::State& state, CorrectorCase* corrector) {
     return false;
   }
   buildLexicon(entries, &corrector->lexicon);
-  TypistParameters typist = typistOnRing(defaultModelParameters);
+  TypistParameters& typist = corrector->typist;
+  typist = typistOnRing(defaultModelParameters);
   if (state.range(0) > 0 && state.range(0) < 4) typist.P_swap = 0.05;
   if (state.range(0) == 3) {
     typist.model = {0.025, 0.975, 35.3, 0.972, 0.028, 1.201};
@@ -207,7 +208,6 @@ bool startCorrectorCase(benchmark::State& state, CorrectorCase* corrector) {
     typist.keyboard.ring = false;
     typist.keyboard.layout = usQwertyLayout();
   }
-  startChannelTables(typist, TableFlavour::kModel, &corrector->tables);
   state.counters["lexicon_words"] = static_cast<double>(corrector->lexicon.wordCount());
   return true;
 }
@@ -220,12 +220,12 @@ const size_t misspellingCount = sizeof misspellings / sizeof misspellings[0];
 
 // The time per typed word of the pruned search.
 void BM_CorrectFromLexicon(benchmark::State& state) {
-  CorrectorCase corrector;
-  if (!startCorrectorCase(state, &corrector)) return;
+  CorrectorCase setting;
+  if (!startCorrectorCase(state, &setting)) return;
+  Corrector corrector(setting.lexicon, setting.typist);
   size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        correctFromLexicon(corrector.lexicon, corrector.tables, misspellings[next], 5));
+    benchmark::DoNotOptimize(corrector.correct(misspellings[next], 5));
     next = (next + 1) % misspellingCount;
   }
 }
@@ -241,12 +241,12 @@ BENCHMARK(BM_CorrectFromLexicon)
 
 // The same by scoring every word: what the pruning saves.
 void BM_CorrectExhaustively(benchmark::State& state) {
-  CorrectorCase corrector;
-  if (!startCorrectorCase(state, &corrector)) return;
+  CorrectorCase setting;
+  if (!startCorrectorCase(state, &setting)) return;
+  Corrector corrector(setting.lexicon, setting.typist);
   size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        correctExhaustively(corrector.lexicon, corrector.tables, misspellings[next], 5));
+    benchmark::DoNotOptimize(corrector.correctExhaustively(misspellings[next], 5));
     next = (next + 1) % misspellingCount;
   }
 }

@@ -26,7 +26,7 @@
 #include "models/channel_tables.h"
 #include "models/keyboard_layout.h"
 #include "models/lexicon.h"
-#include "models/lexicon_correction.h"
+#include "models/corrector.h"
 #include "models/parameters.h"
 #include "models/typist_parameters.h"
 #include "testing/same_bits.h"
@@ -114,20 +114,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Lexicon lexicon;
   buildLexicon(counted, &lexicon);
-  ChannelTables tables;
-  startChannelTables(typist, flavour, &tables);
-  std::vector<Correction> exhaustive = correctExhaustively(lexicon, tables, typed, k + kLongerBy);
+  Corrector corrector(lexicon, typist, flavour);
+  std::vector<Correction> exhaustive = corrector.correctExhaustively(typed, k + kLongerBy);
   for (const Correction& correction : exhaustive) {
     check(!std::isnan(correction.logScore), "a score not a number");
   }
-  std::vector<Correction> longer = correctFromLexicon(lexicon, tables, typed, k + kLongerBy);
+  std::vector<Correction> longer = corrector.correct(typed, k + kLongerBy);
   check(longer.size() == exhaustive.size(), "the longer pruned list's length");
   checkSame(longer, exhaustive, exhaustive.size(), "the longer pruned list");
   size_t length = std::min(static_cast<size_t>(k), exhaustive.size());
-  const double switches[3] = {kEndingsAfterStates, 0.0, std::numeric_limits<double>::infinity()};
+  const double switches[3] = {CorrectorOptions().endingsAfterStates, 0.0,
+                              std::numeric_limits<double>::infinity()};
   for (double endingsAfterStates : switches) {
-    std::vector<Correction> pruned =
-        correctFromLexicon(lexicon, tables, typed, k, endingsAfterStates);
+    Corrector switching(lexicon, typist, flavour, CorrectorOptions{endingsAfterStates});
+    std::vector<Correction> pruned = switching.correct(typed, k);
     check(pruned.size() == length, "the pruned list's length");
     checkSame(pruned, exhaustive, length, "the pruned list is not scoring every word's start");
   }

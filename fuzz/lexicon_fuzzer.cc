@@ -21,8 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "models/channel_tables.h"
-#include "models/lexicon_correction.h"
+#include "models/corrector.h"
 #include "models/parameters.h"
 #include "models/typist_parameters.h"
 #include "testing/temp_folder.h"
@@ -35,10 +34,6 @@ namespace {
 const size_t maxTypedLength = 12;
 
 std::string lexiconPath;
-// The model's tables at the defaults, without swaps and with; each keeps
-// the spelling tables it has built, as a thread of typolab does.
-ChannelTables plainTables;
-ChannelTables swapTables;
 
 // Aborts, naming the invariant, unless `condition` holds.
 void check(bool condition, const char* what) {
@@ -83,10 +78,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static TempFolder folder("typosim-lexicon");
   check(!folder.path().empty(), "cannot create a temporary folder");
   lexiconPath = folder.file("lexicon.txt");
-  TypistParameters typist = typistOnRing(defaultModelParameters);
-  startChannelTables(typist, TableFlavour::kModel, &plainTables);
-  typist.P_swap = 0.05;
-  startChannelTables(typist, TableFlavour::kModel, &swapTables);
   return 0;
 }
 
@@ -108,7 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check((status == kStatusSuccess) == (lexicon.wordCount() > 0), "status and words disagree");
   checkWords(lexicon);
   if (status != kStatusSuccess) return 0;
-  ChannelTables& tables = swaps ? swapTables : plainTables;
-  checkCorrections(lexicon, correctFromLexicon(lexicon, tables, typed, top), top);
+  // The model at the defaults, without swaps or with.
+  TypistParameters typist = typistOnRing(defaultModelParameters);
+  if (swaps) typist.P_swap = 0.05;
+  Corrector corrector(lexicon, typist);
+  checkCorrections(lexicon, corrector.correct(typed, top), top);
   return 0;
 }

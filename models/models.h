@@ -6,11 +6,11 @@
 
 #include "models/alphabet.h"
 #include "models/channel_tables.h"
+#include "models/corrector.h"
 #include "models/integer_power.h"
 #include "models/kept_tables.h"
 #include "models/keyboard_model.h"
 #include "models/lexicon.h"
-#include "models/lexicon_correction.h"
 #include "models/parameter_fitting.h"
 #include "models/parameters.h"
 #include "models/probability_table.h"

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "models/channel_tables.h"
-#include "models/lexicon_correction.h"
+#include "models/corrector.h"
 #include "models/parameters.h"
 #include "models/random_generator.h"
+#include "models/typist_parameters.h"
 #include "testing/filter_run.h"
 #include "testing/near_ties.h"
 #include "testing/temp_folder.h"
@@ -31,10 +31,9 @@ std::string expectedLine(const std::vector<std::pair<std::string, double>>& entr
                          const std::string& typed, int top) {
   Lexicon lexicon;
   buildLexicon(entries, &lexicon);
-  ChannelTables tables;
-  startChannelTables(defaultModelParameters, TableFlavour::kModel, &tables);
+  Corrector corrector(lexicon, typistOnRing(defaultModelParameters));
   std::string line = typed;
-  for (const Correction& correction : correctFromLexicon(lexicon, tables, typed, top)) {
+  for (const Correction& correction : corrector.correct(typed, top)) {
     line += "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
   }
   return line + "\n";
@@ -44,10 +43,9 @@ std::string expectedLine(const std::vector<std::pair<std::string, double>>& entr
 std::string exhaustiveLine(const NearTie& tie, int top) {
   Lexicon lexicon;
   buildLexicon(countedWords(tie), &lexicon);
-  ChannelTables tables;
-  startChannelTables(nearTieParameters(), TableFlavour::kModel, &tables);
+  Corrector corrector(lexicon, typistOnRing(nearTieParameters()));
   std::string line = tie.typed;
-  for (const Correction& correction : correctExhaustively(lexicon, tables, tie.typed, top)) {
+  for (const Correction& correction : corrector.correctExhaustively(tie.typed, top)) {
     line += "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
   }
   return line + "\n";

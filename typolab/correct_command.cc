@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "models/channel_tables.h"
-#include "models/lexicon_correction.h"
+#include "models/corrector.h"
 #include "typolab/command_line.h"
 #include "typolab/lexicon_file.h"
 #include "typolab/number_text.h"
@@ -106,27 +105,26 @@ std::string readCorrectOptions(int argc, char* argv[], CorrectOptions* options) 
   return fault;
 }
 
-std::string correctionLine(const Lexicon& lexicon, ChannelTables& tables, const std::string& typed,
+std::string correctionLine(const Lexicon& lexicon, Corrector& corrector, const std::string& typed,
                            int top) {
   std::string line = typed;
-  for (const Correction& correction : correctFromLexicon(lexicon, tables, typed, top)) {
+  for (const Correction& correction : corrector.correct(typed, top)) {
     line += "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
   }
   return line + "\n";
 }
 
-// The answerer of one thread: its own tables, the lexicon shared.
+// The answerer of one thread: its own corrector, the lexicon shared.
 QuietLineAnswer correctionAnswerer(const CorrectOptions& options,
                                    const TypistParameters& parameters, const Lexicon& lexicon) {
-  auto tables = std::make_shared<ChannelTables>();
-  startChannelTables(parameters, TableFlavour::kModel, tables.get());
+  auto corrector = std::make_shared<Corrector>(lexicon, parameters);
   int top = static_cast<int>(options.top);
-  return [&lexicon, tables, top](const InputLine& line, std::string* answer) {
+  return [&lexicon, corrector, top](const InputLine& line, std::string* answer) {
     if (line.tooLong || line.text.size() > static_cast<size_t>(kMaxWordLength)) {
       *answer = "a word of more than " + std::to_string(kMaxWordLength) + " characters";
       return false;
     }
-    *answer = correctionLine(lexicon, *tables, foldedToLowerCase(line.text), top);
+    *answer = correctionLine(lexicon, *corrector, foldedToLowerCase(line.text), top);
     return true;
   };
 }

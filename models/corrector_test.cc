@@ -4,7 +4,7 @@
 // one letter, counts that favour a poor match, and typings no word explains
 // well; and on words that tie or nearly tie. The lists must be the same bit
 // for bit, and a shorter list the start of a longer one.
-#include "models/lexicon_correction.h"
+#include "models/corrector.h"
 
 #include <gtest/gtest.h>
 
@@ -64,21 +64,30 @@ void expectSameCorrections(const std::vector<Correction>& pruned,
   }
 }
 
+// Correctors of one lexicon and record, one with each of the search's
+// choices of second bound: its own, the ending classes from the start, the
+// letters at each position throughout.
+struct Correctors {
+  Correctors(const Lexicon& lexicon, const TypistParameters& typist, TableFlavour flavour)
+      : chosen(lexicon, typist, flavour),
+        endingsFirst(lexicon, typist, flavour, CorrectorOptions{0.0}),
+        positionsOnly(lexicon, typist, flavour, CorrectorOptions{infinity}) {}
+  Corrector chosen, endingsFirst, positionsOnly;
+};
+
 // For each k up to `most`, the pruned top k is the exhaustive one, with
-// each of the search's choices of second bound (its own, the ending classes
-// from the start, the letters at each position throughout), and the first
-// k of the pruned top `most`.
-void expectExactForEveryK(const Lexicon& lexicon, ChannelTables& tables, const std::string& typed,
+// each choice of second bound, and the first k of the pruned top `most`.
+void expectExactForEveryK(Correctors& correctors, const std::string& typed,
                           const std::vector<int>& ks, int most) {
-  std::vector<Correction> longest = correctFromLexicon(lexicon, tables, typed, most);
-  expectSameCorrections(longest, correctExhaustively(lexicon, tables, typed, most));
+  std::vector<Correction> longest = correctors.chosen.correct(typed, most);
+  expectSameCorrections(longest, correctors.chosen.correctExhaustively(typed, most));
   for (int k : ks) {
     SCOPED_TRACE("k " + std::to_string(k));
-    std::vector<Correction> exhaustive = correctExhaustively(lexicon, tables, typed, k);
-    for (double endingsAfterStates : {kEndingsAfterStates, 0.0, infinity}) {
-      SCOPED_TRACE("switching after " + std::to_string(endingsAfterStates));
-      std::vector<Correction> pruned =
-          correctFromLexicon(lexicon, tables, typed, k, endingsAfterStates);
+    std::vector<Correction> exhaustive = correctors.chosen.correctExhaustively(typed, k);
+    for (Corrector* corrector :
+         {&correctors.chosen, &correctors.endingsFirst, &correctors.positionsOnly}) {
+      SCOPED_TRACE("corrector " + std::to_string(corrector - &correctors.chosen));
+      std::vector<Correction> pruned = corrector->correct(typed, k);
       expectSameCorrections(pruned, exhaustive);
       std::vector<Correction> prefix(longest.begin(),
                                      longest.begin() + std::min<size_t>(k, longest.size()));
@@ -104,7 +113,7 @@ TypistParameters onRing(const ModelParameters& model, double P_swap) {
   return typist;
 }
 
-TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
+TEST(CorrectorTest, PrunedSearchEqualsScoringEveryWord) {
   const TypistParameters parameterSets[] = {typistOnRing(defaultModelParameters),
                                             typistOnRing({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}),
                                             typistOnRing({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}),
@@ -124,14 +133,15 @@ TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
   EXPECT_EQ(plain.wordCount(), withCounts.wordCount());
   for (const TypistParameters& parameters : parameterSets) {
     for (TableFlavour flavour : {TableFlavour::kModel, TableFlavour::kRealised}) {
-      ChannelTables tables;
-      startChannelTables(parameters, flavour, &tables);
       for (const Lexicon* lexicon : {&withCounts, &plain}) {
+        // One set of correctors for all the typings, as a thread of
+        // typolab keeps one from word to word.
+        Correctors correctors(*lexicon, parameters, flavour);
         for (const std::string& typed : typings) {
           SCOPED_TRACE(typed + " flavour " + std::to_string(static_cast<int>(flavour)) +
                        " P_hit " + std::to_string(parameters.model.P_hit) + " on " +
                        parameters.keyboard.name + " P_swap " + std::to_string(parameters.P_swap));
-          expectExactForEveryK(*lexicon, tables, typed, {1, 5, 40}, 60);
+          expectExactForEveryK(correctors, typed, {1, 5, 40}, 60);
         }
       }
     }
@@ -142,34 +152,32 @@ TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
 // place apart, when skipping ahead costs next to nothing: the list must
 // still be that of scoring every word, ties in the lexicon's order, for
 // every k, with and without swaps.
-TEST(LexiconCorrectionTest, NearTiesAreListedAsScoringEveryWordListsThem) {
+TEST(CorrectorTest, NearTiesAreListedAsScoringEveryWordListsThem) {
   for (double P_swap : {0.0, 0.1}) {
-    ChannelTables tables;
-    startChannelTables(onRing(nearTieParameters(), P_swap), TableFlavour::kModel, &tables);
     for (const NearTie& tie : nearTies()) {
       SCOPED_TRACE(std::string(tie.typed) + " P_swap " + std::to_string(P_swap));
       Lexicon lexicon;
       buildLexicon(countedWords(tie), &lexicon);
+      Correctors correctors(lexicon, onRing(nearTieParameters(), P_swap), TableFlavour::kModel);
       std::vector<int> ks;
       for (int k = 1; k <= lexicon.wordCount(); ++k) ks.push_back(k);
-      expectExactForEveryK(lexicon, tables, tie.typed, ks, lexicon.wordCount());
+      expectExactForEveryK(correctors, tie.typed, ks, lexicon.wordCount());
     }
   }
 }
 
-TEST(LexiconCorrectionTest, CorrectsOnlyToLetterWordsAndOnlyLetterTypings) {
+TEST(CorrectorTest, CorrectsOnlyToLetterWordsAndOnlyLetterTypings) {
   Lexicon lexicon;
   buildLexicon({{"his", 1}, {"Talvo", 5}, {"his", 3}, {"a-b", 2}, {"", 1}, {"hi", 4}}, &lexicon);
-  ChannelTables tables;
-  startChannelTables(defaultModelParameters, TableFlavour::kModel, &tables);
-  std::vector<Correction> best = correctFromLexicon(lexicon, tables, "his", 5);
+  Corrector corrector(lexicon, typistOnRing(defaultModelParameters));
+  std::vector<Correction> best = corrector.correct("his", 5);
   ASSERT_EQ(best.size(), 2u);
   EXPECT_STREQ(lexicon.word(best[0].word), "his");
-  EXPECT_TRUE(correctFromLexicon(lexicon, tables, "h1s", 5).empty());
-  EXPECT_TRUE(correctFromLexicon(lexicon, tables, "", 5).empty());
+  EXPECT_TRUE(corrector.correct("h1s", 5).empty());
+  EXPECT_TRUE(corrector.correct("", 5).empty());
   // A NUL byte is no key's, not the end of the typing.
-  EXPECT_TRUE(correctFromLexicon(lexicon, tables, std::string("his\0", 4), 5).empty());
-  EXPECT_TRUE(correctExhaustively(lexicon, tables, std::string("his\0", 4), 5).empty());
+  EXPECT_TRUE(corrector.correct(std::string("his\0", 4), 5).empty());
+  EXPECT_TRUE(corrector.correctExhaustively(std::string("his\0", 4), 5).empty());
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// The corrector's driver: the typed word scaled, the trees searched nearest
+// length first, and the exhaustive scoring where the bounds cannot be
+// trusted.
+#include "models/corrector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+// Fills `trees` with the lexicon's trees in the order to search them:
+// lengths nearest the typed one first, so that good words set a high bar
+// early.
+void orderTreesByNearness(const Lexicon& lexicon, int length,
+                          std::vector<const LexiconTree*>* trees) {
+  trees->clear();
+  for (const LexiconTree& tree : lexicon.trees) trees->push_back(&tree);
+  std::stable_sort(trees->begin(), trees->end(),
+                   [length](const LexiconTree* a, const LexiconTree* b) {
+                     return std::abs(a->length - length) < std::abs(b->length - length);
+                   });
+}
+
+}  // namespace
+
+Corrector::Corrector(const Lexicon& lexicon, const TypistParameters& parameters,
+                     TableFlavour flavour, CorrectorOptions options)
+    : lexicon_(lexicon), options_(options) {
+  startChannelTables(parameters, flavour, &tables_);
+}
+
+std::vector<Correction> Corrector::correct(const std::string& typed, int k) {
+  startTopWords(k, typed, &top_);
+  if (k <= 0 || typed.empty() || !scaleTyping(tables_, typed, &typing_)) return {};
+  startColumnSearch(options_.endingsAfterStates, &columnSearch_);
+  orderTreesByNearness(lexicon_, typing_.length, &trees_);
+  for (const LexiconTree* tree : trees_) {
+    // The columns know no swaps; the letter bounds do.
+    if (tables_.P_swap != 0.0) {
+      searchTreeBySwapBounds(lexicon_, *tree, tables_, typed, typing_, top_, swapSearch_);
+    } else {
+      searchTreeByColumns(lexicon_, *tree, tables_, typed, typing_, top_, columnSearch_);
+    }
+  }
+  if (!boundsHeld()) return correctExhaustively(typed, k);
+  return sortedWords(top_);
+}
+
+std::vector<Correction> Corrector::correctExhaustively(const std::string& typed, int k) {
+  startTopWords(k, typed, &top_);
+  // A NUL byte, which no key types, would end the typing early.
+  if (k <= 0 || typed.find('\0') != std::string::npos) return {};
+  for (int word = 0; word < lexicon_.wordCount(); ++word) {
+    offer(top_, {word, scoreOf(lexicon_, tables_, typed, word, &top_.prepared)});
+  }
+  return sortedWords(top_);
+}
+
+// With k words kept, any word that could pass the K-th has a scaled bound
+// (its prior at most the largest) of at least 2^-960, where every bound and
+// score holds the precision that kRoundingPerCharacter allows for, and no
+// bound that underflowed hid it. Otherwise (a typing so unlikely under
+// every word, or fewer than k words possible) the words are scored one by
+// one.
+bool Corrector::boundsHeld() const {
+  if (static_cast<int>(top_.kept.size()) < top_.k) {
+    return static_cast<int>(top_.kept.size()) == lexicon_.wordCount();
+  }
+  double largestLogPrior = -std::numeric_limits<double>::infinity();
+  for (const LexiconTree& tree : lexicon_.trees) {
+    largestLogPrior = std::max(largestLogPrior, tree.maxLogPrior(tree.nodes[0]));
+  }
+  double scaled = top_.kept.front().logScore - largestLogPrior - typing_.logScale;
+  return scaled > -960.0 * std::log(2.0);
+}

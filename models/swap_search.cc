@@ -1,0 +1,102 @@
+// The letter-bounded search of a tree for tables whose moves may swap.
+#include "models/swap_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "models/chain_lengths.h"
+#include "models/typing_probability.h"
+
+namespace {
+
+// The letters' largest chance to type `code`.
+double mostLikely(const SwapSearch& search, unsigned letters, int code) {
+  double most = 0.0;
+  for (int c = 0; c < 26; ++c) {
+    if (letters & (1u << c)) most = std::max(most, search.keys[c][code]);
+  }
+  return most;
+}
+
+// The forward pass over the bounding tables of the branch whose letters are
+// the prefix's up to state `depth`, then at each later state s any of
+// `later`[s - depth - 1], the letters standing at s below the branch: every
+// word below it has each emission at most the bounding one, and the pass
+// only adds and multiplies numbers of at least 0, so its score is at most
+// the pass's.
+double logForwardBound(SwapSearch& search, int depth, const unsigned* later) {
+  int n = search.tree->length;
+  for (int code : search.typedCodes) {
+    double* row = &search.bounding.emission[code * n];
+    for (int s = 0; s <= depth; ++s) row[s] = search.keys[search.prefix[s] - 'a'][code];
+    for (int s = depth + 1; s < n; ++s) row[s] = mostLikely(search, later[s - depth - 1], code);
+  }
+  return logProbabilityOfTyping(search.bounding, search.typed->c_str());
+}
+
+// Each path of the chain that types the typed length types each character
+// through the keyboard table of some letter of the word (a swap types two
+// of its letters, each through its own table), so a word's score is at
+// most the chance of that length times, for each character, the best of
+// its letters: with the letters of the prefix and those below the child,
+// and the child's best prior, that bounds every word below the child.
+void searchByLetters(SwapSearch& search, int node, int depth, unsigned prefixLetters,
+                     TopWords& top) {
+  const LexiconNode& parent = search.tree->nodes[node];
+  std::pair<double, int>* order = &search.order[depth * 26];
+  int entering = 0;
+  for (int c = 0; c < search.tree->childCount(parent); ++c) {
+    const LexiconNode& child = search.tree->nodes[parent.firstChild + c];
+    unsigned letters =
+        prefixLetters | search.tree->laterLetters(child) | (1u << (child.letter() - 'a'));
+    double bound = search.lengthChance * bestLettersChance(*search.typing, letters);
+    double logBound = std::log(bound) + search.typing->logScale + search.tree->maxLogPrior(child);
+    if (!mayEnter(top, logBound)) continue;
+    search.prefix[depth] = child.letter();
+    const unsigned* later = search.tree->positionLettersBelow(child);
+    logBound = logForwardBound(search, depth, later) + search.tree->maxLogPrior(child);
+    // With every letter known the bound is the word's own score.
+    if (depth + 1 == search.tree->length) {
+      offerScored(*search.lexicon, *search.tables, *search.typed, child.word, logBound, top);
+    } else if (mayEnter(top, logBound)) {
+      order[entering++] = {logBound, c};
+    }
+  }
+  std::sort(order, order + entering,
+            [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+              return a.first > b.first || (a.first == b.first && a.second < b.second);
+            });
+  for (int e = 0; e < entering; ++e) {
+    if (!mayEnter(top, order[e].first)) break;
+    const LexiconNode& child = search.tree->nodes[parent.firstChild + order[e].second];
+    search.prefix[depth] = child.letter();
+    searchByLetters(search, parent.firstChild + order[e].second, depth + 1,
+                    prefixLetters | (1u << (child.letter() - 'a')), top);
+  }
+}
+
+}  // namespace
+
+void searchTreeBySwapBounds(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& tables,
+                            const std::string& typed, const ScaledTyping& typing, TopWords& top,
+                            SwapSearch& search) {
+  search.lexicon = &lexicon;
+  search.tree = &tree;
+  search.typing = &typing;
+  search.lengthChance = lengthChanceWithSwaps(tables, tree.length, typing.length, &search.lengths);
+  search.tables = &tables;
+  search.typed = &typed;
+  for (int c = 0; c < 26; ++c) search.keys[c] = keyboardTableOf(tables, static_cast<char>('a' + c));
+  search.typedCodes.clear();
+  for (char t : typed) {
+    int code = typedCode(t);
+    if (std::find(search.typedCodes.begin(), search.typedCodes.end(), code) ==
+        search.typedCodes.end()) {
+      search.typedCodes.push_back(code);
+    }
+  }
+  search.prefix.assign(tree.length, 'a');
+  prepareWord(tables, search.prefix.c_str(), &search.bounding);
+  search.order.resize(tree.length * 26);
+  searchByLetters(search, 0, 0, 0u, top);
+}

@@ -1,0 +1,45 @@
+// The corrector's search through one letter tree when moves may swap: a
+// swap types the next letter first, so a prefix's forward columns do not
+// settle its states, and each branch is bounded by letters instead: the
+// chance of the typed length times the branch's best letter for each
+// character, then a forward pass, swaps included, over tables that give
+// each state the most any word below can have there.
+#ifndef TYPOSIM_MODELS_SWAP_SEARCH_H_
+#define TYPOSIM_MODELS_SWAP_SEARCH_H_
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/channel_tables.h"
+#include "models/letter_sets.h"
+#include "models/lexicon.h"
+#include "models/top_words.h"
+
+// The state and working space of the search through one tree, reused from
+// tree to tree and word to word.
+struct SwapSearch {
+  const Lexicon* lexicon = nullptr;
+  const LexiconTree* tree = nullptr;
+  const ScaledTyping* typing = nullptr;
+  ChannelTables* tables = nullptr;
+  const std::string* typed = nullptr;
+  double lengthChance = 0.0;    // the chain types exactly the typed length
+  std::vector<double> lengths;  // lengthChanceWithSwaps's working space
+  const double* keys[26] = {};  // keys[letter][code]: the keyboard table of each letter
+  std::vector<int> typedCodes;  // the distinct codes of the typed word
+  std::string prefix;           // the letters of the branch being searched
+  // An n-letter word's tables whose emission of each typed code from each
+  // state is the most that any word below a branch can have there.
+  PreparedWord bounding;
+  std::vector<std::pair<double, int>> order;  // per depth: children by bound
+};
+
+// Searches `tree` for `typed`, scaled as `typing`, offering its words to
+// `top`. REQUIRES: `typing` filled by scaleTyping for `typed` from
+// `tables`.
+void searchTreeBySwapBounds(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& tables,
+                            const std::string& typed, const ScaledTyping& typing, TopWords& top,
+                            SwapSearch& search);
+
+#endif  // TYPOSIM_MODELS_SWAP_SEARCH_H_
