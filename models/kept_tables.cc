@@ -12,9 +12,6 @@ namespace {
 
 const int keyboardSlots = 256;
 
-// The kept tables of the global record.
-KeptTables programTables;
-
 // The first spelling slot of n-letter words: the lengths 1 to n - 1 before
 // it hold 2 + 3 + ... + n slots. Its initial table comes first, then the
 // transition from each letter state.
@@ -39,11 +36,6 @@ KeptTable* spellingSlots(KeptTables& kept, int n) {
 }
 
 }  // namespace
-
-KeptTables& keptTablesOfModelParameters() {
-  refreshKeptTables(programTables, modelParameters);
-  return programTables;
-}
 
 void refreshKeptTables(KeptTables& kept, const ModelParameters& parameters) {
   if (std::memcmp(&kept.parameters, &parameters, sizeof parameters) == 0) return;

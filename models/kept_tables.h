@@ -23,10 +23,9 @@ struct KeptTable {
   PreparedPrTable prepared;
 };
 
-// The kept tables of one parameter record. The program keeps one set for its
-// global record; a caller with records of its own (one per thread, or one per
-// parameter set it evaluates) holds a set for each. The fields are this
-// module's own: use the functions below.
+// The kept tables of one parameter record; a caller holds a set for each
+// record it draws under. The fields are this module's own: use the functions
+// below.
 struct KeptTables {
   ModelParameters parameters = defaultModelParameters;  // the record the tables follow
   unsigned long long generation = 1;                    // changes with the record
@@ -44,10 +43,6 @@ void refreshKeptTables(KeptTables& kept, const ModelParameters& parameters);
 // use and then kept; a reference stays valid until the next call on `kept`.
 // Building a table prints nothing; the first table of a word length longer
 // than every earlier one allocates, nothing else does.
-
-// The kept tables of the global record, refreshed to it: what the program's
-// draws use.
-KeptTables& keptTablesOfModelParameters();
 
 // The keyboard table of the already lower-cased `state`.
 const PreparedPrTable& keptKeyboardTable(KeptTables& kept, char state);

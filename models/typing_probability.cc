@@ -168,18 +168,10 @@ double probabilityOfTyping(const ModelParameters& parameters, const char* word, 
   return forwardPass(channelOf(parameters, word, typed, flavour));
 }
 
-double probabilityOfTyping(const char* word, const char* typed, TableFlavour flavour) {
-  return probabilityOfTyping(modelParameters, word, typed, flavour);
-}
-
 StatePath mostLikelyStates(const ModelParameters& parameters, const char* word, const char* typed,
                            TableFlavour flavour) {
   if (word[0] == '\0' || typed[0] == '\0') return emptyPath(word, typed);
   return viterbiPass(channelOf(parameters, word, typed, flavour));
-}
-
-StatePath mostLikelyStates(const char* word, const char* typed, TableFlavour flavour) {
-  return mostLikelyStates(modelParameters, word, typed, flavour);
 }
 
 namespace {

@@ -38,8 +38,6 @@
 // flavour; working arrays are sized once per call. Prints nothing.
 double probabilityOfTyping(const ModelParameters& parameters, const char* word, const char* typed,
                            TableFlavour flavour);
-// probabilityOfTyping under the global record.
-double probabilityOfTyping(const char* word, const char* typed, TableFlavour flavour);
 
 // One path of cognitive states with the typed string it explains.
 struct StatePath {
@@ -69,8 +67,6 @@ struct StatePath {
 // included. Costs and prints as probabilityOfTyping.
 StatePath mostLikelyStates(const ModelParameters& parameters, const char* word, const char* typed,
                            TableFlavour flavour);
-// mostLikelyStates under the global record.
-StatePath mostLikelyStates(const char* word, const char* typed, TableFlavour flavour);
 
 // The natural logarithm of probabilityOfTyping for the word that `prepared`
 // holds: a forward pass whose column is scaled by an exact power of two

@@ -17,9 +17,11 @@
 #include "models/sampler.h"
 #include "models/spelling_model.h"
 #include "testing/captured_output.h"
-#include "testing/default_parameters.h"
 
 namespace {
+
+// The record the tests below type under; each test starts at the defaults.
+ModelParameters record = defaultModelParameters;
 
 const TableFlavour flavours[] = {TableFlavour::kModel, TableFlavour::kRealised};
 
@@ -42,13 +44,13 @@ WordTables wordTables(const std::string& word, TableFlavour flavour) {
   WordTables tables;
   tables.n = static_cast<int>(word.size());
   std::vector<double> table(tables.n + 1);
-  getInitialPrTable(table.data(), tables.n);
+  buildInitialPrTable(record, table.data(), tables.n);
   tables.initial = inFlavour(std::vector<double>(table.begin(), table.end() - 1), flavour);
   for (int s = 0; s < tables.n; ++s) {
-    getTransitionPrTable(table.data(), tables.n + 1, s);
+    buildTransitionPrTable(record, table.data(), tables.n + 1, s);
     tables.transition.push_back(inFlavour(table, flavour));
     std::vector<double> keys(26);
-    for (int p = 0; p < 26; ++p) keys[p] = prCharGivenState('a' + p, lowerCaseLetter(word[s]));
+    buildKeyboardPrTable(record, lowerCaseLetter(word[s]), keys.data());
     tables.keyboard.push_back(inFlavour(keys, flavour));
   }
   return tables;
@@ -131,15 +133,15 @@ std::vector<std::string> typedStrings(const std::string& letters, size_t maxLeng
 
 void setParameters(double P_repeat, double P_moveOn, double deg_sp, double P_hit, double P_miss,
                    double deg_kb) {
-  modelParameters = {P_repeat, P_moveOn, deg_sp, P_hit, P_miss, deg_kb};
+  record = {P_repeat, P_moveOn, deg_sp, P_hit, P_miss, deg_kb};
 }
 
 class TypingProbabilityTest : public ::testing::Test {
  protected:
-  void SetUp() override { restoreDefaultParameters(); }
-  void TearDown() override { restoreDefaultParameters(); }
+  void SetUp() override { record = defaultModelParameters; }
+  void TearDown() override { record = defaultModelParameters; }
 
-  static void setHitCertain() { setHit(modelParameters, 1.0); }
+  static void setHitCertain() { setHit(record, 1.0); }
 };
 
 // The forward pass equals the sum over all paths, and the Viterbi pass the
@@ -159,8 +161,8 @@ TEST_F(TypingProbabilityTest, PassesAgreeWithEveryPathOneByOne) {
           SCOPED_TRACE(word + " typed as " + t + ", set " + std::to_string(set) + ", flavour " +
                        std::to_string(static_cast<int>(flavour)));
           EveryPath paths = everyPath(tables, t);
-          double forward = probabilityOfTyping(word.c_str(), t.c_str(), flavour);
-          StatePath viterbi = mostLikelyStates(word.c_str(), t.c_str(), flavour);
+          double forward = probabilityOfTyping(record, word.c_str(), t.c_str(), flavour);
+          StatePath viterbi = mostLikelyStates(record, word.c_str(), t.c_str(), flavour);
           EXPECT_NEAR(forward, paths.sum, 1e-12 * paths.sum);
           EXPECT_EQ(viterbi.probability, paths.best.probability);
           EXPECT_EQ(viterbi.states, paths.best.states);
@@ -194,7 +196,7 @@ TEST_F(TypingProbabilityTest, StringsUpToThreeLettersSumToTheChainEndingWithinTh
       }
       double sum = 0.0;
       for (const std::string& t : typed) {
-        sum += probabilityOfTyping(word.c_str(), t.c_str(), flavour);
+        sum += probabilityOfTyping(record, word.c_str(), t.c_str(), flavour);
       }
       EXPECT_NEAR(sum, endsWithinThree, 1e-12);
       EXPECT_LT(endsWithinThree, 1.0);
@@ -209,33 +211,34 @@ TEST_F(TypingProbabilityTest, CertainHitLeavesOnePathOrNone) {
   for (TableFlavour flavour : flavours) {
     SCOPED_TRACE(static_cast<int>(flavour));
     WordTables tables = wordTables("his", flavour);
-    EXPECT_EQ(probabilityOfTyping("his", "sh", flavour), 0.0);
-    StatePath none = mostLikelyStates("his", "sh", flavour);
+    EXPECT_EQ(probabilityOfTyping(record, "his", "sh", flavour), 0.0);
+    StatePath none = mostLikelyStates(record, "his", "sh", flavour);
     EXPECT_EQ(none.probability, 0.0);
     EXPECT_TRUE(none.states.empty());
     double hs = tables.initial[0] * tables.transition[0][2] * tables.transition[2][3];
     EXPECT_GT(hs, 0.0);
-    EXPECT_EQ(probabilityOfTyping("his", "hs", flavour), hs);
-    StatePath explained = mostLikelyStates("his", "hhiss", flavour);
+    EXPECT_EQ(probabilityOfTyping(record, "his", "hs", flavour), hs);
+    StatePath explained = mostLikelyStates(record, "his", "hhiss", flavour);
     EXPECT_EQ(explained.states, (std::vector<int>{0, 0, 1, 2, 2}));
     EXPECT_GT(explained.probability, 0.0);
-    EXPECT_EQ(explained.probability, probabilityOfTyping("his", "hhiss", flavour));
+    EXPECT_EQ(explained.probability, probabilityOfTyping(record, "his", "hhiss", flavour));
   }
 }
 
 TEST_F(TypingProbabilityTest, CharactersOutsideTheAlphabet) {
   // A comma's keyboard entries all exceed 1; the sampler then always draws 'a'.
   WordTables comma = wordTables(",", TableFlavour::kRealised);
-  EXPECT_EQ(probabilityOfTyping(",", "a", TableFlavour::kRealised), comma.transition[0][1]);
-  EXPECT_EQ(probabilityOfTyping(",", "b", TableFlavour::kRealised), 0.0);
-  EXPECT_GT(probabilityOfTyping(",", "a", TableFlavour::kModel), 1.0);
+  EXPECT_EQ(probabilityOfTyping(record, ",", "a", TableFlavour::kRealised), comma.transition[0][1]);
+  EXPECT_EQ(probabilityOfTyping(record, ",", "b", TableFlavour::kRealised), 0.0);
+  EXPECT_GT(probabilityOfTyping(record, ",", "a", TableFlavour::kModel), 1.0);
   for (TableFlavour flavour : flavours) {
     SCOPED_TRACE(static_cast<int>(flavour));
-    EXPECT_EQ(probabilityOfTyping("Hi", "gi", flavour), probabilityOfTyping("hi", "gi", flavour));
-    EXPECT_GT(probabilityOfTyping("hi", "gi", flavour), 0.0);
-    EXPECT_EQ(probabilityOfTyping("hi", "Hi", flavour), 0.0);
-    EXPECT_EQ(probabilityOfTyping("hi", "h,", flavour), 0.0);
-    EXPECT_TRUE(mostLikelyStates("hi", "h,", flavour).states.empty());
+    EXPECT_EQ(probabilityOfTyping(record, "Hi", "gi", flavour),
+              probabilityOfTyping(record, "hi", "gi", flavour));
+    EXPECT_GT(probabilityOfTyping(record, "hi", "gi", flavour), 0.0);
+    EXPECT_EQ(probabilityOfTyping(record, "hi", "Hi", flavour), 0.0);
+    EXPECT_EQ(probabilityOfTyping(record, "hi", "h,", flavour), 0.0);
+    EXPECT_TRUE(mostLikelyStates(record, "hi", "h,", flavour).states.empty());
   }
 }
 
@@ -249,8 +252,8 @@ TEST_F(TypingProbabilityTest, EmptyWordOrTypedString) {
   for (const Case& c : cases) {
     for (TableFlavour flavour : flavours) {
       SCOPED_TRACE(std::string(c.word) + " typed as " + c.typed);
-      EXPECT_EQ(probabilityOfTyping(c.word, c.typed, flavour), c.probability);
-      StatePath path = mostLikelyStates(c.word, c.typed, flavour);
+      EXPECT_EQ(probabilityOfTyping(record, c.word, c.typed, flavour), c.probability);
+      StatePath path = mostLikelyStates(record, c.word, c.typed, flavour);
       EXPECT_EQ(path.probability, c.probability);
       EXPECT_TRUE(path.states.empty());
     }
@@ -268,14 +271,14 @@ const ModelParameters parameterSets[] = {
 
 // The log forms, on prepared words and on the spot, equal the log of the
 // plain forms wherever those are normal numbers, with the same most likely
-// path; the explicit record gives what the global one gives.
+// path.
 TEST_F(TypingProbabilityTest, LogFormsEqualTheLogOfThePlainForms) {
   const std::vector<std::string> words = {"his", "aa", "vocabulary", "Hi,", "q"};
   const std::vector<std::string> typed = {"his", "hhiss", "vocabbularry", "b", "zzzzzzzzzzzz",
                                           "vcblry", "hs", "gi", "h,", "aaaaaaaaaaaaaaaaaaaa"};
   int compared = 0;
   for (const ModelParameters& parameters : parameterSets) {
-    modelParameters = parameters;
+    record = parameters;
     for (TableFlavour flavour : flavours) {
       ChannelTables tables;
       startChannelTables(parameters, flavour, &tables);
@@ -285,8 +288,7 @@ TEST_F(TypingProbabilityTest, LogFormsEqualTheLogOfThePlainForms) {
         for (const std::string& t : typed) {
           SCOPED_TRACE(word + " typed as " + t + ", flavour " +
                        std::to_string(static_cast<int>(flavour)));
-          double plain = probabilityOfTyping(word.c_str(), t.c_str(), flavour);
-          EXPECT_EQ(probabilityOfTyping(parameters, word.c_str(), t.c_str(), flavour), plain);
+          double plain = probabilityOfTyping(parameters, word.c_str(), t.c_str(), flavour);
           double logForm = logProbabilityOfTyping(prepared, t.c_str());
           EXPECT_EQ(logProbabilityOfTyping(parameters, word.c_str(), t.c_str(), flavour), logForm);
           StatePath plainPath = mostLikelyStates(parameters, word.c_str(), t.c_str(), flavour);
@@ -320,8 +322,8 @@ TEST_F(TypingProbabilityTest, LogFormsStayFiniteWhereThePlainFormsUnderflow) {
     PreparedWord a;
     prepareWord(tables, "a", &a);
     std::string h98(98, 'h'), h99(99, 'h'), h10(10, 'h');
-    EXPECT_EQ(probabilityOfTyping("a", h99.c_str(), flavour), 0.0);
-    EXPECT_GT(probabilityOfTyping("a", h10.c_str(), flavour), 0.0);
+    EXPECT_EQ(probabilityOfTyping(record, "a", h99.c_str(), flavour), 0.0);
+    EXPECT_GT(probabilityOfTyping(record, "a", h10.c_str(), flavour), 0.0);
     double log98 = logProbabilityOfTyping(a, h98.c_str());
     double log99 = logProbabilityOfTyping(a, h99.c_str());
     ASSERT_TRUE(std::isfinite(log99));
@@ -336,8 +338,8 @@ TEST_F(TypingProbabilityTest, LogFormsStayFiniteWhereThePlainFormsUnderflow) {
 
 TEST_F(TypingProbabilityTest, PrintsNothing) {
   CapturedOutput output;
-  probabilityOfTyping("Talvo, 1.", "talvoaa", TableFlavour::kModel);
-  mostLikelyStates("Talvo, 1.", "talvoaa", TableFlavour::kRealised);
+  probabilityOfTyping(record, "Talvo, 1.", "talvoaa", TableFlavour::kModel);
+  mostLikelyStates(record, "Talvo, 1.", "talvoaa", TableFlavour::kRealised);
   EXPECT_EQ(output.text(), "");
 }
 

@@ -12,6 +12,7 @@
 #include "testing/program_driver.h"
 #include "testing/temp_folder.h"
 #include "testing/typed_pairs.h"
+#include "typolab/layout_file.h"
 #include "typolab/number_text.h"
 #include "typolab/parameters_file.h"
 

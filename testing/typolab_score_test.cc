@@ -16,6 +16,7 @@
 #include "testing/filter_run.h"
 #include "testing/temp_folder.h"
 #include "testing/text_lines.h"
+#include "typolab/layout_file.h"
 
 namespace {
 

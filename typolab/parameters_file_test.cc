@@ -9,6 +9,7 @@
 
 #include "models/keyboard_layout.h"
 #include "testing/temp_folder.h"
+#include "typolab/layout_file.h"
 
 namespace {
 
