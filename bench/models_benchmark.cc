@@ -219,7 +219,7 @@ bool startCorrectorCase(benchmark::State& state, CorrectorCase* corrector) {
     return false;
   }
   buildLexicon(entries, &corrector->lexicon);
-  TypistParameters typist = typistOnRing(defaultModelParameters);
+  TypistParameters typist = TypistParameters(defaultModelParameters);
   if (state.range(0) > 0 && state.range(0) < 4) typist.P_swap = 0.05;
   if (state.range(0) == 3) {
     typist.model = {0.025, 0.975, 35.3, 0.972, 0.028, 1.201};

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static TempFolder folder("typosim-lexicon");
   check(!folder.path().empty(), "cannot create a temporary folder");
   lexiconPath = folder.file("lexicon.txt");
-  TypistParameters typist = typistOnRing(defaultModelParameters);
+  TypistParameters typist = TypistParameters(defaultModelParameters);
   startChannelTables(typist, TableFlavour::kModel, &plainTables);
   typist.P_swap = 0.05;
   startChannelTables(typist, TableFlavour::kModel, &swapTables);

@@ -84,11 +84,6 @@ void startChannelTables(const TypistParameters& parameters, TableFlavour flavour
   tables->swaps.clear();
 }
 
-void startChannelTables(const ModelParameters& parameters, TableFlavour flavour,
-                        ChannelTables* tables) {
-  startChannelTables(typistOnRing(parameters), flavour, tables);
-}
-
 const double* keyboardTableOf(ChannelTables& tables, char state) {
   std::vector<double>& table = tables.keyboard[static_cast<unsigned char>(state)];
   if (table.empty()) {

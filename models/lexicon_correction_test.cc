@@ -89,7 +89,7 @@ void expectExactForEveryK(const Lexicon& lexicon, ChannelTables& tables, const s
 
 // `model` on QWERTY, with swaps.
 TypistParameters onQwerty(const ModelParameters& model, double P_swap) {
-  TypistParameters typist = typistOnRing(model);
+  TypistParameters typist = TypistParameters(model);
   typist.P_swap = P_swap;
   typist.keyboard.name = "qwerty";
   typist.keyboard.ring = false;
@@ -99,15 +99,15 @@ TypistParameters onQwerty(const ModelParameters& model, double P_swap) {
 
 // `model` on the ring, with swaps.
 TypistParameters onRing(const ModelParameters& model, double P_swap) {
-  TypistParameters typist = typistOnRing(model);
+  TypistParameters typist = TypistParameters(model);
   typist.P_swap = P_swap;
   return typist;
 }
 
 TEST(LexiconCorrectionTest, PrunedSearchEqualsScoringEveryWord) {
-  const TypistParameters parameterSets[] = {typistOnRing(defaultModelParameters),
-                                            typistOnRing({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}),
-                                            typistOnRing({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}),
+  const TypistParameters parameterSets[] = {TypistParameters(defaultModelParameters),
+                                            TypistParameters({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}),
+                                            TypistParameters({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}),
                                             onQwerty(defaultModelParameters, 0.0),
                                             onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.0),
                                             onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.0),

@@ -460,11 +460,6 @@ double logLikelihoodOfPairs(const TypistParameters& parameters,
   return expectation(parameters, groupsOf(pairs, errorsOnly), errorsOnly, nullptr);
 }
 
-double logLikelihoodOfPairs(const ModelParameters& parameters, const std::vector<TypingPair>& pairs,
-                            bool errorsOnly) {
-  return logLikelihoodOfPairs(typistOnRing(parameters), pairs, errorsOnly);
-}
-
 FitResult fitParameters(const TypistParameters& start, const std::vector<TypingPair>& pairs,
                         const FitSettings& settings) {
   std::vector<WordGroup> groups = groupsOf(pairs, settings.errorsOnly);
@@ -495,9 +490,4 @@ FitResult fitParameters(const TypistParameters& start, const std::vector<TypingP
   result.typist = current;
   result.endLogLikelihood = logLikelihood;
   return result;
-}
-
-FitResult fitParameters(const ModelParameters& start, const std::vector<TypingPair>& pairs,
-                        const FitSettings& settings) {
-  return fitParameters(typistOnRing(start), pairs, settings);
 }

@@ -412,11 +412,6 @@ double logProbabilityOfTyping(const PreparedWord& prepared, std::string_view typ
   return logOf(probability, exponent);
 }
 
-double logProbabilityOfTyping(const ModelParameters& parameters, const char* word,
-                              const char* typed, TableFlavour flavour) {
-  return logProbabilityOfTyping(typistOnRing(parameters), word, typed, flavour);
-}
-
 double logProbabilityOfTyping(const TypistParameters& parameters, const char* word,
                               const char* typed, TableFlavour flavour) {
   ChannelTables tables;

@@ -80,8 +80,6 @@ StatePath mostLikelyStates(const ModelParameters& parameters, const char* word, 
 // for words of up to 64 letters. Prints nothing.
 double logProbabilityOfTyping(const PreparedWord& prepared, std::string_view typed);
 // The same for a word prepared on the spot.
-double logProbabilityOfTyping(const ModelParameters& parameters, const char* word,
-                              const char* typed, TableFlavour flavour);
 double logProbabilityOfTyping(const TypistParameters& parameters, const char* word,
                               const char* typed, TableFlavour flavour);
 

@@ -115,10 +115,6 @@ void prepareTyping(const TypistParameters& parameters, PreparedTyping* tables) {
   prepareSpellingTables(parameters, tables);
 }
 
-void prepareTyping(const ModelParameters& parameters, PreparedTyping* tables) {
-  prepareTyping(typistOnRing(parameters), tables);
-}
-
 int typePreparedWord(const PreparedTyping& tables, const char* word, int n,
                      RandomGenerator& generator, char* typed) {
   return typeWord<false>(tables, word, n, generator, typed, nullptr, nullptr);

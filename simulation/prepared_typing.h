@@ -33,8 +33,6 @@ struct PreparedTyping {
 // P_swap is above 0, each from the finite builders (typeOneWord's tables
 // wherever those are normal numbers). Prints nothing.
 void prepareTyping(const TypistParameters& parameters, PreparedTyping* tables);
-// The same on the ring without swaps.
-void prepareTyping(const ModelParameters& parameters, PreparedTyping* tables);
 
 // The transition table from `state` (0 <= state < n) of an n-letter word.
 inline const PreparedPrTable& transitionTable(const PreparedTyping& tables, int n, int state) {

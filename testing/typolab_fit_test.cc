@@ -92,7 +92,7 @@ TEST(TypolabFitTest, WritesNothingWhenALineIsNoPairOfLetters) {
 // layout lines; a layout file named relative to the start file is written
 // by its absolute path, so the output reads back from any folder.
 TEST(TypolabFitTest, FitsSwapsOnALayoutAndWritesBothLines) {
-  TypistParameters typist = typistOnRing(truth);
+  TypistParameters typist = TypistParameters(truth);
   typist.P_swap = 0.05;
   std::string error;
   ASSERT_TRUE(layoutByName("qwerty", "", &typist.keyboard, &error)) << error;
