@@ -1,6 +1,7 @@
-// Tests of the forward and Viterbi passes: against every path summed and
-// maximised one by one, against the spelling chain alone, and on paths that
-// a certain hit leaves no choice about.
+// Tests of the probability of a typing and its most likely path: against the
+// spelling chain alone, on paths that a certain hit leaves no choice about,
+// on other characters, and the log forms where the plain ones underflow
+// (every path one by one: models/trellis_test.cc).
 #include "models/typing_probability.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,9 @@
 #include <vector>
 
 #include "models/channel_tables.h"
-#include "models/keyboard_model.h"
 #include "models/parameters.h"
-#include "models/sampler.h"
-#include "models/spelling_model.h"
 #include "testing/captured_output.h"
+#include "testing/path_brute_force.h"
 
 namespace {
 
@@ -25,115 +24,8 @@ ModelParameters record = defaultModelParameters;
 
 const TableFlavour flavours[] = {TableFlavour::kModel, TableFlavour::kRealised};
 
-std::vector<double> inFlavour(const std::vector<double>& table, TableFlavour flavour) {
-  if (flavour == TableFlavour::kModel) return table;
-  std::vector<double> realised(table.size());
-  realisedPrTable(table.data(), static_cast<int>(table.size()), realised.data());
-  return realised;
-}
-
-// The tables of a word, straight from the models, in one flavour.
-struct WordTables {
-  int n;
-  std::vector<double> initial;
-  std::vector<std::vector<double>> transition;  // from each letter state
-  std::vector<std::vector<double>> keyboard;    // 26 keys for each letter state
-};
-
 WordTables wordTables(const std::string& word, TableFlavour flavour) {
-  WordTables tables;
-  tables.n = static_cast<int>(word.size());
-  std::vector<double> table(tables.n + 1);
-  buildInitialPrTable(record, table.data(), tables.n);
-  tables.initial = inFlavour(std::vector<double>(table.begin(), table.end() - 1), flavour);
-  for (int s = 0; s < tables.n; ++s) {
-    buildTransitionPrTable(record, table.data(), tables.n + 1, s);
-    tables.transition.push_back(inFlavour(table, flavour));
-    std::vector<double> keys(26);
-    buildKeyboardPrTable(record, lowerCaseLetter(word[s]), keys.data());
-    tables.keyboard.push_back(inFlavour(keys, flavour));
-  }
-  return tables;
-}
-
-double keyChance(const WordTables& tables, int state, char typed) {
-  return typed >= 'a' && typed <= 'z' ? tables.keyboard[state][typed - 'a'] : 0.0;
-}
-
-// The probability of one path typing `typed`, multiplied from left to right.
-double pathProbability(const WordTables& tables, const std::vector<int>& path,
-                       const std::string& typed) {
-  double probability = tables.initial[path[0]] * keyChance(tables, path[0], typed[0]);
-  for (size_t i = 1; i < path.size(); ++i) {
-    probability = probability * tables.transition[path[i - 1]][path[i]];
-    probability = probability * keyChance(tables, path[i], typed[i]);
-  }
-  return probability * tables.transition[path.back()][tables.n];
-}
-
-// Whether b is taken before a among equally likely paths: its last state is
-// earlier, or the same and then its state before, and so on.
-bool takenBefore(const std::vector<int>& b, const std::vector<int>& a) {
-  return std::vector<int>(b.rbegin(), b.rend()) < std::vector<int>(a.rbegin(), a.rend());
-}
-
-// Every path of states, one per typed character.
-std::vector<std::vector<int>> allPaths(int n, size_t length) {
-  std::vector<std::vector<int>> paths;
-  std::vector<int> path(length, 0);
-  for (;;) {
-    paths.push_back(path);
-    size_t i = 0;
-    while (i < length && ++path[i] == n) path[i++] = 0;
-    if (i == length) return paths;
-  }
-}
-
-struct EveryPath {
-  double sum = 0.0;
-  StatePath best = {0.0, 0.0, {}};
-  bool tie = false;  // more than one path is as likely as the best
-};
-
-// Sums all paths, and takes the best: of the paths whose probability is
-// within a ratio of 1 + 1e-9 of the highest, the one taken first.
-EveryPath everyPath(const WordTables& tables, const std::string& typed) {
-  EveryPath result;
-  double highest = 0.0;
-  for (const std::vector<int>& path : allPaths(tables.n, typed.size())) {
-    double probability = pathProbability(tables, path, typed);
-    result.sum += probability;
-    highest = std::max(highest, probability);
-  }
-  for (const std::vector<int>& path : allPaths(tables.n, typed.size())) {
-    double probability = pathProbability(tables, path, typed);
-    if (highest == 0.0 || probability * (1.0 + 1e-9) < highest) continue;
-    result.tie = result.tie || !result.best.states.empty();
-    if (result.best.states.empty() || takenBefore(path, result.best.states)) {
-      result.best = {probability, 0.0, path};
-    }
-  }
-  return result;
-}
-
-// Every typed string of 1 to maxLength characters from `letters`.
-std::vector<std::string> typedStrings(const std::string& letters, size_t maxLength) {
-  std::vector<std::string> strings = {""};
-  std::vector<std::string> all;
-  for (size_t length = 1; length <= maxLength; ++length) {
-    std::vector<std::string> longer;
-    for (const std::string& s : strings) {
-      for (char c : letters) longer.push_back(s + c);
-    }
-    all.insert(all.end(), longer.begin(), longer.end());
-    strings = longer;
-  }
-  return all;
-}
-
-void setParameters(double P_repeat, double P_moveOn, double deg_sp, double P_hit, double P_miss,
-                   double deg_kb) {
-  record = {P_repeat, P_moveOn, deg_sp, P_hit, P_miss, deg_kb};
+  return wordTablesOf(record, word, flavour);
 }
 
 class TypingProbabilityTest : public ::testing::Test {
@@ -144,42 +36,11 @@ class TypingProbabilityTest : public ::testing::Test {
   static void setHitCertain() { setHit(record, 1.0); }
 };
 
-// The forward pass equals the sum over all paths, and the Viterbi pass the
-// best path with its probability to the bit (both multiply in the same
-// order), ties included; the forward probability is never below it.
-TEST_F(TypingProbabilityTest, PassesAgreeWithEveryPathOneByOne) {
-  const std::vector<std::string> words = {"his", "aa", "Hi,", "abab"};
-  const std::vector<std::string> typed = typedStrings("abhis", 3);
-  int ties = 0;
-  for (int set = 0; set < 3; ++set) {
-    if (set == 1) setHitCertain();
-    if (set == 2) setParameters(0.5, 0.5, 0.5, 0.5, 0.5, 3);
-    for (TableFlavour flavour : flavours) {
-      for (const std::string& word : words) {
-        WordTables tables = wordTables(word, flavour);
-        for (const std::string& t : typed) {
-          SCOPED_TRACE(word + " typed as " + t + ", set " + std::to_string(set) + ", flavour " +
-                       std::to_string(static_cast<int>(flavour)));
-          EveryPath paths = everyPath(tables, t);
-          double forward = probabilityOfTyping(record, word.c_str(), t.c_str(), flavour);
-          StatePath viterbi = mostLikelyStates(record, word.c_str(), t.c_str(), flavour);
-          EXPECT_NEAR(forward, paths.sum, 1e-12 * paths.sum);
-          EXPECT_EQ(viterbi.probability, paths.best.probability);
-          EXPECT_EQ(viterbi.states, paths.best.states);
-          EXPECT_GE(forward, viterbi.probability);
-          ties += paths.tie;
-        }
-      }
-    }
-  }
-  EXPECT_GT(ties, 0) << "no case tells the tie rule";
-}
-
 // Typing ends within three characters with the chance that the spelling
 // chain alone gives; every keyboard table sums to 1 over the letters, so the
 // probabilities of all typed strings of up to three letters add up to it.
 TEST_F(TypingProbabilityTest, StringsUpToThreeLettersSumToTheChainEndingWithinThree) {
-  const std::vector<std::string> typed = typedStrings("abcdefghijklmnopqrstuvwxyz", 3);
+  const std::vector<std::string> typed = stringsOver("abcdefghijklmnopqrstuvwxyz", 3);
   for (TableFlavour flavour : flavours) {
     for (const std::string word : {"q", "hi"}) {
       SCOPED_TRACE(word + std::string(", flavour ") + std::to_string(static_cast<int>(flavour)));
