@@ -55,7 +55,7 @@ const PreparedPrTable& keptKeyboardTable(KeptTables& kept, char state) {
 const PreparedPrTable& keptInitialTable(KeptTables& kept, int n) {
   KeptTable& slot = spellingSlots(kept, n)[0];
   if (isReady(kept, slot)) return slot.prepared;
-  double initialPrTable[maxKeptWordLength];
+  double initialPrTable[maxWordLength];
   buildInitialPrTable(kept.parameters, initialPrTable, n);
   return keep(kept, slot, initialPrTable, n);
 }
@@ -63,7 +63,7 @@ const PreparedPrTable& keptInitialTable(KeptTables& kept, int n) {
 const PreparedPrTable& keptTransitionTable(KeptTables& kept, int size, int currentState) {
   KeptTable& slot = spellingSlots(kept, size - 1)[1 + currentState];
   if (isReady(kept, slot)) return slot.prepared;
-  double transitionPrTable[maxKeptWordLength + 1];
+  double transitionPrTable[maxWordLength + 1];
   buildTransitionPrTable(kept.parameters, transitionPrTable, size, currentState);
   return keep(kept, slot, transitionPrTable, size);
 }

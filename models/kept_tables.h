@@ -7,15 +7,15 @@
 
 #include "models/parameters.h"
 #include "models/sampler.h"
+#include "models/word_limit.h"
 
-// The longest word whose spelling tables are kept: 99 letters, the longest
-// word any command types. Every kept word length n holds n + 1 tables (the
-// initial one and the transition from each letter), so the spelling tables
-// of all lengths up to the cap take at most 5,049 tables (about 5 MB), and
-// the keyboard tables 256 more (about 0.26 MB). Words beyond the cap are
-// drawn from tables built for each draw and not kept.
-constexpr int maxKeptWordLength = 99;
-static_assert(maxKeptWordLength + 1 <= maxPreparedSize, "a kept table must fit a prepared one");
+// The spelling tables of words up to maxWordLength (99) letters are kept.
+// Every kept word length n holds n + 1 tables (the initial one and the
+// transition from each letter), so the spelling tables of all lengths up to
+// the cap take at most 5,049 tables (about 5 MB), and the keyboard tables
+// 256 more (about 0.26 MB). Words beyond the cap are drawn from tables built
+// for each draw and not kept.
+static_assert(maxWordLength + 1 <= maxPreparedSize, "a kept table must fit a prepared one");
 
 // One kept table: ready while its generation is that of its KeptTables.
 struct KeptTable {
@@ -47,12 +47,12 @@ void refreshKeptTables(KeptTables& kept, const ModelParameters& parameters);
 // The keyboard table of the already lower-cased `state`.
 const PreparedPrTable& keptKeyboardTable(KeptTables& kept, char state);
 
-// The initial table of an n-letter word (1 <= n <= maxKeptWordLength).
+// The initial table of an n-letter word (1 <= n <= maxWordLength).
 const PreparedPrTable& keptInitialTable(KeptTables& kept, int n);
 
 // The transition table from `currentState` (0 <= currentState < size - 1)
 // over the `size` states of a word of size - 1 letters
-// (size - 1 <= maxKeptWordLength).
+// (size - 1 <= maxWordLength).
 const PreparedPrTable& keptTransitionTable(KeptTables& kept, int size, int currentState);
 
 #endif  // TYPOSIM_MODELS_KEPT_TABLES_H_

@@ -45,7 +45,7 @@ void expectTablesOf(KeptTables& kept, const ModelParameters& parameters) {
     SCOPED_TRACE(static_cast<int>(state));
     EXPECT_TRUE(isPreparedFrom(keptKeyboardTable(kept, state), keyboardTable(parameters, state)));
   }
-  for (int n : {1, 3, 20, maxKeptWordLength}) {
+  for (int n : {1, 3, 20, maxWordLength}) {
     SCOPED_TRACE(n);
     EXPECT_TRUE(isPreparedFrom(keptInitialTable(kept, n), initialTable(parameters, n)));
     for (int current : {0, n / 2, n - 1}) {

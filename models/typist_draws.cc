@@ -35,7 +35,7 @@ void warnIfUnsoundSum(char state, double sum, WarningSink& warnings) {
 }
 
 // Draws from the `size` entries that `build` writes, without keeping them:
-// the plain path for words beyond maxKeptWordLength.
+// the plain path for words beyond maxWordLength.
 template <typename Build>
 int drawFromUnkeptTable(DrawState& draws, int size, Build build) {
   if (draws.unkeptSpace.size() < 2 * static_cast<std::size_t>(size)) {
@@ -59,7 +59,7 @@ char typeOneChar(DrawState& draws, char state) {
 }
 
 int drawInitialState(DrawState& draws, int n) {
-  if (n > maxKeptWordLength) {
+  if (n > maxWordLength) {
     return drawFromUnkeptTable(
         draws, n, [&draws, n](double* table) { buildInitialPrTable(draws.parameters, table, n); });
   }
@@ -68,7 +68,7 @@ int drawInitialState(DrawState& draws, int n) {
 }
 
 int drawNextState(DrawState& draws, int size, int currentState) {
-  if (size - 1 > maxKeptWordLength) {
+  if (size - 1 > maxWordLength) {
     return drawFromUnkeptTable(draws, size, [&draws, size, currentState](double* table) {
       buildTransitionPrTable(draws.parameters, table, size, currentState);
     });

@@ -20,7 +20,7 @@ struct DrawState {
   // REQUIRES: not null when a draw is made.
   WarningSink* warnings = nullptr;
   KeptTables kept;
-  // Room for a table of a word longer than maxKeptWordLength and its running
+  // Room for a table of a word longer than maxWordLength and its running
   // sums; it only grows.
   std::vector<double> unkeptSpace;
 };
@@ -35,7 +35,7 @@ char typeOneChar(DrawState& draws, char state);
 // from the letter state `currentState` (0 <= currentState < size - 1) of a
 // word of size - 1 letters, exactly as sampleFromPrTable draws from the
 // spelling tables: the same report of an unsound sum, one generator value,
-// the same index. The tables of words up to maxKeptWordLength letters are
+// the same index. The tables of words up to maxWordLength letters are
 // kept; longer words draw from tables built for the draw. No draw allocates
 // memory, but the first of a longer word than any before.
 int drawInitialState(DrawState& draws, int n);

@@ -46,7 +46,7 @@ TEST_F(TypistDrawsTest, AChangeOfTheRecordAppliesToTheVeryNextDraw) {
 // Words beyond the cap draw from tables built for the draw: the same index
 // and the same generator value as the direct draw from the built table.
 TEST_F(TypistDrawsTest, WordsBeyondTheCapDrawAsTheDirectDraw) {
-  const int n = maxKeptWordLength + 50;
+  const int n = maxWordLength + 50;
   std::vector<double> initial(n), transition(n + 1);
   buildInitialPrTable(draws_.parameters, initial.data(), n);
   buildTransitionPrTable(draws_.parameters, transition.data(), n + 1, 7);

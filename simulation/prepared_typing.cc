@@ -33,12 +33,12 @@ void prepareSplitTable(double P_swap, int n, double* prTable, int size, Prepared
 
 void prepareSpellingTables(const TypistParameters& typist, PreparedTyping* tables) {
   const ModelParameters& parameters = typist.model;
-  double prTable[2 * maxPreparedWordLength];
+  double prTable[2 * maxWordLength];
   int count = 0;
-  for (int n = 1; n <= maxPreparedWordLength; ++n) count += n;
+  for (int n = 1; n <= maxWordLength; ++n) count += n;
   tables->transition.resize(count);
   int start = 0;
-  for (int n = 1; n <= maxPreparedWordLength; ++n) {
+  for (int n = 1; n <= maxWordLength; ++n) {
     buildFiniteInitialPrTable(parameters, prTable, n);
     prepareSplitTable(typist.P_swap, n, prTable, n, &tables->initial[n - 1]);
     tables->transitionStart[n] = start;

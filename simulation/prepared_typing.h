@@ -12,20 +12,17 @@
 #include "models/typist_parameters.h"
 #include "simulation/capacities.h"
 
-// The longest word the prepared tables hold, in letters: the longest word
-// any command types.
-constexpr int maxPreparedWordLength = maxWordLength;
 // The most characters one word's typing gives: typeOneWord's output buffer
 // less its NUL.
 constexpr int maxTypedLength = wordCapacity - 1;
 
-// Every table that typing a word of 1 to maxPreparedWordLength letters
+// Every table that typing a word of 1 to maxWordLength letters
 // draws from, prepared for one parameter record (about 5 MB).
 struct PreparedTyping {
-  PreparedPrTable keyboard[26];                         // by wanted letter
-  PreparedPrTable initial[maxPreparedWordLength];       // [n - 1]: n letters
-  std::vector<PreparedPrTable> transition;              // see transitionTable
-  int transitionStart[maxPreparedWordLength + 1] = {};  // [n]: first of n letters
+  PreparedPrTable keyboard[26];                 // by wanted letter
+  PreparedPrTable initial[maxWordLength];       // [n - 1]: n letters
+  std::vector<PreparedPrTable> transition;      // see transitionTable
+  int transitionStart[maxWordLength + 1] = {};  // [n]: first of n letters
 };
 
 // Prepares every table for `parameters`: the keyboard tables on its
@@ -39,7 +36,7 @@ inline const PreparedPrTable& transitionTable(const PreparedTyping& tables, int 
   return tables.transition[tables.transitionStart[n] + state];
 }
 
-// Types the n lower-case letters of `word` (1 <= n <= maxPreparedWordLength)
+// Types the n lower-case letters of `word` (1 <= n <= maxWordLength)
 // into `typed` (room for maxTypedLength characters, no NUL written) with the
 // draws of typeOneWord: the first state, then per typed character one
 // keyboard draw and one next-state draw, up to maxTypedLength characters.
