@@ -75,6 +75,12 @@ void buildFiniteTransitionPrTable(const ModelParameters& parameters, double* tab
   fillTransitionPrTable(parameters, skips, table, size, currentState);
 }
 
+int splitSwapMovesIfAny(double P_swap, int n, double* table, int size) {
+  if (P_swap == 0.0) return size;
+  splitSwapMoves(P_swap, n, table, size);
+  return size + n - 1;
+}
+
 void splitSwapMoves(double P_swap, int n, double* table, int size) {
   for (int j = 0; j + 1 < n; ++j) {
     if (P_swap == 0.0) {  // also when table[j] is not a number

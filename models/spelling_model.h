@@ -38,4 +38,9 @@ void buildFiniteTransitionPrTable(const ModelParameters& parameters, double* tab
 // are 0, so every draw selects what it selected before.
 void splitSwapMoves(double P_swap, int n, double* table, int size);
 
+// The table that the tables' users take: splitSwapMoves when P_swap is not
+// 0, the table as built otherwise. Returns its size: size + n - 1 with
+// swaps, size without.
+int splitSwapMovesIfAny(double P_swap, int n, double* table, int size);
+
 #endif  // TYPOSIM_MODELS_SPELLING_MODEL_H_

@@ -23,12 +23,7 @@ void prepareKeyboardTables(const TypistParameters& parameters, PreparedTyping* t
 // word, split by swaps when there are any (so without them the table is
 // exactly as built).
 void prepareSplitTable(double P_swap, int n, double* prTable, int size, PreparedPrTable* prepared) {
-  if (P_swap == 0.0) {
-    preparePrTable(prTable, size, prepared);
-    return;
-  }
-  splitSwapMoves(P_swap, n, prTable, size);
-  preparePrTable(prTable, size + n - 1, prepared);
+  preparePrTable(prTable, splitSwapMovesIfAny(P_swap, n, prTable, size), prepared);
 }
 
 void prepareSpellingTables(const TypistParameters& typist, PreparedTyping* tables) {
