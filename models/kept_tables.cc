@@ -22,8 +22,8 @@ bool isReady(const KeptTables& kept, const KeptTable& table) {
 }
 
 // Prepares the `size` entries that `table` holds into `slot`, now ready.
-const PreparedPrTable& keep(KeptTables& kept, KeptTable& slot, const double* table, int size) {
-  preparePrTable(table, size, &slot.prepared);
+const DrawTable& keep(KeptTables& kept, KeptTable& slot, const double* table, int size) {
+  prepareDrawTable(table, size, &slot.prepared);
   slot.generation = kept.generation;
   return slot.prepared;
 }
@@ -43,7 +43,7 @@ void refreshKeptTables(KeptTables& kept, const ModelParameters& parameters) {
   kept.generation = kept.generation + 1;
 }
 
-const PreparedPrTable& keptKeyboardTable(KeptTables& kept, char state) {
+const DrawTable& keptKeyboardTable(KeptTables& kept, char state) {
   if (kept.keyboard.empty()) kept.keyboard.resize(keyboardSlots);
   KeptTable& slot = kept.keyboard[static_cast<unsigned char>(state)];
   if (isReady(kept, slot)) return slot.prepared;
@@ -52,7 +52,7 @@ const PreparedPrTable& keptKeyboardTable(KeptTables& kept, char state) {
   return keep(kept, slot, prTable, alphabetSize);
 }
 
-const PreparedPrTable& keptInitialTable(KeptTables& kept, int n) {
+const DrawTable& keptInitialTable(KeptTables& kept, int n) {
   KeptTable& slot = spellingSlots(kept, n)[0];
   if (isReady(kept, slot)) return slot.prepared;
   double initialPrTable[maxWordLength];
@@ -60,7 +60,7 @@ const PreparedPrTable& keptInitialTable(KeptTables& kept, int n) {
   return keep(kept, slot, initialPrTable, n);
 }
 
-const PreparedPrTable& keptTransitionTable(KeptTables& kept, int size, int currentState) {
+const DrawTable& keptTransitionTable(KeptTables& kept, int size, int currentState) {
   KeptTable& slot = spellingSlots(kept, size - 1)[1 + currentState];
   if (isReady(kept, slot)) return slot.prepared;
   double transitionPrTable[maxWordLength + 1];

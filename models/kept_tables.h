@@ -15,12 +15,12 @@
 // the cap take at most 5,049 tables (about 5 MB), and the keyboard tables
 // 256 more (about 0.26 MB). Words beyond the cap are drawn from tables built
 // for each draw and not kept.
-static_assert(maxWordLength + 1 <= maxPreparedSize, "a kept table must fit a prepared one");
+static_assert(maxWordLength + 1 <= maxDrawTableSize, "a kept table must fit a draw table");
 
 // One kept table: ready while its generation is that of its KeptTables.
 struct KeptTable {
   unsigned long long generation = 0;
-  PreparedPrTable prepared;
+  DrawTable prepared;
 };
 
 // The kept tables of one parameter record; a caller holds a set for each
@@ -45,14 +45,14 @@ void refreshKeptTables(KeptTables& kept, const ModelParameters& parameters);
 // than every earlier one allocates, nothing else does.
 
 // The keyboard table of the already lower-cased `state`.
-const PreparedPrTable& keptKeyboardTable(KeptTables& kept, char state);
+const DrawTable& keptKeyboardTable(KeptTables& kept, char state);
 
 // The initial table of an n-letter word (1 <= n <= maxWordLength).
-const PreparedPrTable& keptInitialTable(KeptTables& kept, int n);
+const DrawTable& keptInitialTable(KeptTables& kept, int n);
 
 // The transition table from `currentState` (0 <= currentState < size - 1)
 // over the `size` states of a word of size - 1 letters
 // (size - 1 <= maxWordLength).
-const PreparedPrTable& keptTransitionTable(KeptTables& kept, int size, int currentState);
+const DrawTable& keptTransitionTable(KeptTables& kept, int size, int currentState);
 
 #endif  // TYPOSIM_MODELS_KEPT_TABLES_H_

@@ -13,9 +13,9 @@
 namespace {
 
 // Whether `kept` is what preparing `table` gives, bit for bit.
-bool isPreparedFrom(const PreparedPrTable& kept, const std::vector<double>& table) {
-  PreparedPrTable fresh;
-  preparePrTable(table.data(), static_cast<int>(table.size()), &fresh);
+bool isPreparedFrom(const DrawTable& kept, const std::vector<double>& table) {
+  DrawTable fresh;
+  prepareDrawTable(table.data(), static_cast<int>(table.size()), &fresh);
   return std::memcmp(&kept.sum, &fresh.sum, sizeof fresh.sum) == 0 &&
          std::memcmp(kept.selected, fresh.selected, sizeof fresh.selected) == 0;
 }

@@ -103,8 +103,8 @@ void realisedPrTable(const double* table, int size, double* realised) {
   }
 }
 
-void preparePrTable(const double* table, int size, PreparedPrTable* prepared) {
-  double cumulative[maxPreparedSize];
+void prepareDrawTable(const double* table, int size, DrawTable* prepared) {
+  double cumulative[maxDrawTableSize];
   fillRunningSums(table, size, cumulative);
   prepared->sum = cumulative[size - 1];
   int selected = 0;
@@ -114,8 +114,8 @@ void preparePrTable(const double* table, int size, PreparedPrTable* prepared) {
   }
 }
 
-int sampleFromPreparedTable(const PreparedPrTable& prepared, RandomGenerator& generator,
-                            WarningSink& warnings) {
+int sampleFromDrawTable(const DrawTable& prepared, RandomGenerator& generator,
+                        WarningSink& warnings) {
   if (isUnsoundSum(prepared.sum)) reportUnsoundSum(prepared.sum, warnings);
-  return selectPreparedIndex(prepared, nextRandom(generator));
+  return selectDrawIndex(prepared, nextRandom(generator));
 }

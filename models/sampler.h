@@ -30,27 +30,27 @@ void realisedPrTable(const double* table, int size, double* realised);
 
 // A table made ready for many draws: its sum, added in index order, and the
 // index that each grid point selects. Holds tables of up to
-// maxPreparedSize entries.
-constexpr int maxPreparedSize = 256;
-struct PreparedPrTable {
+// maxDrawTableSize entries.
+constexpr int maxDrawTableSize = 256;
+struct DrawTable {
   double sum;
   unsigned char selected[gridPoints];
 };
 
-// Prepares `table` (1 <= size <= maxPreparedSize) for
-// sampleFromPreparedTable. Prints nothing.
-void preparePrTable(const double* table, int size, PreparedPrTable* prepared);
+// Prepares `table` (1 <= size <= maxDrawTableSize) for
+// sampleFromDrawTable. Prints nothing.
+void prepareDrawTable(const double* table, int size, DrawTable* prepared);
 
 // Draws exactly as sampleFromPrTable draws from the table that `prepared`
 // was made from: the same report of an unsound sum, one generator value, the
 // same index.
-int sampleFromPreparedTable(const PreparedPrTable& prepared, RandomGenerator& generator,
-                            WarningSink& warnings);
+int sampleFromDrawTable(const DrawTable& prepared, RandomGenerator& generator,
+                        WarningSink& warnings);
 
 // The index that the generator value `randomValue` (0 to 32767) selects from
-// the table that `prepared` was made from: what sampleFromPreparedTable
+// the table that `prepared` was made from: what sampleFromDrawTable
 // returns after drawing that value. Reports nothing, draws nothing.
-inline int selectPreparedIndex(const PreparedPrTable& prepared, int randomValue) {
+inline int selectDrawIndex(const DrawTable& prepared, int randomValue) {
   return prepared.selected[randomValue % gridPoints];
 }
 

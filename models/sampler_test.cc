@@ -144,14 +144,14 @@ TEST(SamplerTest, RealisedTableIsTheChanceOfEachDraw) {
 TEST(SamplerTest, PreparedTableSelectsWhatTheRuleSelects) {
   for (const SamplerCase& c : samplerCases()) {
     SCOPED_TRACE(c.name);
-    PreparedPrTable prepared;
+    DrawTable prepared;
     {
       CapturedOutput output;
-      preparePrTable(c.table.data(), static_cast<int>(c.table.size()), &prepared);
+      prepareDrawTable(c.table.data(), static_cast<int>(c.table.size()), &prepared);
       EXPECT_EQ(output.text(), "");
     }
     for (int value = 0; value < randomValueCount; ++value) {
-      ASSERT_EQ(selectPreparedIndex(prepared, value), indexAt(c, value % gridPoints))
+      ASSERT_EQ(selectDrawIndex(prepared, value), indexAt(c, value % gridPoints))
           << "generator value " << value;
     }
     for (int k : {0, 1, 500, 1000}) {
@@ -159,7 +159,7 @@ TEST(SamplerTest, PreparedTableSelectsWhatTheRuleSelects) {
       RandomGenerator oneValueOn = generator;
       nextRandom(oneValueOn);
       CollectedWarnings warnings;
-      EXPECT_EQ(sampleFromPreparedTable(prepared, generator, warnings), indexAt(c, k));
+      EXPECT_EQ(sampleFromDrawTable(prepared, generator, warnings), indexAt(c, k));
       EXPECT_EQ(generator.state, oneValueOn.state);
       EXPECT_EQ(warnings.text(), expectedReport(c.reportedSum));
     }
@@ -184,16 +184,16 @@ TEST(SamplerTest, PreparedTableAgreesWithTheDirectDrawOnLargeTables) {
         return ((state >> 8) % 1000) / 40000.0;
     }
   };
-  for (int size : {1, 2, 26, 100, 255, maxPreparedSize}) {
+  for (int size : {1, 2, 26, 100, 255, maxDrawTableSize}) {
     SCOPED_TRACE(size);
     std::vector<double> table(size);
     for (double& entry : table) entry = nextEntry();
-    PreparedPrTable prepared;
-    preparePrTable(table.data(), size, &prepared);
+    DrawTable prepared;
+    prepareDrawTable(table.data(), size, &prepared);
     DroppedWarnings warnings;
     for (int k = 0; k < gridPoints; ++k) {
       RandomGenerator generator = {seedForFirstDraw(k)};
-      ASSERT_EQ(selectPreparedIndex(prepared, k),
+      ASSERT_EQ(selectDrawIndex(prepared, k),
                 sampleFromPrTable(table.data(), size, generator, warnings))
           << k;
     }

@@ -115,8 +115,8 @@ BestPath bestPathWith(const PreparedWord& word, std::string_view typed) {
 
 }  // namespace
 
-PowerOfTwoColumns::PowerOfTwoColumns(int n) : n_(n), heap_(n > kStackSize ? 3 * n : 0) {
-  older_ = n > kStackSize ? heap_.data() : stack_;
+PowerOfTwoColumns::PowerOfTwoColumns(int n) : n_(n), heap_(n > stackColumnLength ? 3 * n : 0) {
+  older_ = n > stackColumnLength ? heap_.data() : stack_;
   last_ = older_ + n;
   next_ = last_ + n;
 }

@@ -121,9 +121,9 @@ class PowerOfTwoColumns {
   double finish(double probability) const;
 
  private:
-  static const int kStackSize = 64;
+  static const int stackColumnLength = 64;
   int n_;
-  double stack_[3 * kStackSize];
+  double stack_[3 * stackColumnLength];
   std::vector<double> heap_;
   double* older_;
   double* last_;

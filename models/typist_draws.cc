@@ -51,11 +51,11 @@ int drawFromUnkeptTable(DrawState& draws, int size, Build build) {
 char typeOneChar(DrawState& draws, char state) {
   state = lowerCaseLetter(state);
   warnIfNotALetter(state, *draws.warnings);
-  const PreparedPrTable& prTable = keptKeyboardTable(keptTables(draws), state);
+  const DrawTable& prTable = keptKeyboardTable(keptTables(draws), state);
   // The prepared sum is the table's entries added in index order, as
   // sumOfPrTable adds them.
   warnIfUnsoundSum(state, prTable.sum, *draws.warnings);
-  return alphabet[sampleFromPreparedTable(prTable, draws.generator, *draws.warnings)];
+  return alphabet[sampleFromDrawTable(prTable, draws.generator, *draws.warnings)];
 }
 
 int drawInitialState(DrawState& draws, int n) {
@@ -63,8 +63,8 @@ int drawInitialState(DrawState& draws, int n) {
     return drawFromUnkeptTable(
         draws, n, [&draws, n](double* table) { buildInitialPrTable(draws.parameters, table, n); });
   }
-  return sampleFromPreparedTable(keptInitialTable(keptTables(draws), n), draws.generator,
-                                 *draws.warnings);
+  return sampleFromDrawTable(keptInitialTable(keptTables(draws), n), draws.generator,
+                             *draws.warnings);
 }
 
 int drawNextState(DrawState& draws, int size, int currentState) {
@@ -73,6 +73,6 @@ int drawNextState(DrawState& draws, int size, int currentState) {
       buildTransitionPrTable(draws.parameters, table, size, currentState);
     });
   }
-  return sampleFromPreparedTable(keptTransitionTable(keptTables(draws), size, currentState),
-                                 draws.generator, *draws.warnings);
+  return sampleFromDrawTable(keptTransitionTable(keptTables(draws), size, currentState),
+                             draws.generator, *draws.warnings);
 }

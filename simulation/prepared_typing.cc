@@ -15,15 +15,15 @@ void prepareKeyboardTables(const TypistParameters& parameters, PreparedTyping* t
   for (int letter = 0; letter < 26; ++letter) {
     buildChosenKeyboardPrTable(parameters.model, parameters.keyboard,
                                static_cast<char>('a' + letter), prTable);
-    preparePrTable(prTable, 26, &tables->keyboard[letter]);
+    prepareDrawTable(prTable, 26, &tables->keyboard[letter]);
   }
 }
 
 // Prepares the `size` entries that a builder put in `prTable` for an n-letter
 // word, split by swaps when there are any (so without them the table is
 // exactly as built).
-void prepareSplitTable(double P_swap, int n, double* prTable, int size, PreparedPrTable* prepared) {
-  preparePrTable(prTable, splitSwapMovesIfAny(P_swap, n, prTable, size), prepared);
+void prepareSplitTable(double P_swap, int n, double* prTable, int size, DrawTable* prepared) {
+  prepareDrawTable(prTable, splitSwapMovesIfAny(P_swap, n, prTable, size), prepared);
 }
 
 void prepareSpellingTables(const TypistParameters& typist, PreparedTyping* tables) {
@@ -47,7 +47,7 @@ void prepareSpellingTables(const TypistParameters& typist, PreparedTyping* table
 
 // The key that the generator hits when `letter` ('a' to 'z') is wanted.
 inline char drawKey(const PreparedTyping& tables, char letter, RandomGenerator& generator) {
-  int key = selectPreparedIndex(tables.keyboard[letter - 'a'], nextRandom(generator));
+  int key = selectDrawIndex(tables.keyboard[letter - 'a'], nextRandom(generator));
   return static_cast<char>('a' + key);
 }
 
@@ -70,11 +70,11 @@ void typeKey(const PreparedTyping& tables, const char* word, int state, RandomGe
 template <bool kWithPath>
 int typeWord(const PreparedTyping& tables, const char* word, int n, RandomGenerator& generator,
              char* typed, int* states, double* logChance) {
-  const PreparedPrTable& initial = tables.initial[n - 1];
-  int index = selectPreparedIndex(initial, nextRandom(generator));
+  const DrawTable& initial = tables.initial[n - 1];
+  int index = selectDrawIndex(initial, nextRandom(generator));
   double chance = 0;
   if (kWithPath) chance = std::log(chanceOfDrawing(initial, index));
-  const PreparedPrTable* transitions = &tables.transition[tables.transitionStart[n]];
+  const DrawTable* transitions = &tables.transition[tables.transitionStart[n]];
   int swapStart = n;
   int count = 0;
   for (;;) {
@@ -87,7 +87,7 @@ int typeWord(const PreparedTyping& tables, const char* word, int n, RandomGenera
       if (count == maxTypedLength) break;
     }
     char key = drawKey(tables, word[typing], generator);
-    int next = selectPreparedIndex(transitions[current], nextRandom(generator));
+    int next = selectDrawIndex(transitions[current], nextRandom(generator));
     if (kWithPath) {
       states[count] = typing;
       chance += std::log(chanceOfDrawing(tables.keyboard[word[typing] - 'a'], key - 'a'));
@@ -121,7 +121,7 @@ int typePreparedWordWithPath(const PreparedTyping& tables, const char* word, int
   return typeWord<true>(tables, word, n, generator, typed, states, logChance);
 }
 
-double chanceOfDrawing(const PreparedPrTable& table, int index) {
+double chanceOfDrawing(const DrawTable& table, int index) {
   // What a grid point selects never moves back as the point grows, so the
   // points selecting `index` form one range.
   const unsigned char* begin = table.selected;

@@ -19,9 +19,9 @@ constexpr int maxTypedLength = wordCapacity - 1;
 // Every table that typing a word of 1 to maxWordLength letters
 // draws from, prepared for one parameter record (about 5 MB).
 struct PreparedTyping {
-  PreparedPrTable keyboard[26];                 // by wanted letter
-  PreparedPrTable initial[maxWordLength];       // [n - 1]: n letters
-  std::vector<PreparedPrTable> transition;      // see transitionTable
+  DrawTable keyboard[26];                       // by wanted letter
+  DrawTable initial[maxWordLength];             // [n - 1]: n letters
+  std::vector<DrawTable> transition;            // see transitionTable
   int transitionStart[maxWordLength + 1] = {};  // [n]: first of n letters
 };
 
@@ -32,7 +32,7 @@ struct PreparedTyping {
 void prepareTyping(const TypistParameters& parameters, PreparedTyping* tables);
 
 // The transition table from `state` (0 <= state < n) of an n-letter word.
-inline const PreparedPrTable& transitionTable(const PreparedTyping& tables, int n, int state) {
+inline const DrawTable& transitionTable(const PreparedTyping& tables, int n, int state) {
   return tables.transition[tables.transitionStart[n] + state];
 }
 
@@ -59,6 +59,6 @@ int typePreparedWordWithPath(const PreparedTyping& tables, const char* word, int
 
 // The chance that one draw from `table` selects `index`, over every value of
 // the generator: what realisedPrTable gives for that entry.
-double chanceOfDrawing(const PreparedPrTable& table, int index);
+double chanceOfDrawing(const DrawTable& table, int index);
 
 #endif  // TYPOSIM_SIMULATION_PREPARED_TYPING_H_

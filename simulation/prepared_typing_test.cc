@@ -113,8 +113,8 @@ TEST(ChanceOfDrawingTest, EqualsTheRealisedTable) {
                                                    {0.2, 0.8}};
   for (const std::vector<double>& table : tables) {
     int size = static_cast<int>(table.size());
-    PreparedPrTable prepared;
-    preparePrTable(table.data(), size, &prepared);
+    DrawTable prepared;
+    prepareDrawTable(table.data(), size, &prepared);
     std::vector<double> realised(size);
     realisedPrTable(table.data(), size, realised.data());
     for (int i = 0; i < size; ++i) EXPECT_DOUBLE_EQ(realised[i], chanceOfDrawing(prepared, i));
