@@ -32,8 +32,7 @@ inline double swapMovesInto(const PreparedWord& word, const double* older, int j
   return sum;
 }
 
-// The forward recurrence over `typed` (at least one character; the word at
-// least one letter): column 0 is initial x emission, column i sums the
+// The forward recurrence over `typed`: column 0 is initial x emission, column i sums the
 // plain moves from column i - 1 into each state, times its emission, and,
 // with kSwaps, adds the swaps that land on it, their first key typed at
 // i - 1 from the state after the swap's letter. After each column,
@@ -52,6 +51,7 @@ inline double swapMovesInto(const PreparedWord& word, const double* older, int j
 // The order of the floating-point operations is fixed here, so every policy
 // that scales by exact powers of two gives the unscaled sums bit for bit
 // while they are normal numbers.
+// REQUIRES: word.n >= 1 and typed holds at least one character.
 template <bool kSwaps, typename Columns>
 double forwardTrellis(const PreparedWord& word, std::string_view typed, Columns& columns) {
   int n = word.n;
@@ -133,7 +133,8 @@ class PowerOfTwoColumns {
 };
 
 // PowerOfTwoColumns that never scale: finish gives the probability itself,
-// the plain product sums, 0 where they underflow.
+// the plain product sums, 0 where they underflow. For forwardTrellis, whose
+// template calls these close and finish in place of the base's.
 class UnscaledColumns : public PowerOfTwoColumns {
  public:
   explicit UnscaledColumns(int n) : PowerOfTwoColumns(n) {}
@@ -152,6 +153,7 @@ struct BestPath {
   long exponent;
   std::vector<int> states;
 };
+// REQUIRES: word.n >= 1 and typed holds at least one character.
 BestPath bestTrellisPath(const PreparedWord& word, std::string_view typed);
 
 // The backward recurrence, scaled by the forward pass's factors scale[0] to
@@ -159,6 +161,9 @@ BestPath bestTrellisPath(const PreparedWord& word, std::string_view typed);
 // state): beta[i * n + s] is the chance of typing typed[i + 1...] and ending
 // from letter state s at character i, over scale[i + 1] x ... x
 // scale[length], swaps included. Fills length x n entries.
+// REQUIRES: word.n >= 1, typed holds at least one character, and `scale`
+// holds the factors of a forward pass over the same word and typing whose
+// rows were divided by their sums (fitting's).
 void backwardTrellis(const PreparedWord& word, std::string_view typed, const double* scale,
                      std::vector<double>* beta);
 
