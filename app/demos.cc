@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/program_draws.h"
 #include "console/channels.h"
 #include "console/number_format.h"
 #include "models/alphabet.h"
@@ -33,7 +34,7 @@ void pause() {
 // The table of one wanted letter s, its sum, and a pause.
 void printKeyboardTable(char s) {
   double prTable[alphabetSize];
-  buildKeyboardPrTable(modelParameters, s, prTable);
+  buildKeyboardPrTable(programDraws().parameters, s, prTable);
   std::cout << "Probability distribution regarding " << std::endl;
   std::cout << "all possible resulting characters when trying to type " << s << std::endl;
   for (int i = 0; i < alphabetSize; ++i) {
@@ -53,7 +54,7 @@ void printTransitionTable(const char* word, int size, int i) {
   std::vector<double> transitionPrTable(size);
   std::cout << "Probability distribution over " << std::endl;
   std::cout << "all possible next states given that the current state is " << word[i] << std::endl;
-  buildTransitionPrTable(modelParameters, transitionPrTable.data(), size, i);
+  buildTransitionPrTable(programDraws().parameters, transitionPrTable.data(), size, i);
   for (int j = 0; j < size; ++j) {
     std::cout << "\tPr[NextState=" << word[j] << "|CurrentState=" << word[i]
               << "]=" << formatNumber(transitionPrTable[j]) << std::endl;
@@ -104,7 +105,7 @@ void initialStateDemo() {
   const char word[] = "his";
   const int n = static_cast<int>(std::strlen(word));
   std::vector<double> initialPrTable(n);
-  buildInitialPrTable(modelParameters, initialPrTable.data(), n);
+  buildInitialPrTable(programDraws().parameters, initialPrTable.data(), n);
   for (int i = 0; i < n; ++i) {
     std::cout << "\tPr[State=" << word[i] << "]=" << formatNumber(initialPrTable[i]) << std::endl;
   }

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "app/commands.h"
+#include "app/program_draws.h"
 #include "console/channels.h"
-#include "models/random_generator.h"
 
 int main() {
   // Standard output goes through std::cout alone (the console's checked
@@ -14,7 +14,7 @@ int main() {
   // streams.
   std::ios::sync_with_stdio(false);
   initConsole();
-  seedRandomGenerator(static_cast<std::uint32_t>(std::time(nullptr)));
+  programDraws().generator.state = static_cast<std::uint32_t>(std::time(nullptr));
   runMenuLoop();
   return 0;
 }

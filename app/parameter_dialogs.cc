@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/program_draws.h"
 #include "console/channels.h"
 #include "console/number_format.h"
 #include "console/replies.h"
@@ -66,17 +67,17 @@ void runResetDialog(const ResetDialog& dialog) {
   std::cout << std::endl << dialog.title << std::endl << std::endl;
   std::cout << dialog.explanation[0] << std::endl << dialog.explanation[1] << std::endl;
   std::cout << dialog.prompt;
-  double probability = modelParameters.*dialog.probability;
+  ModelParameters& parameters = programDraws().parameters;
+  double probability = parameters.*dialog.probability;
   readNumberReply(probability);
-  dialog.setProbability(modelParameters, probability);
+  dialog.setProbability(parameters, probability);
   std::cout << std::endl << dialog.note << std::endl;
-  std::cout << dialog.complementLabel << formatNumber(modelParameters.*dialog.complement)
-            << std::endl;
+  std::cout << dialog.complementLabel << formatNumber(parameters.*dialog.complement) << std::endl;
   std::cout << std::endl << dialog.question << std::endl;
   if (readKey() != 'y') return;
   std::cout << dialog.degreeExplanation[0] << std::endl << dialog.degreeExplanation[1] << std::endl;
   std::cout << dialog.degreePrompt;
-  readNumberReply(modelParameters.*dialog.degree);
+  readNumberReply(parameters.*dialog.degree);
 }
 
 // Prints a model's heading and three labelled values between empty lines.
@@ -89,15 +90,16 @@ void displayParameters(const char* heading, const char* const labels[3], const d
 }  // namespace
 
 void displaySpellingParameters() {
+  const ModelParameters& parameters = programDraws().parameters;
   const char* const labels[3] = {"   P_repeat  = ", "   P_moveOn  = ", "   deg_sp = "};
-  const double values[3] = {modelParameters.P_repeat, modelParameters.P_moveOn,
-                            modelParameters.deg_sp};
+  const double values[3] = {parameters.P_repeat, parameters.P_moveOn, parameters.deg_sp};
   displayParameters("Parameter values of the spelling model:", labels, values);
 }
 
 void displayKeyboardParameters() {
+  const ModelParameters& parameters = programDraws().parameters;
   const char* const labels[3] = {"   P_hit  = ", "   P_miss = ", "   deg_kb = "};
-  const double values[3] = {modelParameters.P_hit, modelParameters.P_miss, modelParameters.deg_kb};
+  const double values[3] = {parameters.P_hit, parameters.P_miss, parameters.deg_kb};
   displayParameters("Parameter values of the keyboard model:", labels, values);
 }
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/program_draws.h"
 #include "console/console_input.h"
 #include "gtest/gtest.h"
 #include "models/parameters.h"
@@ -18,15 +19,29 @@ namespace {
 const ModelParameters kDefaults = defaultModelParameters;
 const std::string kNotANumber = expected::notANumber;
 
-using ParametersTest = ScriptedInputTest;
+// The program's record starts and ends at the defaults.
+class ParametersTest : public ScriptedInputTest {
+ protected:
+  void SetUp() override {
+    ScriptedInputTest::SetUp();
+    restoreDefaultParameters();
+  }
+  void TearDown() override {
+    restoreDefaultParameters();
+    ScriptedInputTest::TearDown();
+  }
+  static void restoreDefaultParameters() { programDraws().parameters = defaultModelParameters; }
+};
+
+ModelParameters& programParameters() { return programDraws().parameters; }
 
 void expectParameters(const ModelParameters& expected) {
-  EXPECT_EQ(modelParameters.P_repeat, expected.P_repeat);
-  EXPECT_EQ(modelParameters.P_moveOn, expected.P_moveOn);
-  EXPECT_EQ(modelParameters.deg_sp, expected.deg_sp);
-  EXPECT_EQ(modelParameters.P_hit, expected.P_hit);
-  EXPECT_EQ(modelParameters.P_miss, expected.P_miss);
-  EXPECT_EQ(modelParameters.deg_kb, expected.deg_kb);
+  EXPECT_EQ(programParameters().P_repeat, expected.P_repeat);
+  EXPECT_EQ(programParameters().P_moveOn, expected.P_moveOn);
+  EXPECT_EQ(programParameters().deg_sp, expected.deg_sp);
+  EXPECT_EQ(programParameters().P_hit, expected.P_hit);
+  EXPECT_EQ(programParameters().P_miss, expected.P_miss);
+  EXPECT_EQ(programParameters().deg_kb, expected.deg_kb);
 }
 
 struct DisplayCase {
@@ -48,7 +63,7 @@ TEST_F(ParametersTest, DisplaysShowThreeLabelledValues) {
   };
   for (const DisplayCase& c : cases) {
     SCOPED_TRACE(c.expected);
-    modelParameters = c.parameters;
+    programParameters() = c.parameters;
     CapturedOutput output;
     c.display();
     EXPECT_EQ(output.text(), c.expected);
@@ -132,7 +147,7 @@ TEST_F(ParametersTest, EndOfInputAtTheQuestionCallsTheHandler) {
   useScriptedInput("0.7\n");
   CapturedOutput output;
   EXPECT_THROW(resetKeyboardParameters(), EndOfInput);
-  EXPECT_EQ(modelParameters.P_hit, 0.7);
+  EXPECT_EQ(programParameters().P_hit, 0.7);
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 #include "app/article_files.h"
 #include "app/commands.h"
 #include "app/parameter_dialogs.h"
+#include "app/program_draws.h"
 #include "console/channels.h"
 #include "console/replies.h"
-#include "models/keyboard_model.h"
+#include "models/typist_draws.h"
 #include "simulation/article_corruption.h"
 #include "simulation/capacities.h"
 #include "simulation/word_typing.h"
@@ -36,7 +37,7 @@ void typeCharacterTenTimes() {
   std::cout << std::endl << "Now give me a character to type for 10 times:";
   readCharReply(charToType);
   for (int pass = 1; pass <= 10; ++pass) {
-    const char typed[2] = {typeOneChar(charToType), '\0'};
+    const char typed[2] = {typeOneChar(programDraws(), charToType), '\0'};
     const char wanted[2] = {charToType, '\0'};
     printResultLine(pass, typed, wanted);
   }
@@ -46,7 +47,7 @@ void typeWordTenTimes() {
   std::cout << std::endl << "Now give me a word (upto 20 characters) to type (10 times):";
   readWordReply(word, sizeof word);
   for (int pass = 1; pass <= 10; ++pass) {
-    typeOneWord(word, output, /*traceOn=*/true, wordCapacity);
+    typeOneWord(programDraws(), word, output, /*traceOn=*/true, wordCapacity);
     printResultLine(pass, output, word);
   }
 }
@@ -67,8 +68,8 @@ void simulateArticleTyping() {
   std::cout << std::endl << "Press any key to continue" << std::endl;
   readKey();
   std::cout << "[_1_CorruptedTalvoVision1.txt]" << std::endl;
-  typeArticle(firstCorruptedFileName, articleFileName, /*traceOn=*/false);
+  typeArticle(programDraws(), firstCorruptedFileName, articleFileName, /*traceOn=*/false);
   std::cout << std::endl << "[Now typing the whole Talvo vision article into]:" << std::endl;
   std::cout << "[_2_CorruptedTalvoVision1.txt]" << std::endl;
-  typeArticle(secondCorruptedFileName, articleFileName, /*traceOn=*/false);
+  typeArticle(programDraws(), secondCorruptedFileName, articleFileName, /*traceOn=*/false);
 }

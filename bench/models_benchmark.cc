@@ -25,9 +25,12 @@
 #include "models/random_generator.h"
 #include "models/sampler.h"
 #include "models/typing_probability.h"
+#include "models/typist_draws.h"
 #include "models/typist_parameters.h"
+#include "models/warning_sink.h"
 #include "simulation/article_corruption.h"
 #include "simulation/capacities.h"
+#include "simulation/console_warnings.h"
 #include "simulation/vocabulary_reader.h"
 #include "simulation/word_typing.h"
 #include "testing/null_output.h"
@@ -38,6 +41,18 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::uint32_t benchmarkSeed = 20000;
+
+// The draws of the typing benchmarks, at the defaults, their warnings on the
+// console as typosim shows them.
+DrawState& benchDraws() {
+  static ConsoleWarnings console;
+  static DrawState draws = [] {
+    DrawState state;
+    state.warnings = &console;
+    return state;
+  }();
+  return draws;
+}
 
 // The article given with --article, or empty to make one.
 std::string articleOption;
@@ -51,28 +66,30 @@ fs::path makeArticle(const TempFolder& folder) {
   return article;
 }
 
-// One keyboard table built from the parameters, as the K command and
-// getKeyboardPrTable build it.
-void BM_GetKeyboardPrTable(benchmark::State& state) {
+// One keyboard table built from the parameters, as the K command builds it.
+void BM_BuildKeyboardPrTable(benchmark::State& state) {
   double prTable[26];
   for (auto _ : state) {
-    getKeyboardPrTable('m', prTable);
+    buildKeyboardPrTable(defaultModelParameters, 'm', prTable);
     benchmark::DoNotOptimize(prTable);
   }
 }
-BENCHMARK(BM_GetKeyboardPrTable);
+BENCHMARK(BM_BuildKeyboardPrTable);
 
 void BM_SampleFromPrTable(benchmark::State& state) {
   double prTable[26];
-  getKeyboardPrTable('m', prTable);
-  seedRandomGenerator(benchmarkSeed);
-  for (auto _ : state) benchmark::DoNotOptimize(sampleFromPrTable(prTable, 26));
+  buildKeyboardPrTable(defaultModelParameters, 'm', prTable);
+  RandomGenerator generator = {benchmarkSeed};
+  DroppedWarnings warnings;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(sampleFromPrTable(prTable, 26, generator, warnings));
+  }
 }
 BENCHMARK(BM_SampleFromPrTable);
 
 void BM_TypeOneChar(benchmark::State& state) {
-  seedRandomGenerator(benchmarkSeed);
-  for (auto _ : state) benchmark::DoNotOptimize(typeOneChar('m'));
+  benchDraws().generator.state = benchmarkSeed;
+  for (auto _ : state) benchmark::DoNotOptimize(typeOneChar(benchDraws(), 'm'));
 }
 BENCHMARK(BM_TypeOneChar);
 
@@ -80,11 +97,11 @@ BENCHMARK(BM_TypeOneChar);
 void BM_TypeOneWord(benchmark::State& state) {
   char output[101];
   long typedCharacters = 0;
-  seedRandomGenerator(benchmarkSeed);
+  benchDraws().generator.state = benchmarkSeed;
   {
     ConsoleDiscarded discarded;
     for (auto _ : state) {
-      typeOneWord("right", output, true, 100);
+      typeOneWord(benchDraws(), "right", output, true, 100);
       typedCharacters += static_cast<long>(std::strlen(output));
     }
   }
@@ -105,13 +122,19 @@ TableFlavour flavourOf(const benchmark::State& state) {
 
 void BM_ProbabilityOfTyping(benchmark::State& state) {
   TableFlavour flavour = flavourOf(state);
-  for (auto _ : state) benchmark::DoNotOptimize(probabilityOfTyping(passWord, passTyped, flavour));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        probabilityOfTyping(defaultModelParameters, passWord, passTyped, flavour));
+  }
 }
 BENCHMARK(BM_ProbabilityOfTyping)->Arg(0)->Arg(1);
 
 void BM_MostLikelyStates(benchmark::State& state) {
   TableFlavour flavour = flavourOf(state);
-  for (auto _ : state) benchmark::DoNotOptimize(mostLikelyStates(passWord, passTyped, flavour));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        mostLikelyStates(defaultModelParameters, passWord, passTyped, flavour));
+  }
 }
 BENCHMARK(BM_MostLikelyStates)->Arg(0)->Arg(1);
 
@@ -197,7 +220,7 @@ bool startCorrectorCase(benchmark::State& state, CorrectorCase* corrector) {
   }
   buildLexicon(entries, &corrector->lexicon);
   TypistParameters& typist = corrector->typist;
-  typist = typistOnRing(defaultModelParameters);
+  typist = TypistParameters(defaultModelParameters);
   if (state.range(0) > 0 && state.range(0) < 4) typist.P_swap = 0.05;
   if (state.range(0) == 3) {
     typist.model = {0.025, 0.975, 35.3, 0.972, 0.028, 1.201};
@@ -274,10 +297,10 @@ void BM_TypeArticle(benchmark::State& state) {
   char vocabulary[articleBufferSize];
   int words = readVocabulary(vocabulary, articleReadCapacity, article.string().c_str());
   std::string output = folder.file(firstCorruptedFileName);
-  seedRandomGenerator(benchmarkSeed);
+  benchDraws().generator.state = benchmarkSeed;
   {
     ConsoleDiscarded discarded;
-    for (auto _ : state) typeArticle(output.c_str(), article.string().c_str(), false);
+    for (auto _ : state) typeArticle(benchDraws(), output.c_str(), article.string().c_str(), false);
   }
   state.SetItemsProcessed(state.iterations() * words);
   state.counters["words"] = words;

@@ -67,9 +67,9 @@ int correctionOf(const std::string& typed, const std::vector<Token>& tokens) {
   int best = -1;
   double bestScore = 0.0;
   for (size_t i = 0; i < tokens.size(); ++i) {
-    double score =
-        probabilityOfTyping(tokens[i].text.c_str(), typed.c_str(), TableFlavour::kRealised) *
-        tokens[i].count;
+    double score = probabilityOfTyping(defaultModelParameters, tokens[i].text.c_str(),
+                                       typed.c_str(), TableFlavour::kRealised) *
+                   tokens[i].count;
     if (score > bestScore) {
       best = static_cast<int>(i);
       bestScore = score;

@@ -20,9 +20,10 @@
 
 #include "app/article_files.h"
 #include "models/parameters.h"
-#include "models/random_generator.h"
+#include "models/typist_draws.h"
 #include "simulation/article_corruption.h"
 #include "simulation/capacities.h"
+#include "simulation/console_warnings.h"
 #include "simulation/vocabulary_reader.h"
 #include "simulation/word_typing.h"
 #include "testing/null_output.h"
@@ -167,8 +168,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string article = articleOf(data, size);
   writeArticle(article);
-  modelParameters = parameterSet((data[0] & 0x7f) % parameterSetCount);
-  seedRandomGenerator(1);
+  static ConsoleWarnings console;
+  DrawState draws;
+  draws.parameters = parameterSet((data[0] & 0x7f) % parameterSetCount);
+  draws.warnings = &console;
 
   std::vector<char> vocabulary(articleBufferSize, untouched);
   int wordCount = readVocabulary(vocabulary.data(), articleReadCapacity, articlePath.c_str());
@@ -178,9 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char typed[wordCapacity];
   for (size_t i = 0; i < words.size() && i < static_cast<size_t>(maxTypedWords); ++i) {
     std::memset(typed, 'X', sizeof typed);
-    typeOneWord(words[i].c_str(), typed, true, wordCapacity);
+    typeOneWord(draws, words[i].c_str(), typed, true, wordCapacity);
     checkTypedWord(typed);
   }
-  modelParameters = defaultModelParameters;
   return 0;
 }

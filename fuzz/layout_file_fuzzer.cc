@@ -14,6 +14,7 @@
 #include "models/keyboard_layout.h"
 #include "models/parameters.h"
 #include "testing/temp_folder.h"
+#include "typolab/layout_file.h"
 
 namespace {
 

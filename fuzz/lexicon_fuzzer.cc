@@ -54,7 +54,7 @@ void checkWords(const Lexicon& lexicon) {
   for (int w = 0; w < lexicon.wordCount(); ++w) {
     const char* word = lexicon.word(w);
     size_t length = std::strlen(word);
-    check(length >= 1 && length <= static_cast<size_t>(maxLexiconWordLength), "word length");
+    check(length >= 1 && length <= static_cast<size_t>(maxWordLength), "word length");
     check(std::all_of(word, word + length, [](char c) { return c >= 'a' && c <= 'z'; }),
           "a word not of letters a-z");
     check(w == 0 || std::strcmp(lexicon.word(w - 1), word) < 0, "words not sorted and distinct");
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkWords(lexicon);
   if (status != kStatusSuccess) return 0;
   // The model at the defaults, without swaps or with.
-  TypistParameters typist = typistOnRing(defaultModelParameters);
+  TypistParameters typist = TypistParameters(defaultModelParameters);
   if (swaps) typist.P_swap = 0.05;
   Corrector corrector(lexicon, typist);
   checkCorrections(lexicon, corrector.correct(typed, top), top);

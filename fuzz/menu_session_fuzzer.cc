@@ -24,10 +24,10 @@
 
 #include "app/article_files.h"
 #include "app/commands.h"
+#include "app/program_draws.h"
 #include "console/channels.h"
 #include "console/console_input.h"
 #include "models/parameters.h"
-#include "models/random_generator.h"
 #include "testing/null_output.h"
 #include "testing/temp_folder.h"
 #include "testing/text_lines.h"
@@ -120,8 +120,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  modelParameters = defaultModelParameters;
-  seedRandomGenerator(1);
+  programDraws().parameters = defaultModelParameters;
+  programDraws().generator.state = 1;
   useScriptedInput(scriptOf(data, size));
   enterWorkFolder();
   try {

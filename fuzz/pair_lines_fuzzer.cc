@@ -24,6 +24,7 @@
 #include "models/message_text.h"
 #include "models/typing_probability.h"
 #include "models/typist_parameters.h"
+#include "typolab/layout_file.h"
 #include "typolab/pair_lines.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "models/keyboard_layout.h"
 #include "models/typist_parameters.h"
 #include "testing/temp_folder.h"
+#include "typolab/layout_file.h"
 #include "typolab/parameters_file.h"
 
 namespace {

@@ -25,7 +25,7 @@ double lengthChanceByForwardPass(ChannelTables& tables, int n, int length) {
 }
 
 TypistParameters withSwaps(const ModelParameters& model, double P_swap) {
-  TypistParameters typist = typistOnRing(model);
+  TypistParameters typist = TypistParameters(model);
   typist.P_swap = P_swap;
   return typist;
 }

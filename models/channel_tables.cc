@@ -26,14 +26,9 @@ void takeTable(const double* table, int size, TableFlavour flavour, double* out)
 // swap entries in `swap`. Without swaps the table is taken as it was built.
 void takeSplitTable(const ChannelTables& tables, int n, int size, std::vector<double>& scratch,
                     double* table, double* swap) {
-  if (tables.P_swap == 0.0) {
-    takeTable(scratch.data(), size, tables.flavour, table);
-    std::fill(swap, swap + (n - 1), 0.0);
-    return;
-  }
-  splitSwapMoves(tables.P_swap, n, scratch.data(), size);
-  std::vector<double> taken(size + n - 1);
-  takeTable(scratch.data(), size + n - 1, tables.flavour, taken.data());
+  int split = splitSwapMovesIfAny(tables.P_swap, n, scratch.data(), size);
+  std::vector<double> taken(size + n - 1, 0.0);
+  takeTable(scratch.data(), split, tables.flavour, taken.data());
   std::copy(taken.begin(), taken.begin() + size, table);
   std::copy(taken.begin() + size, taken.end(), swap);
 }
@@ -82,11 +77,6 @@ void startChannelTables(const TypistParameters& parameters, TableFlavour flavour
   for (std::vector<double>& table : tables->keyboard) table.clear();
   tables->spelling.clear();
   tables->swaps.clear();
-}
-
-void startChannelTables(const ModelParameters& parameters, TableFlavour flavour,
-                        ChannelTables* tables) {
-  startChannelTables(typistOnRing(parameters), flavour, tables);
 }
 
 const double* keyboardTableOf(ChannelTables& tables, char state) {

@@ -45,9 +45,6 @@ struct ChannelTables {
 // Starts `tables` for `parameters` in `flavour`, with nothing built yet.
 void startChannelTables(const TypistParameters& parameters, TableFlavour flavour,
                         ChannelTables* tables);
-// The same on the ring without swaps.
-void startChannelTables(const ModelParameters& parameters, TableFlavour flavour,
-                        ChannelTables* tables);
 
 // The 26 entries (entry p for 'a' + p) of the keyboard table of the
 // already lower-cased code `state`.

@@ -98,7 +98,7 @@ void expectExactForEveryK(Correctors& correctors, const std::string& typed,
 
 // `model` on QWERTY, with swaps.
 TypistParameters onQwerty(const ModelParameters& model, double P_swap) {
-  TypistParameters typist = typistOnRing(model);
+  TypistParameters typist = TypistParameters(model);
   typist.P_swap = P_swap;
   typist.keyboard.name = "qwerty";
   typist.keyboard.ring = false;
@@ -108,15 +108,15 @@ TypistParameters onQwerty(const ModelParameters& model, double P_swap) {
 
 // `model` on the ring, with swaps.
 TypistParameters onRing(const ModelParameters& model, double P_swap) {
-  TypistParameters typist = typistOnRing(model);
+  TypistParameters typist = TypistParameters(model);
   typist.P_swap = P_swap;
   return typist;
 }
 
 TEST(CorrectorTest, PrunedSearchEqualsScoringEveryWord) {
-  const TypistParameters parameterSets[] = {typistOnRing(defaultModelParameters),
-                                            typistOnRing({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}),
-                                            typistOnRing({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}),
+  const TypistParameters parameterSets[] = {TypistParameters(defaultModelParameters),
+                                            TypistParameters({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}),
+                                            TypistParameters({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}),
                                             onQwerty(defaultModelParameters, 0.0),
                                             onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.0),
                                             onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.0),
@@ -169,7 +169,7 @@ TEST(CorrectorTest, NearTiesAreListedAsScoringEveryWordListsThem) {
 TEST(CorrectorTest, CorrectsOnlyToLetterWordsAndOnlyLetterTypings) {
   Lexicon lexicon;
   buildLexicon({{"his", 1}, {"Talvo", 5}, {"his", 3}, {"a-b", 2}, {"", 1}, {"hi", 4}}, &lexicon);
-  Corrector corrector(lexicon, typistOnRing(defaultModelParameters));
+  Corrector corrector(lexicon, TypistParameters(defaultModelParameters));
   std::vector<Correction> best = corrector.correct("his", 5);
   ASSERT_EQ(best.size(), 2u);
   EXPECT_STREQ(lexicon.word(best[0].word), "his");

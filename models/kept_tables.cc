@@ -12,9 +12,6 @@ namespace {
 
 const int keyboardSlots = 256;
 
-// The kept tables of the global record.
-KeptTables programTables;
-
 // The first spelling slot of n-letter words: the lengths 1 to n - 1 before
 // it hold 2 + 3 + ... + n slots. Its initial table comes first, then the
 // transition from each letter state.
@@ -25,8 +22,8 @@ bool isReady(const KeptTables& kept, const KeptTable& table) {
 }
 
 // Prepares the `size` entries that `table` holds into `slot`, now ready.
-const PreparedPrTable& keep(KeptTables& kept, KeptTable& slot, const double* table, int size) {
-  preparePrTable(table, size, &slot.prepared);
+const DrawTable& keep(KeptTables& kept, KeptTable& slot, const double* table, int size) {
+  prepareDrawTable(table, size, &slot.prepared);
   slot.generation = kept.generation;
   return slot.prepared;
 }
@@ -40,18 +37,13 @@ KeptTable* spellingSlots(KeptTables& kept, int n) {
 
 }  // namespace
 
-KeptTables& keptTablesOfModelParameters() {
-  refreshKeptTables(programTables, modelParameters);
-  return programTables;
-}
-
 void refreshKeptTables(KeptTables& kept, const ModelParameters& parameters) {
   if (std::memcmp(&kept.parameters, &parameters, sizeof parameters) == 0) return;
   kept.parameters = parameters;
   kept.generation = kept.generation + 1;
 }
 
-const PreparedPrTable& keptKeyboardTable(KeptTables& kept, char state) {
+const DrawTable& keptKeyboardTable(KeptTables& kept, char state) {
   if (kept.keyboard.empty()) kept.keyboard.resize(keyboardSlots);
   KeptTable& slot = kept.keyboard[static_cast<unsigned char>(state)];
   if (isReady(kept, slot)) return slot.prepared;
@@ -60,18 +52,18 @@ const PreparedPrTable& keptKeyboardTable(KeptTables& kept, char state) {
   return keep(kept, slot, prTable, alphabetSize);
 }
 
-const PreparedPrTable& keptInitialTable(KeptTables& kept, int n) {
+const DrawTable& keptInitialTable(KeptTables& kept, int n) {
   KeptTable& slot = spellingSlots(kept, n)[0];
   if (isReady(kept, slot)) return slot.prepared;
-  double initialPrTable[maxKeptWordLength];
+  double initialPrTable[maxWordLength];
   buildInitialPrTable(kept.parameters, initialPrTable, n);
   return keep(kept, slot, initialPrTable, n);
 }
 
-const PreparedPrTable& keptTransitionTable(KeptTables& kept, int size, int currentState) {
+const DrawTable& keptTransitionTable(KeptTables& kept, int size, int currentState) {
   KeptTable& slot = spellingSlots(kept, size - 1)[1 + currentState];
   if (isReady(kept, slot)) return slot.prepared;
-  double transitionPrTable[maxKeptWordLength + 1];
+  double transitionPrTable[maxWordLength + 1];
   buildTransitionPrTable(kept.parameters, transitionPrTable, size, currentState);
   return keep(kept, slot, transitionPrTable, size);
 }

@@ -7,26 +7,25 @@
 
 #include "models/parameters.h"
 #include "models/sampler.h"
+#include "models/word_limit.h"
 
-// The longest word whose spelling tables are kept: 99 letters, the longest
-// word any command types. Every kept word length n holds n + 1 tables (the
-// initial one and the transition from each letter), so the spelling tables
-// of all lengths up to the cap take at most 5,049 tables (about 5 MB), and
-// the keyboard tables 256 more (about 0.26 MB). Words beyond the cap are
-// drawn from tables built for each draw and not kept.
-constexpr int maxKeptWordLength = 99;
-static_assert(maxKeptWordLength + 1 <= maxPreparedSize, "a kept table must fit a prepared one");
+// The spelling tables of words up to maxWordLength (99) letters are kept.
+// Every kept word length n holds n + 1 tables (the initial one and the
+// transition from each letter), so the spelling tables of all lengths up to
+// the cap take at most 5,049 tables (about 5 MB), and the keyboard tables
+// 256 more (about 0.26 MB). Words beyond the cap are drawn from tables built
+// for each draw and not kept.
+static_assert(maxWordLength + 1 <= maxDrawTableSize, "a kept table must fit a draw table");
 
 // One kept table: ready while its generation is that of its KeptTables.
 struct KeptTable {
   unsigned long long generation = 0;
-  PreparedPrTable prepared;
+  DrawTable prepared;
 };
 
-// The kept tables of one parameter record. The program keeps one set for its
-// global record; a caller with records of its own (one per thread, or one per
-// parameter set it evaluates) holds a set for each. The fields are this
-// module's own: use the functions below.
+// The kept tables of one parameter record; a caller holds a set for each
+// record it draws under. The fields are this module's own: use the functions
+// below.
 struct KeptTables {
   ModelParameters parameters = defaultModelParameters;  // the record the tables follow
   unsigned long long generation = 1;                    // changes with the record
@@ -45,19 +44,15 @@ void refreshKeptTables(KeptTables& kept, const ModelParameters& parameters);
 // Building a table prints nothing; the first table of a word length longer
 // than every earlier one allocates, nothing else does.
 
-// The kept tables of the global record, refreshed to it: what the program's
-// draws use.
-KeptTables& keptTablesOfModelParameters();
-
 // The keyboard table of the already lower-cased `state`.
-const PreparedPrTable& keptKeyboardTable(KeptTables& kept, char state);
+const DrawTable& keptKeyboardTable(KeptTables& kept, char state);
 
-// The initial table of an n-letter word (1 <= n <= maxKeptWordLength).
-const PreparedPrTable& keptInitialTable(KeptTables& kept, int n);
+// The initial table of an n-letter word (1 <= n <= maxWordLength).
+const DrawTable& keptInitialTable(KeptTables& kept, int n);
 
 // The transition table from `currentState` (0 <= currentState < size - 1)
 // over the `size` states of a word of size - 1 letters
-// (size - 1 <= maxKeptWordLength).
-const PreparedPrTable& keptTransitionTable(KeptTables& kept, int size, int currentState);
+// (size - 1 <= maxWordLength).
+const DrawTable& keptTransitionTable(KeptTables& kept, int size, int currentState);
 
 #endif  // TYPOSIM_MODELS_KEPT_TABLES_H_

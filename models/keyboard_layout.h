@@ -1,5 +1,5 @@
 // Physical keyboard layouts: the centres of the 26 letter keys, the built-in
-// US QWERTY, a reader of layout files, and the keyboard table on a layout.
+// US QWERTY, and the keyboard table on a layout.
 #ifndef TYPOSIM_MODELS_KEYBOARD_LAYOUT_H_
 #define TYPOSIM_MODELS_KEYBOARD_LAYOUT_H_
 
@@ -26,23 +26,6 @@ const KeyboardLayout& usQwertyLayout();
 // 'a' + from and 'a' + to (both 0 to 25), in key widths.
 double keyDistance(const KeyboardLayout& layout, int from, int to);
 
-// Reads a layout file: one key a line, "letter x y" (a letter a to z in
-// either case and two decimal numbers, separated by blanks), '#' starting a
-// comment to the end of the line, blank lines ignored. Every letter must have
-// exactly one key, no two keys may share a centre, and each coordinate lies
-// within +-layoutCoordinateLimit. On success fills `layout` and returns true;
-// otherwise leaves `layout` alone, sets `error` to one line naming the file
-// ("FILE:LINE: what is wrong", or "FILE: what is wrong" for a fault of the
-// whole file, such as a letter without a key) and returns false. Reads at
-// most layoutLineLimit lines of at most layoutLineLengthLimit bytes each, so
-// an endless device ends in an error.
-bool readKeyboardLayout(const std::string& path, KeyboardLayout* layout, std::string* error);
-
-// The bounds readKeyboardLayout enforces.
-constexpr double layoutCoordinateLimit = 1000.0;
-constexpr int layoutLineLimit = 10000;
-constexpr int layoutLineLengthLimit = 1000;
-
 // Fills the 26 entries of `prTable` (entry p for 'a' + p) for the wanted
 // character `state` on `layout`: P_hit on the wanted key; each of the other 25
 // letters gets P_miss times its weight deg_kb^-d over the total weight of
@@ -55,26 +38,16 @@ constexpr int layoutLineLengthLimit = 1000;
 void buildLayoutKeyboardPrTable(const ModelParameters& parameters, const KeyboardLayout& layout,
                                 char state, double prTable[26]);
 
-// The keyboard a model types on: the ring of a to z (today's model, the
-// default) or a physical layout. `name` is how the user named it.
+// The keyboard a model types on: the ring of a to z (the default) or a
+// physical layout. `name` is how the user named it.
 struct KeyboardLayoutChoice {
   std::string name = "ring";
   bool ring = true;
   KeyboardLayout layout = {};
 };
 
-// The choice that `name` stands for: "ring", "qwerty" (the built-in US
-// QWERTY), or otherwise the path of a layout file, a relative path being taken
-// from `folder` (the working directory when `folder` is empty). The two words
-// take precedence over files of those names ("./qwerty" names the file). On
-// failure leaves `choice` alone, sets `error` as readKeyboardLayout does, and
-// returns false.
-bool layoutByName(const std::string& name, const std::string& folder, KeyboardLayoutChoice* choice,
-                  std::string* error);
-
-// The folder of the file at `path` ("" for a file named without a folder),
-// for layoutByName to take a layout path relative to a parameters file.
-std::string folderOfFile(const std::string& path);
+// The built-in US QWERTY, named "qwerty".
+KeyboardLayoutChoice usQwertyChoice();
 
 // The keyboard table of `state` on the chosen keyboard, for the batch paths:
 // buildFiniteKeyboardPrTable on the ring, buildLayoutKeyboardPrTable on a layout.

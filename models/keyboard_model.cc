@@ -3,15 +3,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 
-#include "console/number_format.h"
 #include "models/alphabet.h"
 #include "models/integer_power.h"
-#include "models/kept_tables.h"
-#include "models/parameters.h"
-#include "models/probability_table.h"
-#include "models/sampler.h"
 
 int circularDistance(int x, int y) {
   int d = std::abs(x - y);
@@ -73,21 +67,6 @@ void fillKeyboardPrTable(const ModelParameters& parameters, char state, const Ri
   }
 }
 
-// The warning for a lower-cased state outside 'a' to 'z'.
-void warnIfNotALetter(char state) {
-  if (state < 'a' || state > 'z') {
-    std::cout << "The simulated 1D keyboard only supports the English alphbet" << std::endl;
-  }
-}
-
-// The line for a table of `state` whose sum is out of bounds.
-void warnIfUnsoundSum(char state, double sum) {
-  if (isUnsoundSum(sum)) {
-    std::cout << "[" << state << "]:Wrong:"
-              << "Sum of all probabilities is not 1.0, but" << formatNumber(sum) << std::endl;
-  }
-}
-
 }  // namespace
 
 void buildKeyboardPrTable(const ModelParameters& parameters, char state, double prTable[26]) {
@@ -100,25 +79,3 @@ void buildFiniteKeyboardPrTable(const ModelParameters& parameters, char state,
 }
 
 char lowerCaseLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-double prCharGivenState(char c, char state) {
-  return keyProbability(modelParameters, circularDistance(state, c),
-                        ringWeights(modelParameters.deg_kb, 0));
-}
-
-void getKeyboardPrTable(char state, double prTable[26]) {
-  state = lowerCaseLetter(state);
-  warnIfNotALetter(state);
-  buildKeyboardPrTable(modelParameters, state, prTable);
-  warnIfUnsoundSum(state, sumOfPrTable(prTable, 26));
-}
-
-char typeOneChar(char state) {
-  state = lowerCaseLetter(state);
-  warnIfNotALetter(state);
-  const PreparedPrTable& prTable = keptKeyboardTable(keptTablesOfModelParameters(), state);
-  // The prepared sum is the table's entries added in index order, as
-  // sumOfPrTable adds them.
-  warnIfUnsoundSum(state, prTable.sum);
-  return alphabet[sampleFromPreparedTable(prTable)];
-}

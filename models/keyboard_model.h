@@ -14,8 +14,8 @@ int circularDistance(int x, int y);
 // p for the letter 'a' + p) for the already lower-cased `state` under
 // `parameters`: P_hit at circular distance 0, otherwise deg_kb^-d / S *
 // P_miss, S being the total weight of the 25 other keys. Prints nothing.
-// Every keyboard table of the program comes from it: the K demonstration,
-// the tables kept for typing, and the ones below.
+// Every keyboard table of typosim comes from it: the K demonstration and
+// the tables kept for typing.
 void buildKeyboardPrTable(const ModelParameters& parameters, char state, double prTable[26]);
 
 // buildKeyboardPrTable for the batch paths: the same table, bit for bit,
@@ -29,24 +29,8 @@ void buildKeyboardPrTable(const ModelParameters& parameters, char state, double 
 void buildFiniteKeyboardPrTable(const ModelParameters& parameters, char state,
                                 double prTable[26]);
 
-// The probability that `c` is typed when `state` is wanted, under the global
-// record, on the raw codes of any two characters: for a letter `c` and a
-// lower-case `state`, entry c - 'a' of the built table, bit for bit, by the
-// same rule. Prints nothing.
-double prCharGivenState(char c, char state);
-
-// Builds the table of `state` under the global record, lower-casing 'A' to
-// 'Z' first. Warns when the state is not a letter and when the table's sum
-// is out of bounds.
-void getKeyboardPrTable(char state, double prTable[26]);
-
 // 'A' to 'Z' become 'a' to 'z'; every other code stays as it is. The
 // keyboard table of a state is that of its lowered code.
 char lowerCaseLetter(char c);
-
-// Draws the character actually typed when `state` is wanted, from the kept
-// table of its lowered code, with getKeyboardPrTable's warnings: always a
-// lower-case letter.
-char typeOneChar(char state);
 
 #endif  // TYPOSIM_MODELS_KEYBOARD_MODEL_H_

@@ -1,5 +1,6 @@
 // Tests of the keyboard model: its probabilities by circular distance, its
-// tables for letters and for other characters, and the key it draws.
+// tables for letters and for other characters, and the key typosim draws
+// from them with its warnings.
 #include "models/keyboard_model.h"
 
 #include <cfloat>
@@ -10,9 +11,9 @@
 #include "console/number_format.h"
 #include "gtest/gtest.h"
 #include "models/parameters.h"
-#include "models/random_generator.h"
+#include "models/typist_draws.h"
 #include "testing/captured_output.h"
-#include "testing/default_parameters.h"
+#include "testing/collected_warnings.h"
 #include "testing/model_reference.h"
 #include "testing/same_bits.h"
 #include "testing/seed_inversion.h"
@@ -23,37 +24,50 @@ const char kNotALetter[] = "The simulated 1D keyboard only supports the English 
 
 char letter(int p) { return static_cast<char>('a' + p); }
 
-// Fills `table` for `state` and returns what that printed.
-std::string tableAndOutput(char state, double table[26]) {
-  CapturedOutput output;
-  getKeyboardPrTable(state, table);
-  return output.text();
-}
-
+// The keyboard model under a record of the test's own, with the draws of
+// typosim's typist and the warnings they give.
 class KeyboardModelTest : public ::testing::Test {
  protected:
-  void SetUp() override { restoreDefaultParameters(); }
-  void TearDown() override { restoreDefaultParameters(); }
-};
+  KeyboardModelTest() { draws_.warnings = &warnings_; }
 
-// Checks every letter pair, in both cases of the wanted letter, against the
-// printed values by circular distance; the table is silent and
-// prCharGivenState agrees with it bit for bit.
-void expectValuesByDistance(const char* const byDistance[14]) {
-  for (int s = 0; s < 26; ++s) {
-    SCOPED_TRACE(letter(s));
-    double lower[26];
-    double upper[26];
-    EXPECT_EQ(tableAndOutput(letter(s), lower), "");
-    EXPECT_EQ(tableAndOutput(static_cast<char>('A' + s), upper), "");
-    for (int c = 0; c < 26; ++c) {
-      SCOPED_TRACE(letter(c));
-      EXPECT_EQ(formatNumber(lower[c]), byDistance[ringDistance(s, c)]);
-      EXPECT_TRUE(sameBits(prCharGivenState(letter(c), letter(s)), lower[c]));
-      EXPECT_TRUE(sameBits(upper[c], lower[c]));
-    }
+  // Fills `table` for `state`, lower-cased as typing does.
+  void table(char state, double prTable[26]) {
+    buildKeyboardPrTable(draws_.parameters, lowerCaseLetter(state), prTable);
   }
-}
+  // The character typed for `state` from the generator state `seed`, and in
+  // *warned what that warned.
+  char typeFrom(std::uint32_t seed, char state, std::string* warned = nullptr) {
+    draws_.generator.state = seed;
+    CollectedWarnings warnings;
+    draws_.warnings = &warnings;
+    char typed = typeOneChar(draws_, state);
+    if (warned != nullptr) *warned = warnings.text();
+    draws_.warnings = &warnings_;
+    return typed;
+  }
+  // Checks every letter pair, in both cases of the wanted letter, against the
+  // printed values by circular distance; building the table is silent.
+  void expectValuesByDistance(const char* const byDistance[14]) {
+    CapturedOutput output;
+    for (int s = 0; s < 26; ++s) {
+      SCOPED_TRACE(letter(s));
+      double lower[26];
+      double upper[26];
+      table(letter(s), lower);
+      table(static_cast<char>('A' + s), upper);
+      for (int c = 0; c < 26; ++c) {
+        SCOPED_TRACE(letter(c));
+        EXPECT_EQ(formatNumber(lower[c]), byDistance[ringDistance(s, c)]);
+        EXPECT_TRUE(sameBits(upper[c], lower[c]));
+      }
+    }
+    EXPECT_EQ(output.text(), "");
+  }
+
+  ModelParameters& parameters() { return draws_.parameters; }
+  CollectedWarnings warnings_;
+  DrawState draws_;
+};
 
 TEST_F(KeyboardModelTest, DefaultValuesByDistance) {
   const char* const byDistance[14] = {"0.6",          "0.100018",    "0.0500092",   "0.0250046",
@@ -62,9 +76,11 @@ TEST_F(KeyboardModelTest, DefaultValuesByDistance) {
                                       "4.88371e-005", "2.44185e-005"};
   expectValuesByDistance(byDistance);
   const double normaliser = 2 - 3.0 / 8192;  // 16381 / 8192
+  double fromA[26];
+  table('a', fromA);
   for (int d = 1; d <= 13; ++d) {
     SCOPED_TRACE(d);
-    EXPECT_EQ(prCharGivenState(letter(d), 'a'), (std::ldexp(1.0, -d) / normaliser) * 0.4);
+    EXPECT_EQ(fromA[d], (std::ldexp(1.0, -d) / normaliser) * 0.4);
   }
 }
 
@@ -98,20 +114,20 @@ TEST_F(KeyboardModelTest, ValuesByDistanceFollowTheParameters) {
   };
   for (const KeyboardVariant& v : variants) {
     SCOPED_TRACE(::testing::Message() << "P_hit " << v.P_hit << ", deg_kb " << v.deg_kb);
-    setHit(modelParameters, v.P_hit);
-    modelParameters.deg_kb = v.deg_kb;
+    setHit(parameters(), v.P_hit);
+    parameters().deg_kb = v.deg_kb;
     expectValuesByDistance(v.byDistance);
   }
 }
 
 TEST_F(KeyboardModelTest, CertainHitGivesExactlyOneAndZeros) {
-  setHit(modelParameters, 1.0);
-  double table[26];
-  getKeyboardPrTable('q', table);
+  setHit(parameters(), 1.0);
+  double q[26];
+  table('q', q);
   double sum = 0.0;
   for (int p = 0; p < 26; ++p) {
-    EXPECT_EQ(table[p], p == 'q' - 'a' ? 1.0 : 0.0);
-    sum += table[p];
+    EXPECT_EQ(q[p], p == 'q' - 'a' ? 1.0 : 0.0);
+    sum += q[p];
   }
   EXPECT_EQ(sum, 1.0);
 }
@@ -122,19 +138,17 @@ struct RawCodesCase {
   const char* value;
 };
 
-TEST_F(KeyboardModelTest, SingleProbabilityWorksOnRawCodes) {
+TEST_F(KeyboardModelTest, TablesOfRawCodesFoldTheirDistances) {
   const RawCodesCase cases[] = {
-      {'A', 'a', "12.8023"},       // 32 apart, folded to -6
-      {'a', 'A', "12.8023"},       // the same distance the other way
       {'a', '{', "0.6"},           // exactly 26 apart
       {'a', ',', "2.68485e+007"},  // 53 apart, folded to -27
       {'z', ',', "9.00885e+014"},
   };
   for (const RawCodesCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.c << " given " << c.state);
-    CapturedOutput output;
-    EXPECT_EQ(formatNumber(prCharGivenState(c.c, c.state)), c.value);
-    EXPECT_EQ(output.text(), "");
+    double raw[26];
+    buildKeyboardPrTable(parameters(), c.state, raw);
+    EXPECT_EQ(formatNumber(raw[c.c - 'a']), c.value);
   }
 }
 
@@ -143,6 +157,8 @@ struct NonLetterCase {
   const char* sum;  // the sum the wrong-sum line shows, or nullptr for none
 };
 
+// Typing a non-letter warns so, then of its table's unsound sum, then the
+// sampler's two lines about the same sum.
 TEST_F(KeyboardModelTest, NonLettersWarnAndReportUnsoundSums) {
   const NonLetterCase cases[] = {
       {'`', nullptr},        {'{', nullptr},           {'_', "1.30005"},    {'|', "1.30005"},
@@ -154,10 +170,12 @@ TEST_F(KeyboardModelTest, NonLettersWarnAndReportUnsoundSums) {
     std::string expected = kNotALetter;
     if (c.sum != nullptr) {
       expected += std::string("[") + c.state + "]:Wrong:Sum of all probabilities is not 1.0, but" +
-                  c.sum + "\n";
+                  c.sum + "\n" + "Something is wrong with a random sampleing\n" +
+                  "The sum of all probabilities in the table is " + c.sum + "\n";
     }
-    double table[26];
-    EXPECT_EQ(tableAndOutput(c.state, table), expected);
+    std::string warned;
+    typeFrom(1, c.state, &warned);
+    EXPECT_EQ(warned, expected);
   }
 }
 
@@ -167,35 +185,32 @@ TEST_F(KeyboardModelTest, GraveAccentAndBraceGiveTheTablesOfZAndA) {
     SCOPED_TRACE(pair[0]);
     double odd[26];
     double letterTable[26];
-    tableAndOutput(pair[0], odd);
-    getKeyboardPrTable(pair[1], letterTable);
+    table(pair[0], odd);
+    table(pair[1], letterTable);
     for (int p = 0; p < 26; ++p) EXPECT_TRUE(sameBits(odd[p], letterTable[p])) << letter(p);
   }
 }
 
 TEST_F(KeyboardModelTest, UnderscoreHitsYAndWeighsZByNegativeDistance) {
-  double table[26];
-  tableAndOutput('_', table);
-  EXPECT_EQ(table['y' - 'a'], 0.6);
-  EXPECT_EQ(formatNumber(table['z' - 'a']), "0.400073");
+  double underscore[26];
+  table('_', underscore);
+  EXPECT_EQ(underscore['y' - 'a'], 0.6);
+  EXPECT_EQ(formatNumber(underscore['z' - 'a']), "0.400073");
 }
 
 TEST_F(KeyboardModelTest, TypedCharacterIsAlwaysALowerCaseLetter) {
   for (std::uint32_t seed = 0; seed < 300; ++seed) {
-    seedRandomGenerator(seed);
-    CapturedOutput output;
-    char typed = typeOneChar('A');
+    std::string warned;
+    char typed = typeFrom(seed, 'A', &warned);
     EXPECT_TRUE(typed >= 'a' && typed <= 'z') << static_cast<int>(typed);
-    EXPECT_EQ(output.text(), "");
+    EXPECT_EQ(warned, "");
   }
 }
 
 TEST_F(KeyboardModelTest, CertainHitTypesTheWantedLetter) {
-  setHit(modelParameters, 1.0);
-  for (int k = 0; k <= 1000; ++k) {
-    seedRandomGenerator(seedForFirstDraw(k));
-    EXPECT_EQ(typeOneChar('Q'), 'q') << "draw " << k;
-  }
+  setHit(parameters(), 1.0);
+  for (int k = 0; k <= 1000; ++k)
+    EXPECT_EQ(typeFrom(seedForFirstDraw(k), 'Q'), 'q') << "draw " << k;
 }
 
 TEST_F(KeyboardModelTest, CommaIsTypedAsAWithBothReports) {
@@ -204,10 +219,9 @@ TEST_F(KeyboardModelTest, CommaIsTypedAsAWithBothReports) {
                                "Something is wrong with a random sampleing\n"
                                "The sum of all probabilities in the table is 1.80177e+015\n";
   for (std::uint32_t seed = 0; seed < 50; ++seed) {
-    seedRandomGenerator(seed);
-    CapturedOutput output;
-    EXPECT_EQ(typeOneChar(','), 'a') << "seed " << seed;
-    EXPECT_EQ(output.text(), expected);
+    std::string warned;
+    EXPECT_EQ(typeFrom(seed, ',', &warned), 'a') << "seed " << seed;
+    EXPECT_EQ(warned, expected);
   }
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 bool isLetterWord(const char* word, std::size_t length) {
-  if (length == 0 || length > static_cast<std::size_t>(maxLexiconWordLength)) return false;
+  if (length == 0 || length > static_cast<std::size_t>(maxWordLength)) return false;
   return std::all_of(word, word + length, [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
@@ -314,13 +314,13 @@ void buildTree(const Lexicon& lexicon, const int* ids, std::size_t count, int le
 
 // Builds one tree for each length of the lexicon's words.
 void buildTrees(Lexicon* lexicon) {
-  std::vector<std::size_t> starts(maxLexiconWordLength + 2, 0);
+  std::vector<std::size_t> starts(maxWordLength + 2, 0);
   for (int w = 0; w < lexicon->wordCount(); ++w) ++starts[std::strlen(lexicon->word(w)) + 1];
-  for (int length = 1; length <= maxLexiconWordLength; ++length) starts[length + 1] += starts[length];
+  for (int length = 1; length <= maxWordLength; ++length) starts[length + 1] += starts[length];
   std::vector<int> ids(lexicon->wordAt.size());
   std::vector<std::size_t> next(starts);
   for (int w = 0; w < lexicon->wordCount(); ++w) ids[next[std::strlen(lexicon->word(w))]++] = w;
-  for (int length = 1; length <= maxLexiconWordLength; ++length) {
+  for (int length = 1; length <= maxWordLength; ++length) {
     std::size_t count = starts[length + 1] - starts[length];
     if (count == 0) continue;
     lexicon->trees.emplace_back();

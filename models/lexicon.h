@@ -13,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-// The longest word a lexicon keeps.
-constexpr int maxLexiconWordLength = 99;
+#include "models/word_limit.h"
+
+// A lexicon keeps words of 1 to maxWordLength letters.
 
 // One node of a letter tree (one tree per word length: the spelling tables
 // depend on the length, so words of one length share every table along a
@@ -121,7 +122,7 @@ class LexiconWords {
 
   // Adds the `length` characters at `word`, already folded to lower case,
   // with `count` (ignored unless counted). Returns false, keeping nothing,
-  // when they are not 1 to maxLexiconWordLength letters a-z. Throws
+  // when they are not 1 to maxWordLength letters a-z. Throws
   // std::bad_alloc when memory runs out, std::length_error past the
   // letters' 4 GiB. REQUIRES: count > 0 and finite.
   bool add(const char* word, std::size_t length, double count);

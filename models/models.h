@@ -1,6 +1,6 @@
 // The probability models of the typist: parameters, the keyboard and
 // spelling models, the tables kept for drawing, the sampler and its
-// generator, and the probability of a typed string.
+// generator, typosim's draws, and the probability of a typed string.
 #ifndef TYPOSIM_MODELS_MODELS_H_
 #define TYPOSIM_MODELS_MODELS_H_
 
@@ -18,5 +18,7 @@
 #include "models/sampler.h"
 #include "models/spelling_model.h"
 #include "models/typing_probability.h"
+#include "models/typist_draws.h"
+#include "models/warning_sink.h"
 
 #endif  // TYPOSIM_MODELS_MODELS_H_

@@ -9,6 +9,7 @@
 #include "models/channel_tables.h"
 #include "models/keyboard_layout.h"
 #include "models/keyboard_model.h"
+#include "models/trellis.h"
 #include "models/typing_probability.h"
 
 namespace {
@@ -47,58 +48,52 @@ void addKey(ExpectedCounts* counts, char wanted, char typed, double weight) {
   counts->keyPairs[wanted - 'a'][typed - 'a'] += weight;
 }
 
-// The weight of the swap into j whose second key is typed at i >= 1, in the
-// units of row i before it is scaled: from the start at i = 1, otherwise
-// from the row before last.
-double swapWeight(const PreparedWord& word, const Passes& passes, int i, int j) {
-  if (i == 1) return word.initialSwap[j] / passes.scale[0];
-  int n = word.n;
-  const double* older = &passes.alpha[(i - 2) * n];
-  double sum = 0.0;
-  for (int from = 0; from <= j; ++from) sum += older[from] * word.intoSwap[j * n + from];
-  return sum / passes.scale[i - 1];
-}
-
-// The scaled forward pass: alpha rows summing to 1, scale[i] the factor
-// taken out at typed character i, scale[length] the move to the final
-// state; a word whose moves may swap adds the swaps that land on each state
-// at character i (their first key typed at i - 1) from the row before last.
-// Returns log P(typed | word), -infinity when 0.
-double forwardRows(const PreparedWord& word, const std::string& typed, Passes* passes) {
-  int n = word.n;
-  int length = static_cast<int>(typed.size());
-  passes->alpha.assign(length * n, 0.0);
-  passes->scale.assign(length + 1, 0.0);
-  double logProbability = 0.0;
-  for (int i = 0; i < length; ++i) {
-    const double* emission = &word.emission[typedCode(typed[i]) * n];
-    double* row = &passes->alpha[i * n];
-    double total = 0.0;
-    for (int to = 0; to < n; ++to) {
-      double sum = word.initial[to];
-      if (i > 0) {
-        sum = 0.0;
-        for (int from = 0; from <= to; ++from) sum += row[from - n] * word.into[to * n + from];
-      }
-      row[to] = sum * emission[to];
-      if (word.swaps && i > 0 && to > 0) {
-        const double* before = &word.emission[typedCode(typed[i - 1]) * n];
-        row[to] += swapWeight(word, *passes, i, to - 1) * before[to] * emission[to - 1];
-      }
-      total += row[to];
-    }
-    if (!(total > 0.0)) return minusInfinity;
-    for (int s = 0; s < n; ++s) row[s] /= total;
-    passes->scale[i] = total;
-    logProbability += std::log(total);
+// The forward trellis's columns for the counts: every row kept, each divided
+// by its sum (scale[i], the factor taken out at typed character i) so that
+// it sums to 1; scale[length] is the move to the final state. An impossible
+// row ends the pass.
+class NormalisedRows {
+ public:
+  NormalisedRows(int n, int length, Passes* passes) : n_(n), passes_(passes) {
+    passes->alpha.assign(length * n, 0.0);
+    passes->scale.assign(length + 1, 0.0);
   }
-  double final = 0.0;
-  for (int s = 0; s < n; ++s) final += passes->alpha[(length - 1) * n + s] * word.into[n * n + s];
-  if (!(final > 0.0)) return minusInfinity;
-  passes->scale[length] = final;
-  return logProbability + std::log(final);
-}
+  double* next() { return &passes_->alpha[row_ * n_]; }
+  const double* last() const { return &passes_->alpha[(row_ - 1) * n_]; }
+  const double* older() const { return &passes_->alpha[(row_ - 2) * n_]; }
+  double fromStart(double weight) const { return weight / passes_->scale[0]; }
+  double fromOlder(double weight) const { return weight / passes_->scale[row_ - 1]; }
+  bool close(int i, double total) {
+    if (!(total > 0.0)) return false;
+    double* row = next();
+    for (int s = 0; s < n_; ++s) row[s] /= total;
+    passes_->scale[i] = total;
+    logProbability_ += std::log(total);
+    row_ += 1;
+    return true;
+  }
+  double impossible() const { return minusInfinity; }
+  double finish(double final) {
+    if (!(final > 0.0)) return minusInfinity;
+    passes_->scale[row_] = final;
+    return logProbability_ + std::log(final);
+  }
 
+ private:
+  int n_;
+  Passes* passes_;
+  int row_ = 0;
+  double logProbability_ = 0.0;
+};
+
+// The scaled forward pass (NormalisedRows); a word whose moves may swap adds
+// the swaps that land on each state at character i (their first key typed
+// at i - 1) from the row before last. Returns log P(typed | word),
+// -infinity when 0.
+double forwardRows(const PreparedWord& word, const std::string& typed, Passes* passes) {
+  NormalisedRows rows(word.n, static_cast<int>(typed.size()), passes);
+  return forwardTrellis(word, typed, rows);
+}
 
 // Adds the expected counts of one pair, `weight` times, from its passes.
 void addPairCounts(const PreparedWord& word, const std::string& wanted, const std::string& typed,
@@ -134,37 +129,6 @@ void addPairCounts(const PreparedWord& word, const std::string& wanted, const st
                  passes.scale[length];
     counts->moves += end;
     addSkip(counts, n - s, n - s, end);
-  }
-}
-
-
-// The backward rows, scaled by the forward pass's factors; a word whose
-// moves may swap adds the swaps that leave each state.
-void backwardRows(const PreparedWord& word, const std::string& typed, Passes* passes) {
-  int n = word.n;
-  int length = static_cast<int>(typed.size());
-  const std::vector<double>& scale = passes->scale;
-  passes->beta.assign(length * n, 0.0);
-  for (int s = 0; s < n; ++s)
-    passes->beta[(length - 1) * n + s] = word.into[n * n + s] / scale[length];
-  for (int i = length - 2; i >= 0; --i) {
-    const double* emission = &word.emission[typedCode(typed[i + 1]) * n];
-    const double* next = &passes->beta[(i + 1) * n];
-    for (int from = 0; from < n; ++from) {
-      double sum = 0.0;
-      for (int to = from; to < n; ++to) sum += word.into[to * n + from] * emission[to] * next[to];
-      double value = sum / scale[i + 1];
-      if (word.swaps && i + 2 < length) {
-        const double* after = &word.emission[typedCode(typed[i + 2]) * n];
-        const double* later = &passes->beta[(i + 2) * n];
-        double swapped = 0.0;
-        for (int j = from; j + 1 < n; ++j) {
-          swapped += word.intoSwap[j * n + from] * emission[j + 1] * after[j] * later[j + 1];
-        }
-        value += swapped / (scale[i + 1] * scale[i + 2]);
-      }
-      passes->beta[i * n + from] = value;
-    }
   }
 }
 
@@ -230,7 +194,7 @@ void addPairCountsWithSwaps(const PreparedWord& word, const std::string& wanted,
 // The counts of either kind of word.
 void addCountsOf(const PreparedWord& word, const std::string& wanted, const std::string& typed,
                  Passes* passes, double weight, ExpectedCounts* counts) {
-  backwardRows(word, typed, passes);
+  backwardTrellis(word, typed, passes->scale.data(), &passes->beta);
   if (!word.swaps) {
     addPairCounts(word, wanted, typed, *passes, weight, counts);
     return;
@@ -460,11 +424,6 @@ double logLikelihoodOfPairs(const TypistParameters& parameters,
   return expectation(parameters, groupsOf(pairs, errorsOnly), errorsOnly, nullptr);
 }
 
-double logLikelihoodOfPairs(const ModelParameters& parameters, const std::vector<TypingPair>& pairs,
-                            bool errorsOnly) {
-  return logLikelihoodOfPairs(typistOnRing(parameters), pairs, errorsOnly);
-}
-
 FitResult fitParameters(const TypistParameters& start, const std::vector<TypingPair>& pairs,
                         const FitSettings& settings) {
   std::vector<WordGroup> groups = groupsOf(pairs, settings.errorsOnly);
@@ -495,9 +454,4 @@ FitResult fitParameters(const TypistParameters& start, const std::vector<TypingP
   result.typist = current;
   result.endLogLikelihood = logLikelihood;
   return result;
-}
-
-FitResult fitParameters(const ModelParameters& start, const std::vector<TypingPair>& pairs,
-                        const FitSettings& settings) {
-  return fitParameters(typistOnRing(start), pairs, settings);
 }

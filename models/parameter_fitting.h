@@ -34,9 +34,7 @@ constexpr double maxFittedDegree = 1e3;
 // the sum over the typings' first departures from the word
 // (probabilityOfOtherTyping); pairs whose typing equals the word are then
 // left out. -infinity when a pair is impossible.
-double logLikelihoodOfPairs(const ModelParameters& parameters, const std::vector<TypingPair>& pairs,
-                            bool errorsOnly);
-// The same with swaps, on the parameters' keyboard.
+// Swaps and the keyboard are the parameters'.
 double logLikelihoodOfPairs(const TypistParameters& parameters,
                             const std::vector<TypingPair>& pairs, bool errorsOnly);
 
@@ -67,8 +65,9 @@ struct FitResult {
 };
 
 // Fits P_hit, deg_kb, P_moveOn and deg_sp from `start` (whose P_miss and
-// P_repeat are replaced by 1 - P_hit and 1 - P_moveOn, unless that difference
-// is 0 and theirs is not: P_hit = 1 beside P_miss = 1e-17). Each iteration takes the expected
+// P_repeat are replaced by 1 - P_hit and 1 - P_moveOn, unless that
+// difference is 0 and theirs is not: P_hit = 1 beside P_miss = 1e-17), on
+// the start's keyboard. Each iteration takes the expected
 // counts of hits and of each key distance, of repeats and of each skip
 // length (by the number of states ahead), from a forward-backward pass over
 // every pair, and maximises each parameter on them: P_hit and P_moveOn in
@@ -80,15 +79,12 @@ struct FitResult {
 // from one iteration to the next. Requires every pair possible under
 // `start`, a chance below the range of double counting as impossible;
 // otherwise the start's log-likelihood is -infinity and nothing is fitted.
-FitResult fitParameters(const ModelParameters& start, const std::vector<TypingPair>& pairs,
-                        const FitSettings& settings);
-
-// The same on the start's keyboard, with swaps: deg_kb from the expected
-// count of each (wanted, typed) pair of letters on a physical layout (its
-// distances being real numbers), and, when the start's P_swap is above 0,
-// P_swap as the expected share of swaps among the moves into a letter with
-// a next letter (closed form). A start without swaps keeps P_swap at 0, as
-// expectation maximisation never leaves a probability of 0.
+// On a physical layout deg_kb comes from the expected count of each
+// (wanted, typed) pair of letters (its distances being real numbers). When
+// the start's P_swap is above 0, P_swap is fitted as the expected share of
+// swaps among the moves into a letter with a next letter (closed form); a
+// start without swaps keeps P_swap at 0, as expectation maximisation never
+// leaves a probability of 0.
 FitResult fitParameters(const TypistParameters& start, const std::vector<TypingPair>& pairs,
                         const FitSettings& settings);
 

@@ -1,8 +1,5 @@
-// The one record of the model parameters, and the setters that keep its
-// complements.
+// The setters that keep the complements of the model parameters.
 #include "models/parameters.h"
-
-ModelParameters modelParameters = defaultModelParameters;
 
 void setMoveOn(ModelParameters& parameters, double P_moveOn) {
   parameters.P_moveOn = P_moveOn;

@@ -15,10 +15,6 @@ struct ModelParameters {
 // The values every run starts from.
 constexpr ModelParameters defaultModelParameters = {0.2, 0.8, 2.0, 0.6, 0.4, 2.0};
 
-// The one record, read by every model at the moment it computes a table.
-// Starts at the defaults; only the reset dialogs change it.
-extern ModelParameters modelParameters;
-
 // The setters that keep each model's invariant: P_repeat = 1 - P_moveOn and
 // P_miss = 1 - P_hit, the complement being the double result of 1 minus the
 // value set. Any value is taken, also 0, negative ones and ones above 1.

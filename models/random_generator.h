@@ -1,12 +1,12 @@
 // The pseudo-random generator of the models: the same sequence on every
-// platform for the same seed. The program draws from one global generator;
-// a caller that types on several threads owns one generator per thread.
+// platform for the same seed. Each caller owns its generators (one per
+// thread that draws) and passes one to every draw.
 #ifndef TYPOSIM_MODELS_RANDOM_GENERATOR_H_
 #define TYPOSIM_MODELS_RANDOM_GENERATOR_H_
 
 #include <cstdint>
 
-// nextRandom() gives the values 0 to randomValueCount - 1.
+// nextRandom gives the values 0 to randomValueCount - 1.
 const int randomValueCount = 32768;
 
 // A generator's whole state: a seed is a state.
@@ -21,11 +21,5 @@ inline int nextRandom(RandomGenerator& generator) {
   generator.state = generator.state * 214013u + 2531011u;
   return static_cast<int>((generator.state >> 16) & 0x7fffu);
 }
-
-// Sets the global generator's state to `seed`.
-void seedRandomGenerator(std::uint32_t seed);
-
-// The next value of the global generator, as nextRandom(generator) above.
-int nextRandom();
 
 #endif  // TYPOSIM_MODELS_RANDOM_GENERATOR_H_

@@ -1,4 +1,4 @@
-// Tests of the program's generator: the same sequence on every platform.
+// Tests of the models' generator: the same sequence on every platform.
 #include "models/random_generator.h"
 
 #include <cstdint>
@@ -9,9 +9,9 @@
 namespace {
 
 std::vector<int> firstDraws(std::uint32_t seed, int count) {
-  seedRandomGenerator(seed);
+  RandomGenerator generator = {seed};
   std::vector<int> draws;
-  for (int i = 0; i < count; ++i) draws.push_back(nextRandom());
+  for (int i = 0; i < count; ++i) draws.push_back(nextRandom(generator));
   return draws;
 }
 
@@ -20,12 +20,6 @@ TEST(RandomGeneratorTest, SeedsGiveTheKnownSequences) {
   EXPECT_EQ(firstDraws(0, 3), (std::vector<int>{38, 7719, 21238}));
   EXPECT_EQ(firstDraws(0xFFFFFFFFu, 3), (std::vector<int>{35, 29739, 3374}));
   EXPECT_EQ(firstDraws(123456789, 3), (std::vector<int>{13259, 26974, 13551}));
-}
-
-TEST(RandomGeneratorTest, ReseedingRestartsTheSequence) {
-  std::vector<int> first = firstDraws(1, 3);
-  nextRandom();
-  EXPECT_EQ(firstDraws(1, 3), first);
 }
 
 }  // namespace

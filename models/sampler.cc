@@ -2,21 +2,20 @@
 #include "models/sampler.h"
 
 #include <algorithm>
-#include <iostream>
+#include <string>
 #include <vector>
 
 #include "console/number_format.h"
 #include "models/probability_table.h"
-#include "models/random_generator.h"
 
 namespace {
 
 // An entry that can be drawn: positive, or not a number.
 bool isDrawable(double entry) { return !(entry <= 0.0); }
 
-void reportUnsoundSum(double sum) {
-  std::cout << "Something is wrong with a random sampleing" << std::endl;
-  std::cout << "The sum of all probabilities in the table is " << formatNumber(sum) << std::endl;
+void reportUnsoundSum(double sum, WarningSink& warnings) {
+  warnings.warn("Something is wrong with a random sampleing");
+  warnings.warn("The sum of all probabilities in the table is " + std::string(formatNumber(sum)));
 }
 
 // Fills sums[0] to sums[size - 1] with the running sums of `table`, added in
@@ -72,20 +71,22 @@ int lastGridPointSelecting(const double* table, const double* cumulative, int si
 }
 
 // One draw of the generator: a grid point index k from 0 to 1000.
-int drawGridPoint() { return nextRandom() % gridPoints; }
+int drawGridPoint(RandomGenerator& generator) { return nextRandom(generator) % gridPoints; }
 
 }  // namespace
 
-int sampleFromPrTable(const double* table, int size) {
+int sampleFromPrTable(const double* table, int size, RandomGenerator& generator,
+                      WarningSink& warnings) {
   std::vector<double> cumulative(size);
-  return sampleWithRunningSums(table, size, cumulative.data());
+  return sampleWithRunningSums(table, size, cumulative.data(), generator, warnings);
 }
 
-int sampleWithRunningSums(const double* table, int size, double* runningSums) {
+int sampleWithRunningSums(const double* table, int size, double* runningSums,
+                          RandomGenerator& generator, WarningSink& warnings) {
   fillRunningSums(table, size, runningSums);
   double sum = runningSums[size - 1];
-  if (isUnsoundSum(sum)) reportUnsoundSum(sum);
-  return selectIndex(table, runningSums, size, gridPoint(drawGridPoint()), 0);
+  if (isUnsoundSum(sum)) reportUnsoundSum(sum, warnings);
+  return selectIndex(table, runningSums, size, gridPoint(drawGridPoint(generator)), 0);
 }
 
 void realisedPrTable(const double* table, int size, double* realised) {
@@ -102,8 +103,8 @@ void realisedPrTable(const double* table, int size, double* realised) {
   }
 }
 
-void preparePrTable(const double* table, int size, PreparedPrTable* prepared) {
-  double cumulative[maxPreparedSize];
+void prepareDrawTable(const double* table, int size, DrawTable* prepared) {
+  double cumulative[maxDrawTableSize];
   fillRunningSums(table, size, cumulative);
   prepared->sum = cumulative[size - 1];
   int selected = 0;
@@ -113,7 +114,8 @@ void preparePrTable(const double* table, int size, PreparedPrTable* prepared) {
   }
 }
 
-int sampleFromPreparedTable(const PreparedPrTable& prepared) {
-  if (isUnsoundSum(prepared.sum)) reportUnsoundSum(prepared.sum);
-  return selectPreparedIndex(prepared, nextRandom());
+int sampleFromDrawTable(const DrawTable& prepared, RandomGenerator& generator,
+                        WarningSink& warnings) {
+  if (isUnsoundSum(prepared.sum)) reportUnsoundSum(prepared.sum, warnings);
+  return selectDrawIndex(prepared, nextRandom(generator));
 }

@@ -2,21 +2,26 @@
 #ifndef TYPOSIM_MODELS_SAMPLER_H_
 #define TYPOSIM_MODELS_SAMPLER_H_
 
+#include "models/random_generator.h"
+#include "models/warning_sink.h"
+
 // The number of points of the grid that a draw lands on: 0/1001 to 1000/1001.
 constexpr int gridPoints = 1001;
 
 // Draws an index from 0 to size - 1 (size >= 1) with the table's
-// probabilities, on a grid of 1001 points: r = (nextRandom() % 1001) / 1001.0
+// probabilities, on a grid of 1001 points: r = (nextRandom(generator) % 1001) / 1001.0
 // selects the first index whose running sum reaches r and whose own entry is
 // not zero or negative. When none does, it selects the last such index, and
 // when every entry is zero or negative, the last index. A table whose sum is
-// out of bounds is reported in two lines and used as it is. Consumes exactly
-// one generator value.
-int sampleFromPrTable(const double* table, int size);
+// out of bounds is reported to `warnings` in two lines and used as it is.
+// Consumes exactly one value of `generator`.
+int sampleFromPrTable(const double* table, int size, RandomGenerator& generator,
+                      WarningSink& warnings);
 
 // sampleFromPrTable with the caller's room for the running sums, `size`
 // doubles, in place of its own.
-int sampleWithRunningSums(const double* table, int size, double* runningSums);
+int sampleWithRunningSums(const double* table, int size, double* runningSums,
+                          RandomGenerator& generator, WarningSink& warnings);
 
 // Fills realised[0] to realised[size - 1] with the chance that
 // sampleFromPrTable draws each index of `table`, over every value of the
@@ -25,26 +30,27 @@ void realisedPrTable(const double* table, int size, double* realised);
 
 // A table made ready for many draws: its sum, added in index order, and the
 // index that each grid point selects. Holds tables of up to
-// maxPreparedSize entries.
-constexpr int maxPreparedSize = 256;
-struct PreparedPrTable {
+// maxDrawTableSize entries.
+constexpr int maxDrawTableSize = 256;
+struct DrawTable {
   double sum;
   unsigned char selected[gridPoints];
 };
 
-// Prepares `table` (1 <= size <= maxPreparedSize) for
-// sampleFromPreparedTable. Prints nothing.
-void preparePrTable(const double* table, int size, PreparedPrTable* prepared);
+// Prepares `table` (1 <= size <= maxDrawTableSize) for
+// sampleFromDrawTable. Prints nothing.
+void prepareDrawTable(const double* table, int size, DrawTable* prepared);
 
 // Draws exactly as sampleFromPrTable draws from the table that `prepared`
 // was made from: the same report of an unsound sum, one generator value, the
 // same index.
-int sampleFromPreparedTable(const PreparedPrTable& prepared);
+int sampleFromDrawTable(const DrawTable& prepared, RandomGenerator& generator,
+                        WarningSink& warnings);
 
 // The index that the generator value `randomValue` (0 to 32767) selects from
-// the table that `prepared` was made from: what sampleFromPreparedTable
+// the table that `prepared` was made from: what sampleFromDrawTable
 // returns after drawing that value. Reports nothing, draws nothing.
-inline int selectPreparedIndex(const PreparedPrTable& prepared, int randomValue) {
+inline int selectDrawIndex(const DrawTable& prepared, int randomValue) {
   return prepared.selected[randomValue % gridPoints];
 }
 

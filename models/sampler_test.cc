@@ -10,6 +10,7 @@
 #include "gtest/gtest.h"
 #include "models/random_generator.h"
 #include "testing/captured_output.h"
+#include "testing/collected_warnings.h"
 #include "testing/seed_inversion.h"
 
 namespace {
@@ -40,15 +41,16 @@ std::string expectedReport(const char* sum) {
 // printed, and that exactly one generator value was taken.
 void expectDrawAt(int k, const std::vector<double>& table, int index, const std::string& report) {
   SCOPED_TRACE(::testing::Message() << "k = " << k);
-  const std::uint32_t seed = seedForFirstDraw(k);
-  seedRandomGenerator(seed);
-  ASSERT_EQ(nextRandom(), k);
-  const int following = nextRandom();
-  seedRandomGenerator(seed);
+  RandomGenerator generator = {seedForFirstDraw(k)};
+  RandomGenerator oneValueOn = generator;
+  ASSERT_EQ(nextRandom(oneValueOn), k);
   CapturedOutput output;
-  EXPECT_EQ(sampleFromPrTable(table.data(), static_cast<int>(table.size())), index);
-  EXPECT_EQ(nextRandom(), following);
-  EXPECT_EQ(output.text(), report);
+  CollectedWarnings warnings;
+  EXPECT_EQ(sampleFromPrTable(table.data(), static_cast<int>(table.size()), generator, warnings),
+            index);
+  EXPECT_EQ(generator.state, oneValueOn.state);
+  EXPECT_EQ(warnings.text(), report);
+  EXPECT_EQ(output.text(), "");
 }
 
 // The draw rule on tables with zero, negative and not-a-number entries:
@@ -122,12 +124,11 @@ TEST(SamplerTest, RealisedTableIsTheChanceOfEachDraw) {
   for (const std::vector<double>& table : tables) {
     const int size = static_cast<int>(table.size());
     std::vector<double> drawn(size, 0.0);
-    {
-      CapturedOutput output;
-      for (int k = 0; k <= 1000; ++k) {
-        seedRandomGenerator(seedForFirstDraw(k));
-        drawn[sampleFromPrTable(table.data(), size)] += (k <= 735 ? 33 : 32) / 32768.0;
-      }
+    DroppedWarnings warnings;
+    for (int k = 0; k <= 1000; ++k) {
+      RandomGenerator generator = {seedForFirstDraw(k)};
+      drawn[sampleFromPrTable(table.data(), size, generator, warnings)] +=
+          (k <= 735 ? 33 : 32) / 32768.0;
     }
     std::vector<double> realised(size, -1.0);
     CapturedOutput output;
@@ -143,25 +144,24 @@ TEST(SamplerTest, RealisedTableIsTheChanceOfEachDraw) {
 TEST(SamplerTest, PreparedTableSelectsWhatTheRuleSelects) {
   for (const SamplerCase& c : samplerCases()) {
     SCOPED_TRACE(c.name);
-    PreparedPrTable prepared;
+    DrawTable prepared;
     {
       CapturedOutput output;
-      preparePrTable(c.table.data(), static_cast<int>(c.table.size()), &prepared);
+      prepareDrawTable(c.table.data(), static_cast<int>(c.table.size()), &prepared);
       EXPECT_EQ(output.text(), "");
     }
     for (int value = 0; value < randomValueCount; ++value) {
-      ASSERT_EQ(selectPreparedIndex(prepared, value), indexAt(c, value % gridPoints))
+      ASSERT_EQ(selectDrawIndex(prepared, value), indexAt(c, value % gridPoints))
           << "generator value " << value;
     }
     for (int k : {0, 1, 500, 1000}) {
-      seedRandomGenerator(seedForFirstDraw(k));
-      nextRandom();
-      const int following = nextRandom();
-      seedRandomGenerator(seedForFirstDraw(k));
-      CapturedOutput output;
-      EXPECT_EQ(sampleFromPreparedTable(prepared), indexAt(c, k));
-      EXPECT_EQ(nextRandom(), following);
-      EXPECT_EQ(output.text(), expectedReport(c.reportedSum));
+      RandomGenerator generator = {seedForFirstDraw(k)};
+      RandomGenerator oneValueOn = generator;
+      nextRandom(oneValueOn);
+      CollectedWarnings warnings;
+      EXPECT_EQ(sampleFromDrawTable(prepared, generator, warnings), indexAt(c, k));
+      EXPECT_EQ(generator.state, oneValueOn.state);
+      EXPECT_EQ(warnings.text(), expectedReport(c.reportedSum));
     }
   }
 }
@@ -184,16 +184,18 @@ TEST(SamplerTest, PreparedTableAgreesWithTheDirectDrawOnLargeTables) {
         return ((state >> 8) % 1000) / 40000.0;
     }
   };
-  for (int size : {1, 2, 26, 100, 255, maxPreparedSize}) {
+  for (int size : {1, 2, 26, 100, 255, maxDrawTableSize}) {
     SCOPED_TRACE(size);
     std::vector<double> table(size);
     for (double& entry : table) entry = nextEntry();
-    PreparedPrTable prepared;
-    preparePrTable(table.data(), size, &prepared);
-    CapturedOutput output;
+    DrawTable prepared;
+    prepareDrawTable(table.data(), size, &prepared);
+    DroppedWarnings warnings;
     for (int k = 0; k < gridPoints; ++k) {
-      seedRandomGenerator(seedForFirstDraw(k));
-      ASSERT_EQ(selectPreparedIndex(prepared, k), sampleFromPrTable(table.data(), size)) << k;
+      RandomGenerator generator = {seedForFirstDraw(k)};
+      ASSERT_EQ(selectDrawIndex(prepared, k),
+                sampleFromPrTable(table.data(), size, generator, warnings))
+          << k;
     }
   }
 }
@@ -204,8 +206,9 @@ TEST(SamplerTest, GridPointIsTheDrawModulo1001) {
       {1001 + 572, 0}, {1001 + 573, 1}, {1001 + 859, 2}, {32 * 1001, 0}, {32767, 1}};
   for (const auto& draw : draws) {
     SCOPED_TRACE(draw[0]);
-    seedRandomGenerator(seedForFirstDraw(draw[0]));
-    EXPECT_EQ(sampleFromPrTable(table.data(), 3), draw[1]);
+    RandomGenerator generator = {seedForFirstDraw(draw[0])};
+    DroppedWarnings warnings;
+    EXPECT_EQ(sampleFromPrTable(table.data(), 3, generator, warnings), draw[1]);
   }
 }
 

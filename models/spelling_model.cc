@@ -2,30 +2,10 @@
 #include "models/spelling_model.h"
 
 #include <cmath>
-#include <cstddef>
-#include <vector>
 
 #include "models/integer_power.h"
-#include "models/kept_tables.h"
-#include "models/parameters.h"
-#include "models/sampler.h"
 
 namespace {
-
-// Room for the tables of words too long to keep: a table and its running
-// sums. It only grows, when a longer such word comes.
-std::vector<double> unkeptTableSpace;
-
-// Draws from the `size` entries that `build` writes, without keeping them:
-// the plain path for words beyond maxKeptWordLength.
-template <typename Build>
-int drawFromUnkeptTable(int size, Build build) {
-  if (unkeptTableSpace.size() < 2 * static_cast<std::size_t>(size))
-    unkeptTableSpace.resize(2 * size);
-  double* table = unkeptTableSpace.data();
-  build(table);
-  return sampleWithRunningSums(table, size, table + size);
-}
 
 // The weights of moving k = 1 to `ahead` states ahead under deg_sp, each
 // deg_sp^(reference - k); reference 0 gives the model's plain powers.
@@ -95,6 +75,12 @@ void buildFiniteTransitionPrTable(const ModelParameters& parameters, double* tab
   fillTransitionPrTable(parameters, skips, table, size, currentState);
 }
 
+int splitSwapMovesIfAny(double P_swap, int n, double* table, int size) {
+  if (P_swap == 0.0) return size;
+  splitSwapMoves(P_swap, n, table, size);
+  return size + n - 1;
+}
+
 void splitSwapMoves(double P_swap, int n, double* table, int size) {
   for (int j = 0; j + 1 < n; ++j) {
     if (P_swap == 0.0) {  // also when table[j] is not a number
@@ -104,27 +90,4 @@ void splitSwapMoves(double P_swap, int n, double* table, int size) {
     table[size + j] = table[j] * P_swap;
     table[j] = table[j] * (1.0 - P_swap);
   }
-}
-
-void getInitialPrTable(double* table, int n) { buildInitialPrTable(modelParameters, table, n); }
-
-void getTransitionPrTable(double* table, int size, int currentState) {
-  buildTransitionPrTable(modelParameters, table, size, currentState);
-}
-
-int drawInitialState(int n) {
-  if (n > maxKeptWordLength) {
-    return drawFromUnkeptTable(n, [n](double* table) { getInitialPrTable(table, n); });
-  }
-  return sampleFromPreparedTable(keptInitialTable(keptTablesOfModelParameters(), n));
-}
-
-int drawNextState(int size, int currentState) {
-  if (size - 1 > maxKeptWordLength) {
-    return drawFromUnkeptTable(size, [size, currentState](double* table) {
-      getTransitionPrTable(table, size, currentState);
-    });
-  }
-  return sampleFromPreparedTable(
-      keptTransitionTable(keptTablesOfModelParameters(), size, currentState));
 }

@@ -38,18 +38,9 @@ void buildFiniteTransitionPrTable(const ModelParameters& parameters, double* tab
 // are 0, so every draw selects what it selected before.
 void splitSwapMoves(double P_swap, int n, double* table, int size);
 
-// The two builders above under the global record.
-void getInitialPrTable(double* table, int n);
-void getTransitionPrTable(double* table, int size, int currentState);
-
-// Draw the first state of an n-letter word (n >= 1), and the next state
-// from the letter state `currentState` (0 <= currentState < size - 1) of a
-// word of size - 1 letters, exactly as sampleFromPrTable draws from the
-// tables above: the same report of an unsound sum, one generator value, the
-// same index. The tables of words up to maxKeptWordLength letters are kept
-// (models/kept_tables.h); longer words draw from tables built for the draw.
-// No draw allocates memory, but the first of a longer word than any before.
-int drawInitialState(int n);
-int drawNextState(int size, int currentState);
+// The table that the tables' users take: splitSwapMoves when P_swap is not
+// 0, the table as built otherwise. Returns its size: size + n - 1 with
+// swaps, size without.
+int splitSwapMovesIfAny(double P_swap, int n, double* table, int size);
 
 #endif  // TYPOSIM_MODELS_SPELLING_MODEL_H_

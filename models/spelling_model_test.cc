@@ -10,7 +10,6 @@
 #include "gtest/gtest.h"
 #include "models/parameters.h"
 #include "testing/captured_output.h"
-#include "testing/default_parameters.h"
 #include "testing/same_bits.h"
 
 namespace {
@@ -29,12 +28,12 @@ struct SpellingCase {
 
 // Builds the case's table in a buffer two entries longer, and checks that
 // the two extra entries stay as they were.
-std::vector<double> buildTable(const SpellingCase& c) {
+std::vector<double> buildTable(const ModelParameters& parameters, const SpellingCase& c) {
   std::vector<double> buffer(c.count + 2, kUntouched);
   if (c.currentState == kInitial) {
-    getInitialPrTable(buffer.data(), c.count);
+    buildInitialPrTable(parameters, buffer.data(), c.count);
   } else {
-    getTransitionPrTable(buffer.data(), c.count, c.currentState);
+    buildTransitionPrTable(parameters, buffer.data(), c.count, c.currentState);
   }
   EXPECT_EQ(buffer[c.count], kUntouched);
   EXPECT_EQ(buffer[c.count + 1], kUntouched);
@@ -42,13 +41,7 @@ std::vector<double> buildTable(const SpellingCase& c) {
   return buffer;
 }
 
-class SpellingModelTest : public ::testing::Test {
- protected:
-  void SetUp() override { restoreDefaultParameters(); }
-  void TearDown() override { restoreDefaultParameters(); }
-};
-
-TEST_F(SpellingModelTest, TablesPrintAsExpected) {
+TEST(SpellingModelTest, TablesPrintAsExpected) {
   const SpellingCase cases[] = {
       // "his" and "right" at the defaults.
       {0.8, 2.0, 3, kInitial, {"0.571429", "0.285714", "0.142857"}, true},
@@ -82,11 +75,11 @@ TEST_F(SpellingModelTest, TablesPrintAsExpected) {
     SCOPED_TRACE(::testing::Message() << "P_moveOn " << c.P_moveOn << ", deg_sp " << c.deg_sp
                                       << ", count " << c.count << ", state " << c.currentState);
     // The defaults are a record of their own: 1 - 0.8 is not 0.2 in double.
-    restoreDefaultParameters();
-    if (c.P_moveOn != defaultModelParameters.P_moveOn) setMoveOn(modelParameters, c.P_moveOn);
-    modelParameters.deg_sp = c.deg_sp;
+    ModelParameters parameters = defaultModelParameters;
+    if (c.P_moveOn != defaultModelParameters.P_moveOn) setMoveOn(parameters, c.P_moveOn);
+    parameters.deg_sp = c.deg_sp;
     CapturedOutput output;
-    std::vector<double> table = buildTable(c);
+    std::vector<double> table = buildTable(parameters, c);
     std::vector<std::string> printed;
     double sum = 0.0;
     for (double entry : table) {
@@ -101,12 +94,12 @@ TEST_F(SpellingModelTest, TablesPrintAsExpected) {
   }
 }
 
-TEST_F(SpellingModelTest, LastLetterMovesOnToTheEndWithExactlyPMoveOn) {
+TEST(SpellingModelTest, LastLetterMovesOnToTheEndWithExactlyPMoveOn) {
   for (int size = 2; size <= 8; ++size) {
     std::vector<double> table(size);
-    getTransitionPrTable(table.data(), size, size - 2);
-    EXPECT_EQ(table[size - 2], modelParameters.P_repeat);
-    EXPECT_EQ(table[size - 1], modelParameters.P_moveOn);
+    buildTransitionPrTable(defaultModelParameters, table.data(), size, size - 2);
+    EXPECT_EQ(table[size - 2], defaultModelParameters.P_repeat);
+    EXPECT_EQ(table[size - 1], defaultModelParameters.P_moveOn);
   }
 }
 
@@ -133,7 +126,7 @@ double skipChance(double deg_sp, int k, int ahead) {
   return static_cast<double>(std::exp(-k * logDegree - heaviest) / sum);
 }
 
-TEST_F(SpellingModelTest, FiniteTablesAreThePlainOnesWhereTheirPowersAreNormal) {
+TEST(SpellingModelTest, FiniteTablesAreThePlainOnesWhereTheirPowersAreNormal) {
   ModelParameters parameters = defaultModelParameters;
   for (double deg_sp : {2.0, 0.5, 1.0, 1e-3, 1e3, 1.7}) {
     parameters.deg_sp = deg_sp;
@@ -154,7 +147,7 @@ TEST_F(SpellingModelTest, FiniteTablesAreThePlainOnesWhereTheirPowersAreNormal) 
   }
 }
 
-TEST_F(SpellingModelTest, FiniteTablesAtExtremeDegreesAreTheModelsChances) {
+TEST(SpellingModelTest, FiniteTablesAtExtremeDegreesAreTheModelsChances) {
   // The plain powers overflow or underflow at each of these for long words
   // (0.0005^-99, 1e-300^-2, 1e300^-2); the tables must still be the model's
   // chances, to within rounding, summing to 1 and P_moveOn.

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "models/channel_tables.h"
-#include "models/parameters.h"
+#include "models/typist_parameters.h"
 
 // The probability that a typist who wants `word` types exactly `typed`
-// under `parameters`, summed over every path of cognitive states:
+// under `parameters` (swaps and keyboard included), summed over every path
+// of cognitive states:
 // a first state from the initial table, then for each typed character a key
 // from the keyboard table of the state's character and a next state from the
 // transition table, the move after the last character being the one to the
@@ -33,22 +34,19 @@
 // least one character, so an empty `typed` has probability 0. Parameters
 // that put a not-a-number entry in a model table give a result that is not
 // a number in the model flavour. A probability below the range of double
-// comes out as 0. Costs O(length of typed x (length of word)^2), plus one
-// pass over the sampler's 1001 grid points per table in the realised
-// flavour; working arrays are sized once per call. Prints nothing.
-double probabilityOfTyping(const ModelParameters& parameters, const char* word, const char* typed,
+// comes out as 0: the forward trellis unscaled (models/trellis.h), the sums
+// of logProbabilityOfTyping before it scales them. Costs O(length of typed x
+// (length of word)^2), plus the word's tables (prepareWord). Prints nothing.
+double probabilityOfTyping(const TypistParameters& parameters, const char* word, const char* typed,
                            TableFlavour flavour);
-// probabilityOfTyping under the global record.
-double probabilityOfTyping(const char* word, const char* typed, TableFlavour flavour);
 
 // One path of cognitive states with the typed string it explains.
 struct StatePath {
   // The probability of taking exactly this path, move to the final state
   // included, and typing `typed` along it.
   double probability;
-  // Its natural logarithm, -infinity for 0. The plain passes give the log of
-  // `probability`; the passes over a prepared word scale their columns, so
-  // theirs is finite wherever the path is possible, however small its
+  // Its natural logarithm, -infinity for 0. The pass scales its columns, so
+  // it is finite wherever the path is possible, however small its
   // probability, while `probability` may underflow to 0.
   double logProbability;
   // states[i] is the letter of the word (by its index) that typed[i] was an
@@ -56,36 +54,18 @@ struct StatePath {
   std::vector<int> states;
 };
 
-// The single most likely path of states for `word` typing `typed`, in the
-// tables and with the characters of probabilityOfTyping (a Viterbi pass).
-// Among equally likely paths it takes the earliest last state, and from there
-// back the earliest state at each step; probabilities within a ratio of
-// 1 + 1e-9 count as equal, so that paths which multiply the same factors in
-// other orders tie whatever the rounding of their products. When no path is
-// above 0 the probability is 0 (or not a number, as probabilityOfTyping's
-// would be) and the states are empty; the empty word typing the empty string has
-// probability 1 and no states. While no table entry is negative, the
-// result's probability is never above probabilityOfTyping's, rounding
-// included. Costs and prints as probabilityOfTyping.
-StatePath mostLikelyStates(const ModelParameters& parameters, const char* word, const char* typed,
-                           TableFlavour flavour);
-// mostLikelyStates under the global record.
-StatePath mostLikelyStates(const char* word, const char* typed, TableFlavour flavour);
-
 // The natural logarithm of probabilityOfTyping for the word that `prepared`
-// holds: a forward pass whose column is scaled by an exact power of two
-// whenever its sum falls below 2^-256, so the result is finite wherever the
-// probability is above 0 (the plain form underflows to 0 for long typings)
-// and equals the log of the plain form to within rounding where that is a
-// normal number.
-// -infinity when no path types `typed`; not a number where the plain form
-// is not. Every byte of `typed` counts: a NUL, like any code but a-z, is
+// holds: the forward trellis with each column scaled by an exact power of
+// two whenever its sum falls below 2^-256, so the result is finite wherever
+// the probability is above 0 (probabilityOfTyping underflows to 0 for long
+// typings) and equals the log of probabilityOfTyping to within rounding
+// where that is a normal number.
+// -infinity when no path types `typed`; not a number where
+// probabilityOfTyping is not. Every byte of `typed` counts: a NUL, like any code but a-z, is
 // never typed. Costs O(length of typed x (length of word)^2 / 2), no allocation
 // for words of up to 64 letters. Prints nothing.
 double logProbabilityOfTyping(const PreparedWord& prepared, std::string_view typed);
 // The same for a word prepared on the spot.
-double logProbabilityOfTyping(const ModelParameters& parameters, const char* word,
-                              const char* typed, TableFlavour flavour);
 double logProbabilityOfTyping(const TypistParameters& parameters, const char* word,
                               const char* typed, TableFlavour flavour);
 
@@ -101,16 +81,27 @@ double logProbabilityOfTyping(const TypistParameters& parameters, const char* wo
 // Prints nothing.
 double probabilityOfOtherTyping(const PreparedWord& prepared, const char* word);
 
-// mostLikelyStates for the word that `prepared` holds, with columns rescaled
-// as in logProbabilityOfTyping (by their largest entry): the same path and
-// tie rule, logProbability finite wherever the path is possible, and
-// probability the path's probability unscaled (0 when it underflows).
+// The single most likely path of states for the word that `prepared` holds
+// typing `typed`, in the tables and with the characters of
+// probabilityOfTyping (the best-path trellis, models/trellis.h). Among
+// equally likely paths it takes the earliest last state, and from there back
+// the earliest state at each step; probabilities within a ratio of 1 + 1e-9
+// count as equal, so that paths which multiply the same factors in other
+// orders tie whatever the rounding of their products. When no path is above
+// 0 the probability is 0 (or not a number, as probabilityOfTyping's would
+// be) and the states are empty; the empty word typing the empty string has
+// probability 1 and no states. While no table entry is negative, the
+// result's probability is never above probabilityOfTyping's, rounding
+// included. Columns are rescaled as in logProbabilityOfTyping (by their
+// largest entry): logProbability is finite wherever the path is possible,
+// and probability is the path's probability unscaled (0 when it
+// underflows).
 //
 // When the word's moves may swap, both passes over a prepared word sum (or
 // maximise) over swaps too, and a swap shows in the path as a step back by
 // one: states j + 1, j for the two letters typed the other way round, after
 // which the typist is on state j + 1. At each character a plain move wins
-// ties against the swap.
+// ties against the swap. Prints nothing.
 StatePath mostLikelyStates(const PreparedWord& prepared, std::string_view typed);
 // The same for a word prepared on the spot under `parameters`.
 StatePath mostLikelyStates(const TypistParameters& parameters, const char* word, const char* typed,

@@ -7,9 +7,14 @@
 #include "models/keyboard_layout.h"
 #include "models/parameters.h"
 
-// The defaults (the ring, no swaps) are exactly the interactive program's
-// model under `model`.
+// The one parameter record of the models' operations. The defaults (the
+// ring, no swaps) are exactly the interactive program's model under `model`,
+// and typosim's six parameters convert to it.
 struct TypistParameters {
+  TypistParameters() = default;
+  // `model` on the ring without swaps: typosim's record.
+  TypistParameters(const ModelParameters& record) : model(record) {}  // NOLINT: implicit by design
+
   ModelParameters model = defaultModelParameters;
   // The share of each move into a letter state that has a next letter which
   // types the next letter first and then this one, landing on the next
@@ -17,12 +22,5 @@ struct TypistParameters {
   double P_swap = 0.0;
   KeyboardLayoutChoice keyboard;
 };
-
-// `model` on the ring without swaps.
-inline TypistParameters typistOnRing(const ModelParameters& model) {
-  TypistParameters typist;
-  typist.model = model;
-  return typist;
-}
 
 #endif  // TYPOSIM_MODELS_TYPIST_PARAMETERS_H_

@@ -47,14 +47,14 @@ bool writeComparisonLine(std::FILE* file, const char* word, const char* typed) {
 // Types one article word, showing its typing on the console, and writes the
 // typed word (and with `comparisonLine` the comparison line) to `file`.
 // Returns whether its lines were written.
-bool typeArticleWord(const char* word, bool comparisonLine, std::FILE* file) {
+bool typeArticleWord(DrawState& draws, const char* word, bool comparisonLine, std::FILE* file) {
   char wordBuffer[wordCapacity];
   ConsoleLine line;
   endConsoleLine(line);
   appendText(line, "Simulate the typing of this word:");
   appendText(line, word);
   endConsoleLine(line);
-  typeOneWord(word, wordBuffer, /*traceOn=*/true, wordCapacity);
+  typeOneWord(draws, word, wordBuffer, /*traceOn=*/true, wordCapacity);
   endConsoleLine(line);
   if (!endFileLine(file, wordBuffer)) return false;
   return !comparisonLine || writeComparisonLine(file, word, wordBuffer);
@@ -66,7 +66,7 @@ void reportWriteFailure(const char* corruptedMessageFile) {
 
 }  // namespace
 
-void typeArticle(const char* corruptedMessageFile, const char* sourceFile,
+void typeArticle(DrawState& draws, const char* corruptedMessageFile, const char* sourceFile,
                  bool traceOn) {
   char vocabularyBuffer[articleBufferSize];
   int wordCount = readVocabulary(vocabularyBuffer, articleReadCapacity, sourceFile);
@@ -79,7 +79,7 @@ void typeArticle(const char* corruptedMessageFile, const char* sourceFile,
   }
   bool written = true;
   for (size_t i = 0; written && i < wordList.size(); ++i) {
-    written = typeArticleWord(wordList[i], traceOn, corruptedMessageFileHandle);
+    written = typeArticleWord(draws, wordList[i], traceOn, corruptedMessageFileHandle);
   }
   bool closed = std::fclose(corruptedMessageFileHandle) == 0;
   if (!written || !closed) reportWriteFailure(corruptedMessageFile);

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "models/parameters.h"
-#include "models/random_generator.h"
 #include "simulation/word_typing.h"
 #include "testing/captured_output.h"
-#include "testing/default_parameters.h"
 #include "testing/temp_folder.h"
+#include "testing/test_draws.h"
 #include "testing/text_lines.h"
 
 namespace {
@@ -34,7 +33,7 @@ DirectTyping typeWordsDirectly(const std::vector<std::string>& words) {
   for (const std::string& word : words) {
     char typed[100];
     CapturedOutput captured;
-    typeOneWord(word.c_str(), typed, true, 100);
+    typeOneWord(testDraws(), word.c_str(), typed, true, 100);
     result.console += "\n" + std::string(headingText) + word + "\n" + captured.text() + "\n";
     result.typed.push_back(typed);
   }
@@ -48,19 +47,19 @@ std::string comparisonLine(const std::string& word, const std::string& typed) {
 class ArticleCorruptionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    restoreDefaultParameters();
-    seedRandomGenerator(seed);
+    testDraws().parameters = defaultModelParameters;
+    seedDraws(seed);
     ASSERT_FALSE(folder_.path().empty());
     article_ = folder_.file("TalvoVision.txt");
     output_ = folder_.file("1_CorruptedTalvoVision.txt");
   }
 
-  void TearDown() override { restoreDefaultParameters(); }
+  void TearDown() override { testDraws().parameters = defaultModelParameters; }
 
   // Runs typeArticle on the article and output names; returns the console.
   std::string corrupt(bool wordListAndComparisons) {
     CapturedOutput captured;
-    typeArticle(output_.c_str(), article_.c_str(), wordListAndComparisons);
+    typeArticle(testDraws(), output_.c_str(), article_.c_str(), wordListAndComparisons);
     return captured.text();
   }
 
@@ -80,7 +79,7 @@ TEST_F(ArticleCorruptionTest, TypesEachWordIntoOneLowerCaseLine) {
   const std::vector<std::string> words = {"The",  "quick,", "brown", "FOX",  "jumps",
                                           "over", "42",     "lazy",  "dogs."};
   std::string console = corrupt(false);
-  seedRandomGenerator(seed);
+  seedDraws(seed);
   DirectTyping expected = typeWordsDirectly(words);
   EXPECT_EQ(console, expected.console);
   std::vector<std::string> lines = splitLines(readFile(output_));
@@ -92,7 +91,7 @@ TEST_F(ArticleCorruptionTest, TypesEachWordIntoOneLowerCaseLine) {
 TEST_F(ArticleCorruptionTest, TraceOnListsTheWordsAndAddsComparisonLines) {
   writeFile(article_, "his right\n");
   std::string console = corrupt(true);
-  seedRandomGenerator(seed);
+  seedDraws(seed);
   DirectTyping expected = typeWordsDirectly({"his", "right"});
   EXPECT_EQ(console, wordListText({"his", "right"}) + expected.console);
   std::vector<std::string> expectedLines = {
@@ -133,13 +132,13 @@ TEST_F(ArticleCorruptionTest, OutputNameTakenByAFolderTypesNothing) {
   std::filesystem::create_directory(output_);
   for (bool wordListAndComparisons : {false, true}) {
     SCOPED_TRACE(wordListAndComparisons);
-    seedRandomGenerator(seed);
+    seedDraws(seed);
     std::string expected = wordListAndComparisons ? wordListText({"his", "right"}) : "";
     expected += "cannot open the corruptedMessageFile file:" + output_ + "\n";
     EXPECT_EQ(corrupt(wordListAndComparisons), expected);
-    int valueAfterCall = nextRandom();
-    seedRandomGenerator(seed);
-    EXPECT_EQ(valueAfterCall, nextRandom()) << "no draw consumed";
+    int valueAfterCall = nextDrawValue();
+    seedDraws(seed);
+    EXPECT_EQ(valueAfterCall, nextDrawValue()) << "no draw consumed";
   }
 }
 
@@ -164,7 +163,7 @@ TEST_F(ArticleCorruptionTest, ArticleLargerThanTheBufferTypesTheWordsThatFitted)
 }
 
 TEST_F(ArticleCorruptionTest, TypedLineStopsAt99Letters) {
-  setMoveOn(modelParameters, 0.0);
+  setMoveOn(testDraws().parameters, 0.0);
   writeFile(article_, "a bc");
   std::string console = corrupt(false);
   std::vector<std::string> lines = splitLines(readFile(output_));

@@ -4,11 +4,10 @@
 #ifndef TYPOSIM_SIMULATION_CAPACITIES_H_
 #define TYPOSIM_SIMULATION_CAPACITIES_H_
 
-#include "models/kept_tables.h"
+#include "models/word_limit.h"
 
-// The longest word: an article word is cut to it, and a typed word stops at
+// An article word is cut to maxWordLength letters, and a typed word stops at
 // it.
-constexpr int maxWordLength = 99;
 
 // The capacity of one word's buffer, its NUL included: handed to typeOneWord
 // as sizeOfOutput by every command, and the size of the buffers that take
@@ -20,8 +19,5 @@ constexpr int wordCapacity = maxWordLength + 1;
 // articleReadCapacity - 1 (19,998) characters.
 constexpr int articleBufferSize = 20000;
 constexpr int articleReadCapacity = articleBufferSize - 1;
-
-static_assert(maxWordLength <= maxKeptWordLength,
-              "the spelling tables of every word a command types are kept");
 
 #endif  // TYPOSIM_SIMULATION_CAPACITIES_H_

@@ -105,8 +105,7 @@ TEST(ParameterRecoveryTest, AQwertyTypistWhoSwapsComesBack) {
   TypistParameters truth;
   truth.model = sloppyTypist;
   truth.P_swap = 0.05;
-  std::string error;
-  ASSERT_TRUE(layoutByName("qwerty", "", &truth.keyboard, &error));
+  truth.keyboard = usQwertyChoice();
   std::vector<TypingPair> pairs = typedPairs(truth, pairCount, dataSeed);
   TypistParameters start = truth;
   start.model = defaultModelParameters;

@@ -15,30 +15,25 @@ void prepareKeyboardTables(const TypistParameters& parameters, PreparedTyping* t
   for (int letter = 0; letter < 26; ++letter) {
     buildChosenKeyboardPrTable(parameters.model, parameters.keyboard,
                                static_cast<char>('a' + letter), prTable);
-    preparePrTable(prTable, 26, &tables->keyboard[letter]);
+    prepareDrawTable(prTable, 26, &tables->keyboard[letter]);
   }
 }
 
 // Prepares the `size` entries that a builder put in `prTable` for an n-letter
 // word, split by swaps when there are any (so without them the table is
 // exactly as built).
-void prepareSplitTable(double P_swap, int n, double* prTable, int size, PreparedPrTable* prepared) {
-  if (P_swap == 0.0) {
-    preparePrTable(prTable, size, prepared);
-    return;
-  }
-  splitSwapMoves(P_swap, n, prTable, size);
-  preparePrTable(prTable, size + n - 1, prepared);
+void prepareSplitTable(double P_swap, int n, double* prTable, int size, DrawTable* prepared) {
+  prepareDrawTable(prTable, splitSwapMovesIfAny(P_swap, n, prTable, size), prepared);
 }
 
 void prepareSpellingTables(const TypistParameters& typist, PreparedTyping* tables) {
   const ModelParameters& parameters = typist.model;
-  double prTable[2 * maxPreparedWordLength];
+  double prTable[2 * maxWordLength];
   int count = 0;
-  for (int n = 1; n <= maxPreparedWordLength; ++n) count += n;
+  for (int n = 1; n <= maxWordLength; ++n) count += n;
   tables->transition.resize(count);
   int start = 0;
-  for (int n = 1; n <= maxPreparedWordLength; ++n) {
+  for (int n = 1; n <= maxWordLength; ++n) {
     buildFiniteInitialPrTable(parameters, prTable, n);
     prepareSplitTable(typist.P_swap, n, prTable, n, &tables->initial[n - 1]);
     tables->transitionStart[n] = start;
@@ -52,7 +47,7 @@ void prepareSpellingTables(const TypistParameters& typist, PreparedTyping* table
 
 // The key that the generator hits when `letter` ('a' to 'z') is wanted.
 inline char drawKey(const PreparedTyping& tables, char letter, RandomGenerator& generator) {
-  int key = selectPreparedIndex(tables.keyboard[letter - 'a'], nextRandom(generator));
+  int key = selectDrawIndex(tables.keyboard[letter - 'a'], nextRandom(generator));
   return static_cast<char>('a' + key);
 }
 
@@ -75,11 +70,11 @@ void typeKey(const PreparedTyping& tables, const char* word, int state, RandomGe
 template <bool kWithPath>
 int typeWord(const PreparedTyping& tables, const char* word, int n, RandomGenerator& generator,
              char* typed, int* states, double* logChance) {
-  const PreparedPrTable& initial = tables.initial[n - 1];
-  int index = selectPreparedIndex(initial, nextRandom(generator));
+  const DrawTable& initial = tables.initial[n - 1];
+  int index = selectDrawIndex(initial, nextRandom(generator));
   double chance = 0;
   if (kWithPath) chance = std::log(chanceOfDrawing(initial, index));
-  const PreparedPrTable* transitions = &tables.transition[tables.transitionStart[n]];
+  const DrawTable* transitions = &tables.transition[tables.transitionStart[n]];
   int swapStart = n;
   int count = 0;
   for (;;) {
@@ -92,7 +87,7 @@ int typeWord(const PreparedTyping& tables, const char* word, int n, RandomGenera
       if (count == maxTypedLength) break;
     }
     char key = drawKey(tables, word[typing], generator);
-    int next = selectPreparedIndex(transitions[current], nextRandom(generator));
+    int next = selectDrawIndex(transitions[current], nextRandom(generator));
     if (kWithPath) {
       states[count] = typing;
       chance += std::log(chanceOfDrawing(tables.keyboard[word[typing] - 'a'], key - 'a'));
@@ -115,10 +110,6 @@ void prepareTyping(const TypistParameters& parameters, PreparedTyping* tables) {
   prepareSpellingTables(parameters, tables);
 }
 
-void prepareTyping(const ModelParameters& parameters, PreparedTyping* tables) {
-  prepareTyping(typistOnRing(parameters), tables);
-}
-
 int typePreparedWord(const PreparedTyping& tables, const char* word, int n,
                      RandomGenerator& generator, char* typed) {
   return typeWord<false>(tables, word, n, generator, typed, nullptr, nullptr);
@@ -130,7 +121,7 @@ int typePreparedWordWithPath(const PreparedTyping& tables, const char* word, int
   return typeWord<true>(tables, word, n, generator, typed, states, logChance);
 }
 
-double chanceOfDrawing(const PreparedPrTable& table, int index) {
+double chanceOfDrawing(const DrawTable& table, int index) {
   // What a grid point selects never moves back as the point grows, so the
   // points selecting `index` form one range.
   const unsigned char* begin = table.selected;

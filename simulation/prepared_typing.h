@@ -12,20 +12,17 @@
 #include "models/typist_parameters.h"
 #include "simulation/capacities.h"
 
-// The longest word the prepared tables hold, in letters: the longest word
-// any command types.
-constexpr int maxPreparedWordLength = maxWordLength;
 // The most characters one word's typing gives: typeOneWord's output buffer
 // less its NUL.
 constexpr int maxTypedLength = wordCapacity - 1;
 
-// Every table that typing a word of 1 to maxPreparedWordLength letters
+// Every table that typing a word of 1 to maxWordLength letters
 // draws from, prepared for one parameter record (about 5 MB).
 struct PreparedTyping {
-  PreparedPrTable keyboard[26];                         // by wanted letter
-  PreparedPrTable initial[maxPreparedWordLength];       // [n - 1]: n letters
-  std::vector<PreparedPrTable> transition;              // see transitionTable
-  int transitionStart[maxPreparedWordLength + 1] = {};  // [n]: first of n letters
+  DrawTable keyboard[26];                       // by wanted letter
+  DrawTable initial[maxWordLength];             // [n - 1]: n letters
+  std::vector<DrawTable> transition;            // see transitionTable
+  int transitionStart[maxWordLength + 1] = {};  // [n]: first of n letters
 };
 
 // Prepares every table for `parameters`: the keyboard tables on its
@@ -33,15 +30,13 @@ struct PreparedTyping {
 // P_swap is above 0, each from the finite builders (typeOneWord's tables
 // wherever those are normal numbers). Prints nothing.
 void prepareTyping(const TypistParameters& parameters, PreparedTyping* tables);
-// The same on the ring without swaps.
-void prepareTyping(const ModelParameters& parameters, PreparedTyping* tables);
 
 // The transition table from `state` (0 <= state < n) of an n-letter word.
-inline const PreparedPrTable& transitionTable(const PreparedTyping& tables, int n, int state) {
+inline const DrawTable& transitionTable(const PreparedTyping& tables, int n, int state) {
   return tables.transition[tables.transitionStart[n] + state];
 }
 
-// Types the n lower-case letters of `word` (1 <= n <= maxPreparedWordLength)
+// Types the n lower-case letters of `word` (1 <= n <= maxWordLength)
 // into `typed` (room for maxTypedLength characters, no NUL written) with the
 // draws of typeOneWord: the first state, then per typed character one
 // keyboard draw and one next-state draw, up to maxTypedLength characters.
@@ -64,6 +59,6 @@ int typePreparedWordWithPath(const PreparedTyping& tables, const char* word, int
 
 // The chance that one draw from `table` selects `index`, over every value of
 // the generator: what realisedPrTable gives for that entry.
-double chanceOfDrawing(const PreparedPrTable& table, int index);
+double chanceOfDrawing(const DrawTable& table, int index);
 
 #endif  // TYPOSIM_SIMULATION_PREPARED_TYPING_H_

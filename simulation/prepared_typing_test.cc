@@ -16,7 +16,7 @@
 #include "models/spelling_model.h"
 #include "simulation/word_typing.h"
 #include "testing/captured_output.h"
-#include "testing/default_parameters.h"
+#include "testing/test_draws.h"
 
 namespace {
 
@@ -31,13 +31,13 @@ std::unique_ptr<PreparedTyping> preparedFor(const ModelParameters& parameters) {
 
 class PreparedTypingTest : public ::testing::TestWithParam<ModelParameters> {
  protected:
-  void TearDown() override { restoreDefaultParameters(); }
+  void TearDown() override { testDraws().parameters = defaultModelParameters; }
 };
 
 // Both typings from the same generator state give the same word and leave
 // the generator in the same state, for words of every length up to the cap.
 TEST_P(PreparedTypingTest, DrawsWhatTypeOneWordDraws) {
-  modelParameters = GetParam();
+  testDraws().parameters = GetParam();
   std::unique_ptr<PreparedTyping> tables = preparedFor(GetParam());
   const std::string words[] = {"a",
                                "his",
@@ -49,15 +49,15 @@ TEST_P(PreparedTypingTest, DrawsWhatTypeOneWordDraws) {
   CapturedOutput silence;
   for (const std::string& word : words) {
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-      seedRandomGenerator(seed);
+      seedDraws(seed);
       char expected[100];
-      typeOneWord(word.c_str(), expected, false, 100);
+      typeOneWord(testDraws(), word.c_str(), expected, false, 100);
       RandomGenerator generator{seed};
       char typed[maxTypedLength];
       int count =
           typePreparedWord(*tables, word.c_str(), static_cast<int>(word.size()), generator, typed);
       ASSERT_EQ(std::string(expected), std::string(typed, count)) << word << " seed " << seed;
-      ASSERT_EQ(nextRandom(), nextRandom(generator)) << word << " seed " << seed;
+      ASSERT_EQ(nextDrawValue(), nextRandom(generator)) << word << " seed " << seed;
     }
   }
 }
@@ -113,8 +113,8 @@ TEST(ChanceOfDrawingTest, EqualsTheRealisedTable) {
                                                    {0.2, 0.8}};
   for (const std::vector<double>& table : tables) {
     int size = static_cast<int>(table.size());
-    PreparedPrTable prepared;
-    preparePrTable(table.data(), size, &prepared);
+    DrawTable prepared;
+    prepareDrawTable(table.data(), size, &prepared);
     std::vector<double> realised(size);
     realisedPrTable(table.data(), size, realised.data());
     for (int i = 0; i < size; ++i) EXPECT_DOUBLE_EQ(realised[i], chanceOfDrawing(prepared, i));

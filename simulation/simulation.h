@@ -5,6 +5,7 @@
 
 #include "simulation/article_corruption.h"
 #include "simulation/capacities.h"
+#include "simulation/console_warnings.h"
 #include "simulation/vocabulary_reader.h"
 #include "simulation/word_typing.h"
 

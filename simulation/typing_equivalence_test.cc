@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "models/parameters.h"
-#include "models/random_generator.h"
 #include "simulation/article_corruption.h"
 #include "testing/captured_output.h"
 #include "testing/reference_typing.h"
 #include "testing/temp_folder.h"
+#include "testing/test_draws.h"
 
 namespace {
 
@@ -57,21 +57,22 @@ TEST(TypingEquivalenceTest, ArticleTypingMatchesThePlainReference) {
   for (std::uint32_t seed : {1u, 7u, 1700000000u}) {
     for (const OddParameters& set : parameterSets) {
       SCOPED_TRACE(std::string(set.name) + ", seed " + std::to_string(seed));
-      modelParameters = set.parameters;
-      seedRandomGenerator(seed);
+      testDraws().parameters = set.parameters;
+      seedDraws(seed);
       std::string console;
       {
         CapturedOutput captured;
-        typeArticle(output.c_str(), article.c_str(), false);
+        typeArticle(testDraws(), output.c_str(), article.c_str(), false);
         console = captured.text();
       }
-      seedRandomGenerator(seed);
-      ReferenceTyping expected = referenceTypeWords(words);
+      seedDraws(seed);
+      ReferenceTyping expected =
+          referenceTypeWords(testDraws().parameters, testDraws().generator, words);
       ASSERT_EQ(console, expected.console);
       ASSERT_EQ(readFile(output), expected.file);
     }
   }
-  modelParameters = defaultModelParameters;
+  testDraws().parameters = defaultModelParameters;
 }
 
 }  // namespace

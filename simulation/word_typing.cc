@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "console/console_line.h"
-#include "models/keyboard_model.h"
-#include "models/spelling_model.h"
 
 namespace {
 
@@ -30,8 +28,9 @@ void printTraceLine(const char* word, int current, int next, int n) {
 
 // Types the letter of state `current` into output[typed]; returns whether
 // that filled the buffer.
-bool typeStateLetter(const char* word, int current, char* output, int typed, int sizeOfOutput) {
-  char c = typeOneChar(word[current]);
+bool typeStateLetter(DrawState& draws, const char* word, int current, char* output, int typed,
+                     int sizeOfOutput) {
+  char c = typeOneChar(draws, word[current]);
   output[typed] = c;
   ConsoleLine line;
   appendChar(line, '\'');
@@ -48,18 +47,18 @@ bool typeStateLetter(const char* word, int current, char* output, int typed, int
 
 }  // namespace
 
-void typeOneWord(const char* word, char* output, bool traceOn, int sizeOfOutput) {
+void typeOneWord(DrawState& draws, const char* word, char* output, bool traceOn, int sizeOfOutput) {
   int n = static_cast<int>(std::strlen(word));
   output[0] = '\0';
   if (n == 0) return;
-  int current = drawInitialState(n);
+  int current = drawInitialState(draws, n);
   int typed = 0;
   bool finalReached = false;
   bool outOfSpace = false;
   while (!finalReached && !outOfSpace) {
-    outOfSpace = typeStateLetter(word, current, output, typed, sizeOfOutput);
+    outOfSpace = typeStateLetter(draws, word, current, output, typed, sizeOfOutput);
     typed = typed + 1;
-    int next = drawNextState(n + 1, current);
+    int next = drawNextState(draws, n + 1, current);
     finalReached = (next == n);
     if (traceOn) printTraceLine(word, current, next, n);
     current = next;

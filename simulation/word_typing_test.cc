@@ -14,12 +14,11 @@
 
 #include "models/keyboard_model.h"
 #include "models/parameters.h"
-#include "models/random_generator.h"
 #include "models/sampler.h"
 #include "models/spelling_model.h"
 #include "models/typing_probability.h"
 #include "testing/captured_output.h"
-#include "testing/default_parameters.h"
+#include "testing/test_draws.h"
 
 namespace {
 
@@ -37,26 +36,28 @@ WordTables wordTables(const std::string& word) {
   int n = static_cast<int>(word.size());
   WordTables tables;
   tables.initial.resize(n);
-  getInitialPrTable(tables.initial.data(), n);
+  buildInitialPrTable(testDraws().parameters, tables.initial.data(), n);
   for (int c = 0; c < n; ++c) {
     tables.transition.emplace_back(n + 1);
-    getTransitionPrTable(tables.transition.back().data(), n + 1, c);
+    buildTransitionPrTable(testDraws().parameters, tables.transition.back().data(), n + 1, c);
     tables.keyboard.emplace_back(26);
-    getKeyboardPrTable(word[c], tables.keyboard.back().data());
+    buildKeyboardPrTable(testDraws().parameters, lowerCaseLetter(word[c]),
+                         tables.keyboard.back().data());
   }
   return tables;
 }
 
 // One draw from `table`, taking the next generator value.
 int drawFrom(const std::vector<double>& table) {
-  return sampleFromPrTable(table.data(), static_cast<int>(table.size()));
+  return sampleFromPrTable(table.data(), static_cast<int>(table.size()), testDraws().generator,
+                           *testDraws().warnings);
 }
 
 // The first seed from 1 on for which `drawsMatch` holds on a freshly seeded
 // generator; 0 when none up to the limit does.
 std::uint32_t firstSeedWhere(const std::function<bool()>& drawsMatch) {
   for (std::uint32_t seed = 1; seed <= 1000000; ++seed) {
-    seedRandomGenerator(seed);
+    seedDraws(seed);
     if (drawsMatch()) return seed;
   }
   return 0;
@@ -93,7 +94,7 @@ TypingResult typeWord(const char* word, bool stateTrace, int sizeOfOutput) {
   TypingResult result;
   {
     CapturedOutput captured;
-    typeOneWord(word, buffer.data(), stateTrace, sizeOfOutput);
+    typeOneWord(testDraws(), word, buffer.data(), stateTrace, sizeOfOutput);
     result.console = captured.text();
   }
   result.output = std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
@@ -113,10 +114,10 @@ std::string repeated(const std::string& piece, int times) {
 class WordTypingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    restoreDefaultParameters();
-    seedRandomGenerator(1);
+    testDraws().parameters = defaultModelParameters;
+    seedDraws(1);
   }
-  void TearDown() override { restoreDefaultParameters(); }
+  void TearDown() override { testDraws().parameters = defaultModelParameters; }
 };
 
 // Each seed is the first one whose generator values, drawn from the models'
@@ -150,7 +151,7 @@ TEST_F(WordTypingTest, TraceExamplesWithChosenDraws) {
     SCOPED_TRACE(c.word);
     std::uint32_t seed = seedForTyping(c.word, c.states, c.keys);
     ASSERT_NE(seed, 0u);
-    seedRandomGenerator(seed);
+    seedDraws(seed);
     TypingResult result = typeWord(c.word, true, 100);
     EXPECT_EQ(result.console, c.console) << "seed " << seed;
     EXPECT_EQ(result.output, c.output) << "seed " << seed;
@@ -158,8 +159,8 @@ TEST_F(WordTypingTest, TraceExamplesWithChosenDraws) {
 }
 
 TEST_F(WordTypingTest, StateThatNeverMovesFillsTheBufferWith99Characters) {
-  setMoveOn(modelParameters, 0.0);
-  setHit(modelParameters, 1.0);
+  setMoveOn(testDraws().parameters, 0.0);
+  setHit(testDraws().parameters, 1.0);
   TypingResult result = typeWord("x", false, 100);
   EXPECT_EQ(result.console, repeated("'x' pressed, ", 99) + "The output buffer is out of space.\n");
   EXPECT_EQ(result.output, std::string(99, 'x'));
@@ -169,7 +170,7 @@ TEST_F(WordTypingTest, StateThatNeverMovesFillsTheBufferWith99Characters) {
 TEST_F(WordTypingTest, BufferOfTwoTakesExactlyOneCharacter) {
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
-    seedRandomGenerator(seed);
+    seedDraws(seed);
     TypingResult result = typeWord("his", true, 2);
     ASSERT_EQ(result.output.size(), 1u);
     std::string head = "'" + result.output + "' pressed, The output buffer is out of space.\n";
@@ -185,10 +186,10 @@ TEST_F(WordTypingTest, BufferOfTwoTakesExactlyOneCharacter) {
 // fourth character fills a buffer of 5, and the state drawn next (s) is
 // traced but never typed.
 TEST_F(WordTypingTest, CapacityCountsTypedCharactersNotLetters) {
-  setHit(modelParameters, 1.0);
+  setHit(testDraws().parameters, 1.0);
   std::uint32_t seed = seedForTyping("his", {0, 0, 0, 1, 2}, "hhhi");
   ASSERT_NE(seed, 0u);
-  seedRandomGenerator(seed);
+  seedDraws(seed);
   TypingResult result = typeWord("his", true, 5);
   EXPECT_EQ(result.console,
             "'h' pressed, Current state:h,0 The next state: h,0\n"
@@ -204,17 +205,17 @@ TEST_F(WordTypingTest, CapacityCountsTypedCharactersNotLetters) {
 // Grid point 0 reaches the zero entries of the earlier states, yet the state
 // drawn is the current one: a repeat, never a step back.
 TEST_F(WordTypingTest, ZeroDrawFromALaterStateRepeatsIt) {
-  setHit(modelParameters, 1.0);
+  setHit(testDraws().parameters, 1.0);
   WordTables tables = wordTables("his");
   for (int current : {1, 2}) {
     SCOPED_TRACE(current);
     std::uint32_t seed = firstSeedWhere([&] {
       if (drawFrom(tables.initial) != current) return false;
-      nextRandom();                     // the key
-      return nextRandom() % 1001 == 0;  // the draw r = 0
+      nextDrawValue();                     // the key
+      return nextDrawValue() % 1001 == 0;  // the draw r = 0
     });
     ASSERT_NE(seed, 0u);
-    seedRandomGenerator(seed);
+    seedDraws(seed);
     TypingResult result = typeWord("his", true, 100);
     std::string letter(1, "his"[current]);
     std::string state = letter + "," + std::to_string(current);
@@ -229,12 +230,12 @@ TEST_F(WordTypingTest, ZeroDrawFromALaterStateRepeatsIt) {
 // state, then each step takes a key value and then a next-state value, and
 // the step repeats exactly when that value % 1001 <= 200 (r <= 0.2).
 int expectedOneLetterLength(std::uint32_t seed, bool nextStateFirst) {
-  seedRandomGenerator(seed);
-  nextRandom();
+  seedDraws(seed);
+  nextDrawValue();
   int length = 0;
   for (;;) {
-    int firstValue = nextRandom();
-    int secondValue = nextRandom();
+    int firstValue = nextDrawValue();
+    int secondValue = nextDrawValue();
     int nextStateValue = nextStateFirst ? firstValue : secondValue;
     length += 1;
     if (length == 99 || nextStateValue % 1001 > 200) return length;
@@ -243,21 +244,21 @@ int expectedOneLetterLength(std::uint32_t seed, bool nextStateFirst) {
 
 // The generator value that follows the first `count` values of `seed`.
 int valueAfter(std::uint32_t seed, int count) {
-  seedRandomGenerator(seed);
-  for (int i = 0; i < count; ++i) nextRandom();
-  return nextRandom();
+  seedDraws(seed);
+  for (int i = 0; i < count; ++i) nextDrawValue();
+  return nextDrawValue();
 }
 
 TEST_F(WordTypingTest, DrawOrderIsFirstStateThenKeyThenNextState) {
-  setHit(modelParameters, 1.0);
+  setHit(testDraws().parameters, 1.0);
   int seedsWhereSwappedOrderDiffers = 0;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(seed);
     int expected = expectedOneLetterLength(seed, false);
     if (expectedOneLetterLength(seed, true) != expected) seedsWhereSwappedOrderDiffers += 1;
-    seedRandomGenerator(seed);
+    seedDraws(seed);
     TypingResult result = typeWord("a", false, 100);
-    int valueAfterTyping = nextRandom();
+    int valueAfterTyping = nextDrawValue();
     EXPECT_EQ(result.output, std::string(expected, 'a'));
     EXPECT_EQ(valueAfterTyping, valueAfter(seed, 1 + 2 * expected)) << "draws consumed";
   }
@@ -267,7 +268,7 @@ TEST_F(WordTypingTest, DrawOrderIsFirstStateThenKeyThenNextState) {
 TEST_F(WordTypingTest, TraceOffKeepsThePressedPiecesOnOneLine) {
   for (std::uint32_t seed = 1; seed <= 10; ++seed) {
     SCOPED_TRACE(seed);
-    seedRandomGenerator(seed);
+    seedDraws(seed);
     TypingResult result = typeWord("right", false, 100);
     std::string expected;
     for (char c : result.output) expected += std::string("'") + c + "' pressed, ";
@@ -278,12 +279,12 @@ TEST_F(WordTypingTest, TraceOffKeepsThePressedPiecesOnOneLine) {
 
 TEST_F(WordTypingTest, EmptyWordTypesAndPrintsNothingAndDrawsNothing) {
   int firstValue = valueAfter(1, 0);
-  seedRandomGenerator(1);
+  seedDraws(1);
   TypingResult result = typeWord("", true, 100);
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.console, "");
   EXPECT_TRUE(result.guardIntact);
-  EXPECT_EQ(nextRandom(), firstValue) << "no draw consumed";
+  EXPECT_EQ(nextDrawValue(), firstValue) << "no draw consumed";
 }
 
 // ---------------------------------------------------------------------------
@@ -291,12 +292,12 @@ TEST_F(WordTypingTest, EmptyWordTypesAndPrintsNothingAndDrawsNothing) {
 
 // How often each word comes out of `total` typings of `word` from `seed`.
 std::map<std::string, int> typedCounts(const char* word, int total, std::uint32_t seed) {
-  seedRandomGenerator(seed);
+  seedDraws(seed);
   std::map<std::string, int> counts;
   CapturedOutput captured;
   char output[100];
   for (int i = 0; i < total; ++i) {
-    typeOneWord(word, output, false, 100);
+    typeOneWord(testDraws(), word, output, false, 100);
     counts[output] += 1;
   }
   return counts;
@@ -308,8 +309,8 @@ std::map<std::string, double> likelyWords(const char* word,
                                           const std::map<std::string, int>& candidates, int total) {
   std::map<std::string, double> words;
   for (const auto& candidate : candidates) {
-    double probability =
-        probabilityOfTyping(word, candidate.first.c_str(), TableFlavour::kRealised);
+    double probability = probabilityOfTyping(testDraws().parameters, word, candidate.first.c_str(),
+                                             TableFlavour::kRealised);
     if (probability * total >= 5.0) words[candidate.first] = probability;
   }
   return words;
@@ -375,7 +376,7 @@ TEST_F(WordTypingTest, TypedWordFrequenciesMatchTheRealisedChain) {
   for (const ModelParameters& other : others) {
     SCOPED_TRACE(::testing::Message()
                  << other.P_repeat << " " << other.deg_sp << " " << other.P_hit);
-    modelParameters = other;
+    testDraws().parameters = other;
     ChiSquare misfit = chiSquare(counts, likelyWords(word, candidates, total), total);
     EXPECT_GT(misfit.statistic, 10 * chiSquareQuantile999(misfit.degreesOfFreedom))
         << misfit.degreesOfFreedom << " degrees of freedom";

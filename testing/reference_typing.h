@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "models/parameters.h"
+#include "models/random_generator.h"
+
 // What typing `words` shows on the console and writes to the corrupted
-// message file, from the current generator state and parameters, as
+// message file, under `parameters` from the state of `generator`, as
 // typeArticle does with its trace off.
 struct ReferenceTyping {
   std::string console;
   std::string file;
 };
-ReferenceTyping referenceTypeWords(const std::vector<std::string>& words);
+ReferenceTyping referenceTypeWords(const ModelParameters& parameters, RandomGenerator& generator,
+                                   const std::vector<std::string>& words);
 
 #endif  // TYPOSIM_TESTING_REFERENCE_TYPING_H_

@@ -6,13 +6,9 @@
 
 void throwEndOfInput() { throw EndOfInput(); }
 
-void ScriptedInputTest::SetUp() {
-  restoreDefaultParameters();
-  setEndOfInputHandler(throwEndOfInput);
-}
+void ScriptedInputTest::SetUp() { setEndOfInputHandler(throwEndOfInput); }
 
 void ScriptedInputTest::TearDown() {
-  restoreDefaultParameters();
   useScriptedInput("");
   setEndOfInputHandler(nullptr);
 }

@@ -3,7 +3,6 @@
 #define TYPOSIM_TESTING_SCRIPTED_INPUT_H_
 
 #include "gtest/gtest.h"
-#include "testing/default_parameters.h"
 
 // Thrown at the end of a script by the handler that ScriptedInputTest
 // installs, so that a test can run a dialog to its last key.
@@ -11,7 +10,7 @@ struct EndOfInput {};
 [[noreturn]] void throwEndOfInput();
 
 // A fixture whose tests read their own scripts (useScriptedInput); the end of
-// a script throws EndOfInput. The parameters start and end at the defaults.
+// a script throws EndOfInput.
 class ScriptedInputTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -28,11 +28,6 @@ std::vector<std::string> articleWords() {
 
 }  // namespace
 
-std::vector<TypingPair> typedPairs(const ModelParameters& parameters, int count,
-                                   std::uint32_t seed) {
-  return typedPairs(typistOnRing(parameters), count, seed);
-}
-
 std::vector<TypingPair> typedPairs(const TypistParameters& parameters, int count,
                                    std::uint32_t seed) {
   static const std::vector<std::string> words = articleWords();

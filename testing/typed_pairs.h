@@ -13,10 +13,8 @@
 
 // `count` pairs: the sample article's letter runs, lower-cased, in turn,
 // each typed once by the library's silent word typing at `parameters` from
-// a generator seeded with `seed`; identical pairs merged with their count.
-std::vector<TypingPair> typedPairs(const ModelParameters& parameters, int count,
-                                   std::uint32_t seed);
-// The same with swaps, on the parameters' keyboard.
+// a generator seeded with `seed` (with the parameters' swaps and keyboard);
+// identical pairs merged with their count.
 std::vector<TypingPair> typedPairs(const TypistParameters& parameters, int count,
                                    std::uint32_t seed);
 

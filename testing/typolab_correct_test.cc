@@ -31,7 +31,7 @@ std::string expectedLine(const std::vector<std::pair<std::string, double>>& entr
                          const std::string& typed, int top) {
   Lexicon lexicon;
   buildLexicon(entries, &lexicon);
-  Corrector corrector(lexicon, typistOnRing(defaultModelParameters));
+  Corrector corrector(lexicon, TypistParameters(defaultModelParameters));
   std::string line = typed;
   for (const Correction& correction : corrector.correct(typed, top)) {
     line += "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
@@ -43,7 +43,7 @@ std::string expectedLine(const std::vector<std::pair<std::string, double>>& entr
 std::string exhaustiveLine(const NearTie& tie, int top) {
   Lexicon lexicon;
   buildLexicon(countedWords(tie), &lexicon);
-  Corrector corrector(lexicon, typistOnRing(nearTieParameters()));
+  Corrector corrector(lexicon, TypistParameters(nearTieParameters()));
   std::string line = tie.typed;
   for (const Correction& correction : corrector.correctExhaustively(tie.typed, top)) {
     line += "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);

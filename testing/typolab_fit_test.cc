@@ -12,6 +12,7 @@
 #include "testing/program_driver.h"
 #include "testing/temp_folder.h"
 #include "testing/typed_pairs.h"
+#include "typolab/layout_file.h"
 #include "typolab/number_text.h"
 #include "typolab/parameters_file.h"
 
@@ -91,7 +92,7 @@ TEST(TypolabFitTest, WritesNothingWhenALineIsNoPairOfLetters) {
 // layout lines; a layout file named relative to the start file is written
 // by its absolute path, so the output reads back from any folder.
 TEST(TypolabFitTest, FitsSwapsOnALayoutAndWritesBothLines) {
-  TypistParameters typist = typistOnRing(truth);
+  TypistParameters typist = TypistParameters(truth);
   typist.P_swap = 0.05;
   std::string error;
   ASSERT_TRUE(layoutByName("qwerty", "", &typist.keyboard, &error)) << error;

@@ -31,7 +31,7 @@ struct ParameterSet {
 
 // A typist on QWERTY who swaps one move in five.
 TypistParameters qwertySwapper() {
-  TypistParameters typist = typistOnRing({0.2, 0.8, 2, 0.85, 1 - 0.85, 2});
+  TypistParameters typist = TypistParameters({0.2, 0.8, 2, 0.85, 1 - 0.85, 2});
   typist.P_swap = 0.2;
   typist.keyboard.name = "qwerty";
   typist.keyboard.ring = false;
@@ -41,9 +41,9 @@ TypistParameters qwertySwapper() {
 
 const ParameterSet parameterSets[] = {
     {"Defaults", "", TypistParameters()},
-    {"WildAnyKey", "P_hit = 0.3\ndeg_kb = 1\n", typistOnRing({0.2, 0.8, 2, 0.3, 0.7, 1})},
+    {"WildAnyKey", "P_hit = 0.3\ndeg_kb = 1\n", TypistParameters({0.2, 0.8, 2, 0.3, 0.7, 1})},
     {"CarefulSkipping", "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.7\ndeg_sp = 1.5\n",
-     typistOnRing({1 - 0.7, 0.7, 1.5, 0.85, 1 - 0.85, 3})},
+     TypistParameters({1 - 0.7, 0.7, 1.5, 0.85, 1 - 0.85, 3})},
     {"QwertySwapping", "P_hit = 0.85\nP_swap = 0.2\nlayout = qwerty\n", qwertySwapper()},
 };
 

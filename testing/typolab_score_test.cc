@@ -16,6 +16,7 @@
 #include "testing/filter_run.h"
 #include "testing/temp_folder.h"
 #include "testing/text_lines.h"
+#include "typolab/layout_file.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(TypolabScoreTest, PrintsBothFlavoursAndTheAlignment) {
 TEST(TypolabScoreTest, EqualsTheLibraryUnderAParametersFile) {
   TempFolder folder;
   const std::string careful = "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.9\ndeg_sp = 4\n";
-  TypistParameters parameters = typistOnRing({1 - 0.9, 0.9, 4.0, 0.85, 1 - 0.85, 3.0});
+  TypistParameters parameters = TypistParameters({1 - 0.9, 0.9, 4.0, 0.85, 1 - 0.85, 3.0});
   const std::vector<std::pair<std::string, std::string>> pairs = {{"vocabulary", "vocabbularry"},
                                                                   {"his", "sh"},
                                                                   {"a", std::string(99, 'h')},

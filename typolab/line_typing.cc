@@ -68,13 +68,13 @@ inline bool wordChosen(const TypingRules& rules, LineTyping& state) {
   return (wordDraw(state.key, index) >> 11) < rules.wordThreshold;
 }
 
-// Types one word of n letters (1 <= n <= maxPreparedWordLength) into the
+// Types one word of n letters (1 <= n <= maxWordLength) into the
 // sink; a word the rate leaves is typed for its draws, then copied.
 void typeWord(const TypingRules& rules, const char* word, int n, LineTyping& state,
               TypingSink& sink) {
   const PreparedTyping& tables = *rules.tables;
   bool chosen = wordChosen(rules, state);
-  char lower[maxPreparedWordLength];
+  char lower[maxWordLength];
   int capitals = lowerWord(word, n, lower);
   char* typed = roomFor(sink.text, maxTypedLength);
   int count;
@@ -113,7 +113,7 @@ void typeWords(const TypingRules& rules, const char* begin, const char* end, boo
     const char* wordEnd = word;
     while (wordEnd < end && isAsciiLetter(static_cast<unsigned char>(*wordEnd))) ++wordEnd;
     std::size_t n = static_cast<std::size_t>(wordEnd - word);
-    bool passes = (word == begin && state.inLongRun) || n > maxPreparedWordLength ||
+    bool passes = (word == begin && state.inLongRun) || n > maxWordLength ||
                   (wordEnd == end && continues);
     if (passes) {
       appendBytes(sink.text, word, n);

@@ -2,7 +2,7 @@
 // model with its case carried over, every other byte kept.
 //
 // Words: a maximal run of 'a'-'z' and 'A'-'Z' is typed in lower case; a run
-// of more than maxPreparedWordLength letters passes through unchanged. Case:
+// of more than maxWordLength letters passes through unchanged. Case:
 // a run whose letters are all capitals is typed in capitals; otherwise
 // letter i of the typing takes the case of letter i of the run, and lower
 // case beyond its end.
@@ -63,7 +63,7 @@ struct TypingSink {
 // sink.text by `rules`, going on from `state`. `continues` says that the
 // line goes on after `end`: a run of letters that reaches `end` then passes
 // through (the caller cuts a piece before a run of at most
-// maxPreparedWordLength letters, so such a run is longer) and so does the
+// maxWordLength letters, so such a run is longer) and so does the
 // start of the next piece. Kept tokens are found within these bytes alone.
 void typeLineText(const TypingRules& rules, const char* begin, const char* end, bool continues,
                   LineTyping& state, TypingSink& sink);

@@ -12,6 +12,7 @@
 #include "models/decimal_number.h"
 #include "models/keyboard_layout.h"
 #include "models/message_text.h"
+#include "typolab/layout_file.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 

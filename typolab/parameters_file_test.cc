@@ -9,6 +9,7 @@
 
 #include "models/keyboard_layout.h"
 #include "testing/temp_folder.h"
+#include "typolab/layout_file.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST_F(ParametersFileTest, ItsOwnTextReadsBackExactly) {
                                      {1 - 0.123456789012345, 0.123456789012345, 3.0000000000001,
                                       0.9876543210987654, 1 - 0.9876543210987654, 1e-7}};
   for (const ModelParameters& record : records) {
-    std::string text = parametersFileText(typistOnRing(record));
+    std::string text = parametersFileText(TypistParameters(record));
     EXPECT_EQ(6, std::count(text.begin(), text.end(), '\n')) << text;
     ModelParameters parameters = {};
     std::string error;

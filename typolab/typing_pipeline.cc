@@ -319,12 +319,12 @@ void fillBatch(Reader& reader, Batch& batch) {
 }
 
 // Where a full slot without a newline is cut: before a run of at most
-// maxPreparedWordLength letters at its end, so that no word is split.
+// maxWordLength letters at its end, so that no word is split.
 std::size_t cutBetweenWords(const char* bytes, std::size_t size) {
   std::size_t start = size;
   while (start > 0 && static_cast<unsigned char>((bytes[start - 1] | 0x20) - 'a') < 26) --start;
   std::size_t run = size - start;
-  if (run == 0 || run > static_cast<std::size_t>(maxPreparedWordLength) || start == 0) return size;
+  if (run == 0 || run > static_cast<std::size_t>(maxWordLength) || start == 0) return size;
   return start;
 }
 

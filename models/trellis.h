@@ -1,0 +1,179 @@
+// The trellis of a prepared word against a typed string: the one forward
+// recurrence (a sum over paths), the one best-path recurrence (a maximum
+// with back-pointers) and the one backward recurrence, every one of them
+// with the word's swaps. How a column is scaled is the caller's: a policy
+// (below) that the forward recurrence is instantiated with.
+#ifndef TYPOSIM_MODELS_TRELLIS_H_
+#define TYPOSIM_MODELS_TRELLIS_H_
+
+#include <string_view>
+#include <vector>
+
+#include "models/channel_tables.h"
+
+// Paths that multiply the same factors in other orders are equally likely,
+// yet their products can differ in the last bits; values closer than this
+// ratio count as equal.
+constexpr double tieRatio = 1.0 + 1e-9;
+
+// The emission row of a typed character: entry s is the chance that letter
+// state s types it.
+inline const double* emissionRow(const PreparedWord& word, char c) {
+  return &word.emission[typedCode(c) * word.n];
+}
+
+// The swap term's weight before its keys: the moves from the column before
+// last that swap into j (landing on j + 1), summed from state 0 on, in that
+// column's units.
+inline double swapMovesInto(const PreparedWord& word, const double* older, int j) {
+  const double* into = &word.intoSwap[j * word.n];
+  double sum = 0.0;
+  for (int s = 0; s <= j; ++s) sum += older[s] * into[s];
+  return sum;
+}
+
+// The forward recurrence over `typed`: column 0 is initial x emission, column i sums the
+// plain moves from column i - 1 into each state, times its emission, and,
+// with kSwaps, adds the swaps that land on it, their first key typed at
+// i - 1 from the state after the swap's letter. After each column,
+// columns.close(i, total) is given the column's sum (added in state order)
+// and may rescale it; false ends the pass with columns.impossible(). The
+// move to the final state ends it: columns.finish(probability in the last
+// column's units). `Columns` gives the storage and the units:
+//   double* next();                the column being computed (i)
+//   const double* last();          column i - 1
+//   const double* older();         column i - 2
+//   double fromStart(double w);    a weight at the start in column i - 1's units
+//   double fromOlder(double w);    a weight in column i - 2's units in i - 1's
+//   bool close(int i, double total);
+//   double impossible();
+//   double finish(double probability);
+// The order of the floating-point operations is fixed here, so every policy
+// that scales by exact powers of two gives the unscaled sums bit for bit
+// while they are normal numbers.
+// REQUIRES: word.n >= 1 and typed holds at least one character.
+template <bool kSwaps, typename Columns>
+double forwardTrellis(const PreparedWord& word, std::string_view typed, Columns& columns) {
+  int n = word.n;
+  const double* emission = emissionRow(word, typed[0]);
+  double* first = columns.next();
+  double total = 0.0;
+  for (int s = 0; s < n; ++s) {
+    first[s] = word.initial[s] * emission[s];
+    total += first[s];
+  }
+  if (!columns.close(0, total)) return columns.impossible();
+  for (std::size_t i = 1; i < typed.size(); ++i) {
+    const double* before = emission;
+    emission = emissionRow(word, typed[i]);
+    const double* last = columns.last();
+    double* next = columns.next();
+    total = 0.0;
+    for (int to = 0; to < n; ++to) {
+      const double* into = &word.into[to * n];
+      double sum = 0.0;
+      for (int from = 0; from <= to; ++from) sum += last[from] * into[from];
+      next[to] = sum * emission[to];
+      if (kSwaps && to > 0) {  // typed[i - 1] from letter `to`, typed[i] from letter to - 1
+        double swaps = i == 1 ? columns.fromStart(word.initialSwap[to - 1])
+                              : columns.fromOlder(swapMovesInto(word, columns.older(), to - 1));
+        next[to] += swaps * before[to] * emission[to - 1];
+      }
+      total += next[to];
+    }
+    if (!columns.close(static_cast<int>(i), total)) return columns.impossible();
+  }
+  const double* last = columns.last();
+  const double* intoFinal = &word.into[n * n];
+  double probability = 0.0;
+  for (int s = 0; s < n; ++s) probability += last[s] * intoFinal[s];
+  return columns.finish(probability);
+}
+
+// The forward recurrence with the word's own swaps: kSwaps when it may swap.
+template <typename Columns>
+double forwardTrellis(const PreparedWord& word, std::string_view typed, Columns& columns) {
+  return word.swaps ? forwardTrellis<true>(word, typed, columns)
+                    : forwardTrellis<false>(word, typed, columns);
+}
+
+// Columns kept three at a time, each scaled by an exact power of two
+// whenever its sum (or, for the best path, its largest entry) falls below
+// 2^-256; real = stored x 2^exponent. No allocation for words of up to 64
+// letters.
+//
+// With `swaps`, a swap term takes the column before last into the last
+// column's units, so after scaling the last column is kept within 2^900
+// of the one before it (whose entries and their sums are below 2^7): a
+// column that fell by more than that in one character keeps fewer digits
+// of its smallest entries, where the swap term would otherwise overflow;
+// wherever the gap is smaller nothing changes.
+class PowerOfTwoColumns {
+ public:
+  explicit PowerOfTwoColumns(int n, bool swaps = false);
+  PowerOfTwoColumns(const PowerOfTwoColumns&) = delete;
+  PowerOfTwoColumns& operator=(const PowerOfTwoColumns&) = delete;
+
+  double* next() { return next_; }
+  const double* last() const { return last_; }
+  const double* older() const { return older_; }
+  long exponent() const { return lastExponent_; }
+  double fromStart(double weight) const;
+  double fromOlder(double weight) const;
+  // Moves next into last (scaling it when `size` is small, after column 0)
+  // and last into older.
+  bool close(int i, double size);
+  double impossible() const;
+  // The natural logarithm of `probability` in the last column's units.
+  double finish(double probability) const;
+
+ private:
+  static const int stackColumnLength = 64;
+  int n_;
+  double stack_[3 * stackColumnLength];
+  std::vector<double> heap_;
+  double* older_;
+  double* last_;
+  double* next_;
+  long olderExponent_ = 0;
+  long lastExponent_ = 0;
+  bool swaps_;
+  static const long kMaxScaleGap = 900;
+};
+
+// PowerOfTwoColumns that never scale: finish gives the probability itself,
+// the plain product sums, 0 where they underflow. For forwardTrellis, whose
+// template calls these close and finish in place of the base's.
+class UnscaledColumns : public PowerOfTwoColumns {
+ public:
+  explicit UnscaledColumns(int n) : PowerOfTwoColumns(n) {}
+  bool close(int i, double size);
+  double finish(double probability) const { return probability; }
+};
+
+// The best path through the trellis, by the forward recurrence with max in
+// place of sum (PowerOfTwoColumns, scaled by their largest entry): among
+// equal paths (within tieRatio) the earliest last state, and from there
+// back the earliest state at each step, a plain move before the swap.
+// `scaled` is the path's probability in the units 2^`exponent`; states as
+// StatePath::states, empty when no path is above 0.
+struct BestPath {
+  double scaled;
+  long exponent;
+  std::vector<int> states;
+};
+// REQUIRES: word.n >= 1 and typed holds at least one character.
+BestPath bestTrellisPath(const PreparedWord& word, std::string_view typed);
+
+// The backward recurrence, scaled by the forward pass's factors scale[0] to
+// scale[length] (the sums taken out of each row, then the move to the final
+// state): beta[i * n + s] is the chance of typing typed[i + 1...] and ending
+// from letter state s at character i, over scale[i + 1] x ... x
+// scale[length], swaps included. Fills length x n entries.
+// REQUIRES: word.n >= 1, typed holds at least one character, and `scale`
+// holds the factors of a forward pass over the same word and typing whose
+// rows were divided by their sums (fitting's).
+void backwardTrellis(const PreparedWord& word, std::string_view typed, const double* scale,
+                     std::vector<double>* beta);
+
+#endif  // TYPOSIM_MODELS_TRELLIS_H_

@@ -1,0 +1,109 @@
+// Every caller of the trellis against brute force over every path of
+// states: the unscaled and scaled forward passes, the best path on a
+// prepared word and on the spot, and fitting's forward pass, on the ring
+// and on QWERTY, with and without swaps, in both flavours.
+#include "models/trellis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "models/keyboard_layout.h"
+#include "models/parameter_fitting.h"
+#include "models/typing_probability.h"
+#include "testing/path_brute_force.h"
+
+namespace {
+
+struct TrellisCase {
+  const char* name;
+  TypistParameters typist;
+  std::vector<std::string> words;
+  int maxLength;  // typed strings over the word's letters and "qz"
+};
+
+TypistParameters typist(ModelParameters model, double P_swap, bool qwerty) {
+  TypistParameters typist = model;
+  typist.P_swap = P_swap;
+  if (qwerty) typist.keyboard = usQwertyChoice();
+  return typist;
+}
+
+std::vector<TrellisCase> trellisCases() {
+  const ModelParameters careful = {0.1, 0.9, 3.0, 0.85, 0.15, 2.5};
+  const ModelParameters certainHit = {0.2, 0.8, 2.0, 1.0, 0.0, 2.0};
+  const ModelParameters odd = {0.5, 0.5, 0.5, 0.5, 0.5, 3.0};
+  return {
+      {"defaults on the ring", defaultModelParameters, {"his", "aa", "Hi,", "abab"}, 3},
+      {"a certain hit", certainHit, {"his", "abab"}, 3},
+      {"odd degrees", odd, {"his", "aa"}, 3},
+      {"swaps on the ring", typist(careful, 0.1, false), {"a", "ab", "the", "eel", "type"}, 4},
+      {"swaps on qwerty", typist(careful, 0.3, true), {"ab", "the", "eel"}, 4},
+      {"qwerty without swaps", typist(careful, 0.0, true), {"the", "type"}, 4},
+  };
+}
+
+bool isLetters(const std::string& text) {
+  for (char c : text) {
+    if (c < 'a' || c > 'z') return false;
+  }
+  return true;
+}
+
+void expectNear(double value, double expected) {
+  EXPECT_NEAR(value, expected, 1e-12 * std::fabs(expected));
+}
+
+TEST(TrellisTest, EveryCallerAgreesWithEveryPath) {
+  int ties = 0;
+  for (const TrellisCase& c : trellisCases()) {
+    for (TableFlavour flavour : {TableFlavour::kModel, TableFlavour::kRealised}) {
+      ChannelTables channel;
+      startChannelTables(c.typist, flavour, &channel);
+      for (const std::string& word : c.words) {
+        WordTables tables = wordTablesOf(c.typist, word, flavour);
+        PreparedWord prepared;
+        prepareWord(channel, word, &prepared);
+        for (const std::string& typed : stringsOver(word + "qz", c.maxLength)) {
+          SCOPED_TRACE(std::string(c.name) + ": " + word + " typed as " + typed + ", flavour " +
+                       std::to_string(static_cast<int>(flavour)));
+          TypedPaths paths = pathsTyping(tables, typed);
+          double plain = probabilityOfTyping(c.typist, word.c_str(), typed.c_str(), flavour);
+          double logForward = logProbabilityOfTyping(prepared, typed);
+          StatePath best = mostLikelyStates(prepared, typed);
+          StatePath onTheSpot = mostLikelyStates(c.typist, word.c_str(), typed.c_str(), flavour);
+          EXPECT_EQ(onTheSpot.states, best.states);
+          EXPECT_EQ(onTheSpot.probability, best.probability);
+          if (paths.sum == 0.0) {
+            EXPECT_EQ(plain, 0.0);
+            EXPECT_EQ(logForward, -INFINITY);
+            EXPECT_TRUE(best.states.empty());
+            continue;
+          }
+          expectNear(plain, paths.sum);
+          expectNear(std::exp(logForward), paths.sum);
+          EXPECT_GE(plain, best.probability);
+          ASSERT_EQ(paths.byStates.count(best.states), 1u);
+          expectNear(paths.byStates[best.states], paths.highest);
+          expectNear(std::exp(best.logProbability), paths.highest);
+          if (c.typist.P_swap == 0.0) {
+            // Without swaps the pass multiplies in the order of the paths,
+            // and the tie rule picks the same one.
+            EXPECT_EQ(best.states, paths.first);
+            EXPECT_EQ(best.probability, paths.firstChance);
+            ties += paths.tie;
+          }
+          if (flavour == TableFlavour::kModel && isLetters(word)) {
+            double fitted = logLikelihoodOfPairs(c.typist, {{word, typed, 1.0}}, false);
+            expectNear(fitted, std::log(paths.sum));
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(ties, 0) << "no case tells the tie rule";
+}
+
+}  // namespace

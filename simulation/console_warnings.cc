@@ -1,0 +1,6 @@
+// The console as the sink of the models' warnings.
+#include "simulation/console_warnings.h"
+
+#include <iostream>
+
+void ConsoleWarnings::warn(std::string_view line) { std::cout << line << std::endl; }

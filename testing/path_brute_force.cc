@@ -1,0 +1,120 @@
+// Brute force over every path of cognitive states.
+#include "testing/path_brute_force.h"
+
+#include <algorithm>
+
+#include "models/keyboard_layout.h"
+#include "models/keyboard_model.h"
+#include "models/sampler.h"
+#include "models/spelling_model.h"
+
+namespace {
+
+std::vector<double> taken(const std::vector<double>& table, TableFlavour flavour) {
+  if (flavour == TableFlavour::kModel) return table;
+  std::vector<double> realised(table.size());
+  realisedPrTable(table.data(), static_cast<int>(table.size()), realised.data());
+  return realised;
+}
+
+// A path so far: the states typed and the product of its factors.
+struct Partial {
+  std::vector<int> attempts;
+  double chance;
+};
+
+// Follows every move from the state `landed` (-1 before the first), typing
+// `typed` key by key; a path that has typed all of it may end.
+void extend(const WordTables& tables, const std::string& typed, int landed, const Partial& path,
+            TypedPaths* paths) {
+  int n = tables.n;
+  size_t length = path.attempts.size();
+  if (landed >= 0 && length == typed.size()) {
+    double chance = path.chance * tables.transition[landed][n];
+    paths->byStates[path.attempts] += chance;
+    return;
+  }
+  const std::vector<double>& row = landed < 0 ? tables.initial : tables.transition[landed];
+  int size = landed < 0 ? n : n + 1;
+  for (int index = 0; index < static_cast<int>(row.size()); ++index) {
+    if (row[index] == 0.0 || (landed >= 0 && index == n)) continue;  // n: final, above
+    Partial next = path;
+    if (index < size) {
+      next.chance = next.chance * row[index];
+      next.chance = next.chance * keyChance(tables, index, typed[length]);
+      next.attempts.push_back(index);
+      extend(tables, typed, index, next, paths);
+    } else if (length + 2 <= typed.size()) {  // a swap into j: j + 1 typed, then j
+      int j = index - size;
+      next.chance = next.chance * row[index];
+      next.chance = next.chance * keyChance(tables, j + 1, typed[length]);
+      next.chance = next.chance * keyChance(tables, j, typed[length + 1]);
+      next.attempts.push_back(j + 1);
+      next.attempts.push_back(j);
+      extend(tables, typed, j + 1, next, paths);
+    }
+  }
+}
+
+// Whether b is taken before a among equally likely paths.
+bool takenBefore(const std::vector<int>& b, const std::vector<int>& a) {
+  return std::vector<int>(b.rbegin(), b.rend()) < std::vector<int>(a.rbegin(), a.rend());
+}
+
+}  // namespace
+
+WordTables wordTablesOf(const TypistParameters& typist, const std::string& word,
+                        TableFlavour flavour) {
+  int n = static_cast<int>(word.size());
+  WordTables tables = {n, std::vector<double>(2 * n - 1), {}, {}};
+  buildInitialPrTable(typist.model, tables.initial.data(), n);
+  splitSwapMoves(typist.P_swap, n, tables.initial.data(), n);
+  tables.initial = taken(tables.initial, flavour);
+  for (int s = 0; s < n; ++s) {
+    std::vector<double> row(2 * n);
+    buildTransitionPrTable(typist.model, row.data(), n + 1, s);
+    splitSwapMoves(typist.P_swap, n, row.data(), n + 1);
+    tables.transition.push_back(taken(row, flavour));
+    std::vector<double> keys(26);
+    buildChosenKeyboardPrTable(typist.model, typist.keyboard, lowerCaseLetter(word[s]),
+                               keys.data());
+    tables.keys.push_back(taken(keys, flavour));
+  }
+  return tables;
+}
+
+double keyChance(const WordTables& tables, int s, char typed) {
+  return typed >= 'a' && typed <= 'z' ? tables.keys[s][typed - 'a'] : 0.0;
+}
+
+TypedPaths pathsTyping(const WordTables& tables, const std::string& typed) {
+  TypedPaths paths;
+  extend(tables, typed, -1, {{}, 1.0}, &paths);
+  for (const auto& path : paths.byStates) {
+    paths.sum += path.second;
+    paths.highest = std::max(paths.highest, path.second);
+  }
+  for (const auto& path : paths.byStates) {
+    if (paths.highest == 0.0 || path.second * (1.0 + 1e-9) < paths.highest) continue;
+    paths.tie = paths.tie || !paths.first.empty();
+    if (paths.first.empty() || takenBefore(path.first, paths.first)) {
+      paths.first = path.first;
+      paths.firstChance = path.second;
+    }
+  }
+  return paths;
+}
+
+std::vector<std::string> stringsOver(const std::string& letters, int maxLength) {
+  std::vector<std::string> strings = {""};
+  std::vector<std::string> all;
+  for (int length = 1; length <= maxLength; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& s : strings) {
+      for (char c : letters) longer.push_back(s + c);
+    }
+    all.insert(all.end(), longer.begin(), longer.end());
+    strings = longer;
+  }
+  return all;
+}

@@ -1,0 +1,40 @@
+// Keyboard layout files ("letter x y" a line) and the keyboard a user names:
+// the ring, the built-in QWERTY or a layout file.
+#ifndef TYPOSIM_TYPOLAB_LAYOUT_FILE_H_
+#define TYPOSIM_TYPOLAB_LAYOUT_FILE_H_
+
+#include <string>
+
+#include "models/keyboard_layout.h"
+
+// Reads a layout file: one key a line, "letter x y" (a letter a to z in
+// either case and two decimal numbers, separated by blanks), '#' starting a
+// comment to the end of the line, blank lines ignored. Every letter must have
+// exactly one key, no two keys may share a centre, and each coordinate lies
+// within +-layoutCoordinateLimit. On success fills `layout` and returns true;
+// otherwise leaves `layout` alone, sets `error` to one line naming the file
+// ("FILE:LINE: what is wrong", or "FILE: what is wrong" for a fault of the
+// whole file, such as a letter without a key) and returns false. Reads at
+// most layoutLineLimit lines of at most layoutLineLengthLimit bytes each, so
+// an endless device ends in an error.
+bool readKeyboardLayout(const std::string& path, KeyboardLayout* layout, std::string* error);
+
+// The bounds readKeyboardLayout enforces.
+constexpr double layoutCoordinateLimit = 1000.0;
+constexpr int layoutLineLimit = 10000;
+constexpr int layoutLineLengthLimit = 1000;
+
+// The choice that `name` stands for: "ring", "qwerty" (the built-in US
+// QWERTY), or otherwise the path of a layout file, a relative path being taken
+// from `folder` (the working directory when `folder` is empty). The two words
+// take precedence over files of those names ("./qwerty" names the file). On
+// failure leaves `choice` alone, sets `error` as readKeyboardLayout does, and
+// returns false.
+bool layoutByName(const std::string& name, const std::string& folder, KeyboardLayoutChoice* choice,
+                  std::string* error);
+
+// The folder of the file at `path` ("" for a file named without a folder),
+// for layoutByName to take a layout path relative to a parameters file.
+std::string folderOfFile(const std::string& path);
+
+#endif  // TYPOSIM_TYPOLAB_LAYOUT_FILE_H_
