@@ -12,6 +12,7 @@
 #include "models/channel_tables.h"
 #include "models/lexicon_correction.h"
 #include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/lexicon_file.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"

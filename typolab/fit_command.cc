@@ -14,6 +14,7 @@
 #include "models/keyboard_layout.h"
 #include "models/parameter_fitting.h"
 #include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"

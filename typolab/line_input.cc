@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/input_files.h"
 #include "typolab/output.h"
 

@@ -6,6 +6,7 @@
 #include "console/descriptor_io.h"
 #include "models/message_text.h"
 #include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/correct_command.h"
 #include "typolab/fit_command.h"
 #include "typolab/output.h"

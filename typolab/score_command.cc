@@ -7,6 +7,7 @@
 #include "models/channel_tables.h"
 #include "models/typing_probability.h"
 #include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "typolab/batch_ring.h"
-#include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/output.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "models/decimal_number.h"
 #include "simulation/prepared_typing.h"
 #include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/input_files.h"
 #include "typolab/output.h"
 #include "typolab/parameters_file.h"

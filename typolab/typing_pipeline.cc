@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "console/descriptor_io.h"
+#include "typolab/ascii_letters.h"
 #include "typolab/batch_ring.h"
 #include "typolab/byte_buffer.h"
-#include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/json_line.h"
 #include "typolab/json_text.h"
 #include "typolab/line_key.h"
@@ -322,7 +323,7 @@ void fillBatch(Reader& reader, Batch& batch) {
 // maxPreparedWordLength letters at its end, so that no word is split.
 std::size_t cutBetweenWords(const char* bytes, std::size_t size) {
   std::size_t start = size;
-  while (start > 0 && static_cast<unsigned char>((bytes[start - 1] | 0x20) - 'a') < 26) --start;
+  while (start > 0 && isAsciiLetter(static_cast<unsigned char>(bytes[start - 1]))) --start;
   std::size_t run = size - start;
   if (run == 0 || run > static_cast<std::size_t>(maxPreparedWordLength) || start == 0) return size;
   return start;
