@@ -1,22 +1,19 @@
 // typolab score: the log-probability of each typing and its alignment.
 #include "typolab/score_command.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "models/channel_tables.h"
 #include "models/typing_probability.h"
-#include "typolab/command_line.h"
-#include "typolab/exit_status.h"
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
-#include "typolab/parameters_file.h"
+#include "typolab/subcommand.h"
 
 namespace {
-
-const char* const kCommand = "score";
 
 const char* const kScoreHelp =
     "Usage: typolab score [OPTION]... [PAIRS]...\n"
@@ -52,21 +49,6 @@ const char* const kScoreHelp =
     "Exit status: 0 on success, 1 when an input or output failed or a line was\n"
     "skipped, 2 for a wrong command line or parameters file.\n";
 
-struct ScoreOptions {
-  bool help = false;
-  std::string parametersPath;
-  std::vector<std::string> files;
-};
-
-std::string readScoreOptions(int argc, char* argv[], ScoreOptions* options) {
-  return readCommandLine(
-      argc, argv,
-      [options](ArgumentCursor& cursor, std::string* fault) {
-        return takeTextOption(cursor, "--parameters", &options->parametersPath, fault);
-      },
-      &options->help, &options->files);
-}
-
 std::string alignmentText(const StatePath& path) {
   if (path.states.empty()) return "-";
   std::string text;
@@ -95,7 +77,7 @@ std::string scoreLine(ChannelTables& model, ChannelTables& realised, const std::
   return "";
 }
 
-int scorePairs(const ScoreOptions& options, const TypistParameters& parameters) {
+int scorePairs(const SharedOptions& options, const TypistParameters& parameters) {
   ChannelTables model, realised;
   startChannelTables(parameters, TableFlavour::kModel, &model);
   startChannelTables(parameters, TableFlavour::kRealised, &realised);
@@ -112,14 +94,18 @@ int scorePairs(const ScoreOptions& options, const TypistParameters& parameters) 
   });
 }
 
+// score has no options of its own.
+class ScoreRun : public SubcommandRun {
+ public:
+  bool takeOption(ArgumentCursor&, std::string*) override { return false; }
+  int work(const SharedOptions& shared, const TypistParameters& parameters) override {
+    return scorePairs(shared, parameters);
+  }
+};
+
+std::unique_ptr<SubcommandRun> startScoreRun() { return std::make_unique<ScoreRun>(); }
+
 }  // namespace
 
-int runScoreCommand(int argc, char* argv[]) {
-  ScoreOptions options;
-  std::string fault = readScoreOptions(argc, argv, &options);
-  if (!fault.empty()) return reportUsageError(kCommand, fault);
-  if (options.help) return writeStandardOutputText(kScoreHelp);
-  TypistParameters parameters;
-  if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
-  return scorePairs(options, parameters);
-}
+const Subcommand scoreSubcommand = {"score", "how likely the model finds each typing of a word",
+                                    kScoreHelp, false, startScoreRun};
