@@ -17,7 +17,7 @@
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
 #include "typolab/subcommand.h"
-#include "typolab/threaded_answers.h"
+#include "typolab/line_answers.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ std::string correctionLine(const Lexicon& lexicon, ChannelTables& tables, const 
 }
 
 // The answerer of one thread: its own tables, the lexicon shared.
-QuietLineAnswer correctionAnswerer(const CorrectOptions& options,
+LineAnswer correctionAnswerer(const CorrectOptions& options,
                                    const TypistParameters& parameters, const Lexicon& lexicon) {
   auto tables = std::make_shared<ChannelTables>();
   startChannelTables(parameters, TableFlavour::kModel, tables.get());
@@ -120,7 +120,7 @@ QuietLineAnswer correctionAnswerer(const CorrectOptions& options,
 
 int correctTyped(const CorrectOptions& options, const SharedOptions& shared,
                  const TypistParameters& parameters, const Lexicon& lexicon) {
-  return answerEachInputLineOnThreads(shared.files, shared.threads, [&]() {
+  return answerEachInputLine(shared.files, shared.threads, [&]() {
     return correctionAnswerer(options, parameters, lexicon);
   });
 }

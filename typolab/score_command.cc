@@ -7,6 +7,7 @@
 
 #include "models/channel_tables.h"
 #include "models/typing_probability.h"
+#include "typolab/line_answers.h"
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
@@ -77,21 +78,31 @@ std::string scoreLine(ChannelTables& model, ChannelTables& realised, const std::
   return "";
 }
 
-int scorePairs(const SharedOptions& options, const TypistParameters& parameters) {
-  ChannelTables model, realised;
-  startChannelTables(parameters, TableFlavour::kModel, &model);
-  startChannelTables(parameters, TableFlavour::kRealised, &realised);
-  return answerEachInputLine(options.files, [&](const InputLine& line, std::string* answer) {
+// The two kinds of tables a line is scored in.
+struct ScoreTables {
+  ChannelTables model;
+  ChannelTables realised;
+};
+
+// The answerer of pairs, with tables of its own.
+LineAnswer scoreAnswerer(const TypistParameters& parameters) {
+  auto tables = std::make_shared<ScoreTables>();
+  startChannelTables(parameters, TableFlavour::kModel, &tables->model);
+  startChannelTables(parameters, TableFlavour::kRealised, &tables->realised);
+  return [tables](const InputLine& line, std::string* answer) {
     std::string wanted, typed;
     std::string fault =
         line.tooLong ? tooLongLine() : parsePairLine(line.text, false, &wanted, &typed);
-    if (fault.empty()) fault = scoreLine(model, realised, wanted, typed, answer);
-    if (!fault.empty()) {
-      reportInputLine(line, fault);
-      return false;
-    }
-    return true;
-  });
+    if (fault.empty()) fault = scoreLine(tables->model, tables->realised, wanted, typed, answer);
+    if (fault.empty()) return true;
+    *answer = fault;
+    return false;
+  };
+}
+
+// Scores on the calling thread: score has no --threads.
+int scorePairs(const SharedOptions& options, const TypistParameters& parameters) {
+  return answerEachInputLine(options.files, 0, [&]() { return scoreAnswerer(parameters); });
 }
 
 // score has no options of its own.
