@@ -33,10 +33,16 @@ struct AnswerBatch {
   std::uint64_t sequence = 0;
 };
 
+// What the reader and the answerers share. The ring guards itself; the
+// slots pass between threads as the ring says; `skipped` and `output` belong
+// to the writing turn (and to the calling thread once the answerers have
+// ended).
 struct AnswerPipeline {
+  explicit AnswerPipeline(std::size_t slotCount) : ring(slotCount), slots(slotCount) {}
+
   BatchRing ring;  // fails when standard output does: nothing more is answered
   std::vector<AnswerBatch> slots;
-  bool skipped = false;  // set by the writers, one turn at a time
+  bool skipped = false;
   OutputBuffer output;
 };
 
@@ -67,18 +73,18 @@ void writeBatch(AnswerPipeline& pipeline, const AnswerBatch& batch) {
     reportInputLine(batch.lines[i], batch.answers[i]);
     pipeline.skipped = true;
   }
-  if (!flushOutput(output)) failBatchRing(pipeline.ring);
-  endTurn(pipeline.ring);
+  if (!flushOutput(output)) pipeline.ring.fail();
+  pipeline.ring.endTurn();
 }
 
 // Takes the next batch, answers it and writes it in its turn; false when no
 // batch is left or the output has failed.
 bool serveBatch(AnswerPipeline& pipeline, const LineAnswer& answerLine) {
   std::uint64_t sequence = 0;
-  if (!takeBatch(pipeline.ring, &sequence)) return false;
+  if (!pipeline.ring.take(&sequence)) return false;
   AnswerBatch& batch = slotOf(pipeline, sequence);
   answerBatch(answerLine, batch);
-  if (!waitForTurn(pipeline.ring, sequence)) return false;
+  if (!pipeline.ring.waitForTurn(sequence)) return false;
   writeBatch(pipeline, batch);
   return true;
 }
@@ -101,7 +107,7 @@ struct Reader {
 // Waits for a free slot and starts filling it; false when the output failed.
 bool startBatch(Reader& reader) {
   std::uint64_t sequence = 0;
-  if (!waitForFreeSlot(reader.pipeline->ring, &sequence)) return false;
+  if (!reader.pipeline->ring.waitForFreeSlot(&sequence)) return false;
   reader.batch = &slotOf(*reader.pipeline, sequence);
   reader.batch->count = 0;
   reader.batch->sequence = sequence;
@@ -112,7 +118,7 @@ bool startBatch(Reader& reader) {
 // it on the reader's thread.
 void handOver(Reader& reader) {
   if (reader.batch == nullptr) return;
-  handOverBatch(reader.pipeline->ring);
+  reader.pipeline->ring.handOver();
   reader.batch = nullptr;
   if (reader.answerLine != nullptr) serveBatch(*reader.pipeline, *reader.answerLine);
 }
@@ -134,7 +140,7 @@ void addLine(Reader& reader, const InputLine& line) {
 // the output has failed.
 bool finishRead(Reader& reader) {
   handOver(reader);
-  return waitUntilWritten(reader.pipeline->ring);
+  return reader.pipeline->ring.waitUntilWritten();
 }
 
 // Starts `threads` answering threads, or fewer when no more can start; false
@@ -158,10 +164,8 @@ bool startAnswerers(AnswerPipeline& pipeline, int threads, const LineAnswerMaker
 int answerEachInputLine(const std::vector<std::string>& names, int threads,
                         const LineAnswerMaker& makeAnswerer) {
   threads = std::max(0, threads);
-  AnswerPipeline pipeline;
+  AnswerPipeline pipeline(2 * static_cast<std::size_t>(threads) + 2);
   pipeline.output.fd = STDOUT_FILENO;
-  pipeline.slots.resize(2 * static_cast<std::size_t>(threads) + 2);
-  pipeline.ring.slots = pipeline.slots.size();
   std::vector<std::thread> answerers;
   if (!startAnswerers(pipeline, threads, makeAnswerer, &answerers)) return kStatusFailure;
   LineAnswer ownAnswer;
@@ -175,7 +179,7 @@ int answerEachInputLine(const std::vector<std::string>& names, int threads,
       names, [&reader](const InputLine& line) { addLine(reader, line); },
       [&reader]() { return finishRead(reader); });
   handOver(reader);
-  endBatchInput(pipeline.ring);
+  pipeline.ring.endInput();
   for (std::thread& answerer : answerers) answerer.join();
   int status = finishStandardOutput(pipeline.output);
   if (status != kStatusSuccess) return status;
