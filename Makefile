@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 600
 PREFIX ?= /usr/local
 
-.PHONY: all configure build program programs run test install sanitize fuzz fuzz-ci bench bench-typolab windows check-layers clean
+.PHONY: all configure build program programs run test install sanitize sanitize-threads fuzz fuzz-ci bench bench-typolab windows check-layers clean
 
 all: build
 
@@ -45,6 +45,11 @@ check-layers:
 sanitize:
 	JOBS=$(JOBS) tools/sanitize
 
+# typolab and the program tests built with ThreadSanitizer, and the tests of
+# its threaded subcommands run; the first report fails.
+sanitize-threads:
+	JOBS=$(JOBS) tools/sanitize --thread
+
 # Each libFuzzer target for FUZZ_SECONDS seconds (clang), and the short CI run.
 fuzz:
 	JOBS=$(JOBS) tools/fuzz $(FUZZ_SECONDS)
@@ -66,4 +71,4 @@ windows:
 	JOBS=$(JOBS) tools/build-windows
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz build-bench build-windows
+	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz build-bench build-windows

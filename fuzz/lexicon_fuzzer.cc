@@ -25,7 +25,7 @@
 #include "models/parameters.h"
 #include "models/typist_parameters.h"
 #include "testing/temp_folder.h"
-#include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/lexicon_file.h"
 #include "typolab/pair_lines.h"
 

@@ -133,6 +133,23 @@ TEST(TypolabScoreTest, ReportsLinesThatAreNoPairsAndScoresTheRest) {
             "typolab: input line 5: a word of more than 99 characters\n");
 }
 
+// With standard error on standard output (2>&1) a skipped line's report
+// stands between the answers of the lines before and after it.
+TEST(TypolabScoreTest, ReportsStandInTheirPlaceOnOneStream) {
+  TempFolder folder("typolab-score-merged");
+  std::string input = folder.file("pairs");
+  ASSERT_TRUE(writeFile(input, "his\this\nhis\nhs\this\n"));
+  FilterResult apart = runFilter(TYPOLAB_BINARY, {"score", input});
+  std::vector<std::string> answers = splitLines(apart.output);
+  ASSERT_EQ(answers.size(), 2u) << apart.describe();
+  FilterResult together = runFilter(
+      "/bin/bash", {"-c", std::string("'") + TYPOLAB_BINARY + "' score '" + input + "' 2>&1"});
+  EXPECT_EQ(together.output, answers[0] + "\n" +
+                                 "typolab: input line 2: not two words separated by one tab\n" +
+                                 answers[1] + "\n")
+      << together.describe();
+}
+
 TEST(TypolabScoreTest, HelpSaysWhatItReadsAndWrites) {
   FilterResult result = runFilterOn(TYPOLAB_BINARY, {"score", "--help"}, "");
   ASSERT_TRUE(result.exited && result.status == 0) << result.describe();

@@ -1,53 +1,58 @@
 // The ring of batches between one reader and several workers.
 #include "typolab/batch_ring.h"
 
-bool waitForFreeSlot(BatchRing& ring, std::uint64_t* sequence) {
-  std::unique_lock<std::mutex> lock(ring.mutex);
-  ring.changed.wait(lock, [&] { return ring.failed || ring.filled - ring.written < ring.slots; });
-  *sequence = ring.filled;
-  return !ring.failed;
+bool BatchRing::waitForFreeSlot(std::uint64_t* sequence) {
+  MutexLock lock(mutex_);
+  while (!failed_ && filled_ - written_ >= slots_) lock.wait(changed_);
+  *sequence = filled_;
+  return !failed_;
 }
 
-void handOverBatch(BatchRing& ring) {
-  std::lock_guard<std::mutex> lock(ring.mutex);
-  ++ring.filled;
-  ring.changed.notify_all();
+void BatchRing::handOver() {
+  MutexLock lock(mutex_);
+  ++filled_;
+  changed_.notify_all();
 }
 
-bool waitUntilWritten(BatchRing& ring) {
-  std::unique_lock<std::mutex> lock(ring.mutex);
-  ring.changed.wait(lock, [&] { return ring.failed || ring.written == ring.filled; });
-  return !ring.failed;
+bool BatchRing::waitUntilWritten() {
+  MutexLock lock(mutex_);
+  while (!failed_ && written_ != filled_) lock.wait(changed_);
+  return !failed_;
 }
 
-void endBatchInput(BatchRing& ring) {
-  std::lock_guard<std::mutex> lock(ring.mutex);
-  ring.inputDone = true;
-  ring.changed.notify_all();
+void BatchRing::endInput() {
+  MutexLock lock(mutex_);
+  inputDone_ = true;
+  changed_.notify_all();
 }
 
-bool takeBatch(BatchRing& ring, std::uint64_t* sequence) {
-  std::unique_lock<std::mutex> lock(ring.mutex);
-  ring.changed.wait(lock, [&] { return ring.failed || ring.taken < ring.filled || ring.inputDone; });
-  if (ring.failed || ring.taken == ring.filled) return false;
-  *sequence = ring.taken++;
+bool BatchRing::take(std::uint64_t* sequence) {
+  MutexLock lock(mutex_);
+  while (!failed_ && taken_ == filled_ && !inputDone_) lock.wait(changed_);
+  if (failed_ || taken_ == filled_) return false;
+  *sequence = taken_++;
   return true;
 }
 
-bool waitForTurn(BatchRing& ring, std::uint64_t sequence) {
-  std::unique_lock<std::mutex> lock(ring.mutex);
-  ring.changed.wait(lock, [&] { return ring.failed || ring.written == sequence; });
-  return !ring.failed;
+bool BatchRing::waitForTurn(std::uint64_t sequence) {
+  MutexLock lock(mutex_);
+  while (!failed_ && written_ != sequence) lock.wait(changed_);
+  return !failed_;
 }
 
-void endTurn(BatchRing& ring) {
-  std::lock_guard<std::mutex> lock(ring.mutex);
-  ++ring.written;
-  ring.changed.notify_all();
+void BatchRing::endTurn() {
+  MutexLock lock(mutex_);
+  ++written_;
+  changed_.notify_all();
 }
 
-void failBatchRing(BatchRing& ring) {
-  std::lock_guard<std::mutex> lock(ring.mutex);
-  ring.failed = true;
-  ring.changed.notify_all();
+void BatchRing::fail() {
+  MutexLock lock(mutex_);
+  failed_ = true;
+  changed_.notify_all();
+}
+
+bool BatchRing::failed() {
+  MutexLock lock(mutex_);
+  return failed_;
 }

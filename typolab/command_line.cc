@@ -8,8 +8,8 @@
 
 #include "console/descriptor_io.h"
 #include "models/message_text.h"
-
-const char* const programName = "typolab";
+#include "typolab/exit_status.h"
+#include "typolab/output.h"
 
 void printUsageError(const std::string& message, const std::string& helpCommand) {
   std::string text = std::string(programName) + ": " + escapedForMessage(message) + "\nTry '" +

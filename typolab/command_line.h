@@ -8,15 +8,6 @@
 #include <string>
 #include <vector>
 
-// The program's name, the prefix of every message on standard error.
-extern const char* const programName;
-
-// The statuses every subcommand ends with: success, an input or output that
-// failed, a command line or parameters file that is wrong.
-constexpr int kStatusSuccess = 0;
-constexpr int kStatusFailure = 1;
-constexpr int kStatusUsage = 2;
-
 // Prints "typolab: MESSAGE" (escaped as printMessage does) and "Try
 // 'HELP_COMMAND --help'." on standard error, waiting on a full one.
 void printUsageError(const std::string& message, const std::string& helpCommand);

@@ -10,18 +10,15 @@
 #include <vector>
 
 #include "models/corrector.h"
-#include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/lexicon_file.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
-#include "typolab/parameters_file.h"
-#include "typolab/thread_count.h"
-#include "typolab/threaded_answers.h"
+#include "typolab/subcommand.h"
+#include "typolab/line_answers.h"
 
 namespace {
-
-const char* const kCommand = "correct";
 
 // The most corrections a line may ask for.
 constexpr std::uint64_t kMaxTop = 1000;
@@ -71,13 +68,9 @@ const char* const kCorrectHelp =
     "line, parameters file or lexicon.\n";
 
 struct CorrectOptions {
-  bool help = false;
   bool counts = false;
   std::uint64_t top = 5;
-  std::uint64_t threads = 0;  // 0: the number of cores
   std::string lexiconPath;
-  std::string parametersPath;
-  std::vector<std::string> files;
 };
 
 // Takes one option of correct at the cursor (see OptionTaker).
@@ -87,22 +80,7 @@ bool takeCorrectOption(ArgumentCursor& cursor, CorrectOptions* options, std::str
     return true;
   }
   return takeNumberOption(cursor, "--top", 1, kMaxTop, &options->top, fault) ||
-         takeNumberOption(cursor, "--threads", 1, kMaxThreads, &options->threads, fault) ||
-         takeTextOption(cursor, "--lexicon", &options->lexiconPath, fault) ||
-         takeTextOption(cursor, "--parameters", &options->parametersPath, fault);
-}
-
-std::string readCorrectOptions(int argc, char* argv[], CorrectOptions* options) {
-  std::string fault = readCommandLine(
-      argc, argv,
-      [options](ArgumentCursor& cursor, std::string* optionFault) {
-        return takeCorrectOption(cursor, options, optionFault);
-      },
-      &options->help, &options->files);
-  if (fault.empty() && !options->help && options->lexiconPath.empty()) {
-    return "option '--lexicon' is required";
-  }
-  return fault;
+         takeTextOption(cursor, "--lexicon", &options->lexiconPath, fault);
 }
 
 std::string correctionLine(const Lexicon& lexicon, Corrector& corrector, const std::string& typed,
@@ -115,7 +93,7 @@ std::string correctionLine(const Lexicon& lexicon, Corrector& corrector, const s
 }
 
 // The answerer of one thread: its own corrector, the lexicon shared.
-QuietLineAnswer correctionAnswerer(const CorrectOptions& options,
+LineAnswer correctionAnswerer(const CorrectOptions& options,
                                    const TypistParameters& parameters, const Lexicon& lexicon) {
   auto corrector = std::make_shared<Corrector>(lexicon, parameters);
   int top = static_cast<int>(options.top);
@@ -138,26 +116,42 @@ QuietLineAnswer correctionAnswerer(const CorrectOptions& options,
   ::_exit(kStatusFailure);
 }
 
-int correctTyped(const CorrectOptions& options, const TypistParameters& parameters,
-                 const Lexicon& lexicon) {
-  int threads = options.threads != 0 ? static_cast<int>(options.threads) : defaultThreadCount();
-  return answerEachInputLineOnThreads(options.files, threads, [&]() {
+int correctTyped(const CorrectOptions& options, const SharedOptions& shared,
+                 const TypistParameters& parameters, const Lexicon& lexicon) {
+  return answerEachInputLine(shared.files, shared.threads, [&]() {
     return correctionAnswerer(options, parameters, lexicon);
   });
 }
 
-}  // namespace
-
-int runCorrectCommand(int argc, char* argv[]) {
-  CorrectOptions options;
-  std::string fault = readCorrectOptions(argc, argv, &options);
-  if (!fault.empty()) return reportUsageError(kCommand, fault);
-  if (options.help) return writeStandardOutputText(kCorrectHelp);
-  TypistParameters parameters;
-  if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
+// Reads the lexicon, then corrects the typed words with it.
+int correctWithLexicon(const CorrectOptions& options, const SharedOptions& shared,
+                       const TypistParameters& parameters) {
   Lexicon lexicon;
   int status = readLexiconFile(options.lexiconPath, options.counts, &lexicon);
   if (status != kStatusSuccess) return status;
   std::set_new_handler(outOfMemoryWhileCorrecting);
-  return correctTyped(options, parameters, lexicon);
+  return correctTyped(options, shared, parameters, lexicon);
 }
+
+class CorrectRun : public SubcommandRun {
+ public:
+  bool takeOption(ArgumentCursor& cursor, std::string* fault) override {
+    return takeCorrectOption(cursor, &options_, fault);
+  }
+  std::string optionsFault() const override {
+    return options_.lexiconPath.empty() ? "option '--lexicon' is required" : "";
+  }
+  int work(const SharedOptions& shared, const TypistParameters& parameters) override {
+    return correctWithLexicon(options_, shared, parameters);
+  }
+
+ private:
+  CorrectOptions options_;
+};
+
+std::unique_ptr<SubcommandRun> startCorrectRun() { return std::make_unique<CorrectRun>(); }
+
+}  // namespace
+
+const Subcommand correctSubcommand = {"correct", "the lexicon words a typing most likely meant",
+                                      kCorrectHelp, true, startCorrectRun};

@@ -7,23 +7,23 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "models/keyboard_layout.h"
 #include "models/parameter_fitting.h"
-#include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/layout_file.h"
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
 #include "typolab/parameters_file.h"
+#include "typolab/subcommand.h"
 
 namespace {
-
-const char* const kCommand = "fit";
 
 // Where --swaps starts P_swap: expectation maximisation never leaves 0.
 constexpr double kSwapStart = 0.01;
@@ -71,30 +71,22 @@ const char* const kFitHelp =
     "named).\n";
 
 struct FitOptions {
-  bool help = false;
   bool errorsOnly = false;
   bool swaps = false;
-  std::string parametersPath;
   std::string layoutName;
-  std::vector<std::string> files;
 };
 
-std::string readFitOptions(int argc, char* argv[], FitOptions* options) {
-  return readCommandLine(
-      argc, argv,
-      [options](ArgumentCursor& cursor, std::string* fault) {
-        if (takeFlag(cursor, "--errors-only")) {
-          options->errorsOnly = true;
-          return true;
-        }
-        if (takeFlag(cursor, "--swaps")) {
-          options->swaps = true;
-          return true;
-        }
-        return takeTextOption(cursor, "--parameters", &options->parametersPath, fault) ||
-               takeTextOption(cursor, "--layout", &options->layoutName, fault);
-      },
-      &options->help, &options->files);
+// Takes one option of fit at the cursor (see OptionTaker).
+bool takeFitOption(ArgumentCursor& cursor, FitOptions* options, std::string* fault) {
+  if (takeFlag(cursor, "--errors-only")) {
+    options->errorsOnly = true;
+    return true;
+  }
+  if (takeFlag(cursor, "--swaps")) {
+    options->swaps = true;
+    return true;
+  }
+  return takeTextOption(cursor, "--layout", &options->layoutName, fault);
 }
 
 // How the written parameters name the keyboard `name` (a relative layout
@@ -110,12 +102,12 @@ std::string layoutNameToWrite(const std::string& name, const std::string& folder
 // The pairs of the input, identical ones merged with their count, and the
 // number of the first line of each; false after reporting every line that
 // is not a pair or an input that failed.
-bool readPairs(const FitOptions& options, std::vector<TypingPair>* pairs,
+bool readPairs(const std::vector<std::string>& files, std::vector<TypingPair>* pairs,
                std::vector<long>* firstLines) {
   std::map<std::pair<std::string, std::string>, std::pair<double, long>> counts;
   bool faulty = false;
   bool readAll = forEachInputLine(
-      options.files,
+      files,
       [&](const InputLine& line) {
         std::string wanted, typed;
         std::string fault =
@@ -177,10 +169,11 @@ void reportFit(const FitResult& fit, double counted, double leftOut) {
   }
 }
 
-int fitPairs(const FitOptions& options, const TypistParameters& start) {
+int fitPairs(const FitOptions& options, const std::vector<std::string>& files,
+             const TypistParameters& start) {
   std::vector<TypingPair> pairs;
   std::vector<long> firstLines;
-  if (!readPairs(options, &pairs, &firstLines)) return kStatusFailure;
+  if (!readPairs(files, &pairs, &firstLines)) return kStatusFailure;
   double counted = pairsCounted(pairs, options.errorsOnly);
   if (counted == 0) {
     printMessage("no pairs to fit");
@@ -204,18 +197,14 @@ int fitPairs(const FitOptions& options, const TypistParameters& start) {
   return writeStandardOutputText(parametersFileText(fit.typist));
 }
 
-}  // namespace
-
-int runFitCommand(int argc, char* argv[]) {
-  FitOptions options;
-  std::string fault = readFitOptions(argc, argv, &options);
-  if (!fault.empty()) return reportUsageError(kCommand, fault);
-  if (options.help) return writeStandardOutputText(kFitHelp);
-  TypistParameters start;
-  if (!loadParameters(options.parametersPath, &start)) return kStatusUsage;
-  std::string layoutFolder = folderOfFile(options.parametersPath);
+// Fits from the loaded parameters, with the keyboard and P_swap that the
+// options set.
+int fitFromStart(const FitOptions& options, const SharedOptions& shared,
+                 TypistParameters start) {
+  std::string layoutFolder = folderOfFile(shared.parametersPath);
   if (!options.layoutName.empty()) {
     layoutFolder.clear();
+    std::string fault;
     if (!layoutByName(options.layoutName, "", &start.keyboard, &fault)) {
       printMessage(fault);
       return kStatusUsage;
@@ -223,5 +212,25 @@ int runFitCommand(int argc, char* argv[]) {
   }
   start.keyboard.name = layoutNameToWrite(start.keyboard.name, layoutFolder);
   if (options.swaps && start.P_swap == 0.0) start.P_swap = kSwapStart;
-  return fitPairs(options, start);
+  return fitPairs(options, shared.files, start);
 }
+
+class FitRun : public SubcommandRun {
+ public:
+  bool takeOption(ArgumentCursor& cursor, std::string* fault) override {
+    return takeFitOption(cursor, &options_, fault);
+  }
+  int work(const SharedOptions& shared, const TypistParameters& parameters) override {
+    return fitFromStart(options_, shared, parameters);
+  }
+
+ private:
+  FitOptions options_;
+};
+
+std::unique_ptr<SubcommandRun> startFitRun() { return std::make_unique<FitRun>(); }
+
+}  // namespace
+
+const Subcommand fitSubcommand = {"fit", "the parameters that best explain typed pairs", kFitHelp,
+                                  false, startFitRun};

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "typolab/ascii_letters.h"
+
 namespace {
 
-inline bool isLetter(unsigned char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
 inline bool isDigit(unsigned char c) { return static_cast<unsigned char>(c - '0') < 10; }
-inline bool isAlphanumeric(unsigned char c) { return isLetter(c) || isDigit(c); }
+inline bool isAlphanumeric(unsigned char c) { return isAsciiLetter(c) || isDigit(c); }
 inline bool isSchemeByte(unsigned char c) {
   return isAlphanumeric(c) || c == '+' || c == '.' || c == '-';
 }
@@ -43,7 +44,7 @@ const unsigned char* nextClose(Scan& scan, const unsigned char* from) {
 const unsigned char* tagEnd(Scan& scan, const unsigned char* at) {
   if (at + 1 >= scan.end) return nullptr;
   unsigned char next = at[1];
-  if (!isLetter(next) && next != '/' && next != '!') return nullptr;
+  if (!isAsciiLetter(next) && next != '/' && next != '!') return nullptr;
   const unsigned char* close = nextClose(scan, at + 1);
   return close < scan.end ? close + 1 : nullptr;
 }
@@ -54,7 +55,7 @@ const unsigned char* nextWhiteSpace(const Scan& scan, const unsigned char* from)
 }
 
 bool isScheme(const unsigned char* begin, const unsigned char* end) {
-  if (begin == end || !isLetter(*begin)) return false;
+  if (begin == end || !isAsciiLetter(*begin)) return false;
   return std::all_of(begin, end, [](unsigned char c) { return isSchemeByte(c); });
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "models/decimal_number.h"
-#include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/line_input.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"

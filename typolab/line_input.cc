@@ -1,13 +1,10 @@
 // The input read line by line.
 #include "typolab/line_input.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "typolab/command_line.h"
 #include "typolab/input_files.h"
 #include "typolab/output.h"
 
@@ -69,27 +66,6 @@ bool forEachInputLine(const std::vector<std::string>& names,
   readLines(input, onLine, afterRead);
   stopInput(input);
   return !input.failed;
-}
-
-int answerEachInputLine(const std::vector<std::string>& names, const LineAnswer& answerLine) {
-  OutputBuffer output;
-  output.fd = STDOUT_FILENO;
-  bool skipped = false;
-  std::string answer;
-  bool readAll = forEachInputLine(
-      names,
-      [&](const InputLine& line) {
-        answer.clear();
-        if (answerLine(line, &answer)) {
-          appendOutput(output, answer);
-        } else {
-          skipped = true;
-        }
-      },
-      [&output]() { return flushOutput(output); });
-  int status = finishStandardOutput(output);
-  if (status != kStatusSuccess) return status;
-  return !readAll || skipped ? kStatusFailure : kStatusSuccess;
 }
 
 void reportInputLine(const InputLine& line, const std::string& what) {

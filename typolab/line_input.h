@@ -34,19 +34,6 @@ bool forEachInputLine(const std::vector<std::string>& names,
                       const std::function<void(const InputLine&)>& onLine,
                       const std::function<bool()>& afterRead);
 
-// Makes each line's answer. Returns false for a line it reported and
-// skipped; otherwise sets *answer to the output line, newline included.
-using LineAnswer = std::function<bool(const InputLine& line, std::string* answer)>;
-
-// Writes to standard output the answer to each line of the files `names`
-// (as forEachInputLine reads them), flushed after every read so that a
-// reader at the other end of a pipe sees each answer before the next read
-// waits, and stops reading once standard output fails. Returns the status
-// that ends the subcommand: a failed output as
-// finishStandardOutput reports it, else kStatusFailure when an input failed
-// or a line was skipped, else kStatusSuccess.
-int answerEachInputLine(const std::vector<std::string>& names, const LineAnswer& answerLine);
-
 // "a line of more than N bytes", N being kMaxInputLineLength.
 std::string tooLongLine();
 

@@ -1,16 +1,13 @@
 // Typing the text of one line, word by word.
 #include "typolab/line_typing.h"
 
-#include <cstdio>
-
+#include "typolab/ascii_letters.h"
 #include "typolab/json_text.h"
 #include "typolab/line_key.h"
+#include "typolab/number_text.h"
 
 namespace {
 
-inline bool isAsciiLetter(unsigned char c) {
-  return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
-}
 inline bool isCapital(char c) { return (c & 0x20) == 0; }
 
 // The word's letters lowered into `lower`; returns how many are capitals.
@@ -47,10 +44,8 @@ void appendTraceLine(std::string& trace, const LineTyping& state, const char* wo
     if (i > 0) trace += ',';
     trace += std::to_string(states[i]);
   }
-  char number[40];
-  std::snprintf(number, sizeof number, "%.17g", logChance);
   trace += "],\"log_chance\":";
-  trace += number;
+  appendNumberText(trace, logChance);
   trace += "}\n";
 }
 

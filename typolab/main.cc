@@ -6,35 +6,28 @@
 #include "console/descriptor_io.h"
 #include "models/message_text.h"
 #include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/correct_command.h"
 #include "typolab/fit_command.h"
 #include "typolab/output.h"
 #include "typolab/score_command.h"
+#include "typolab/subcommand.h"
 #include "typolab/type_command.h"
 #include "typolab/version.h"
 
 namespace {
 
-struct Subcommand {
-  const char* name;
-  int (*run)(int argc, char* argv[]);
-  const char* summary;
-};
-
-const Subcommand subcommands[] = {
-    {"type", runTypeCommand, "type text through the model, word by word"},
-    {"score", runScoreCommand, "how likely the model finds each typing of a word"},
-    {"fit", runFitCommand, "the parameters that best explain typed pairs"},
-    {"correct", runCorrectCommand, "the lexicon words a typing most likely meant"},
-};
+// The subcommands, in the order 'typolab --help' lists them.
+const Subcommand* const subcommands[] = {&typeSubcommand, &scoreSubcommand, &fitSubcommand,
+                                         &correctSubcommand};
 
 std::string helpText() {
   std::string text =
       "Usage: typolab COMMAND [OPTION]... [FILE]...\n"
       "Batch work on the typing model of typosim.\n\nCommands:\n";
-  for (const Subcommand& subcommand : subcommands) {
+  for (const Subcommand* subcommand : subcommands) {
     char line[128];
-    std::snprintf(line, sizeof line, "  %-10s %s\n", subcommand.name, subcommand.summary);
+    std::snprintf(line, sizeof line, "  %-10s %s\n", subcommand->name, subcommand->summary);
     text += line;
   }
   return text +
@@ -63,8 +56,10 @@ int main(int argc, char* argv[]) {
   if (std::strcmp(argv[1], "--version") == 0) {
     return writeStandardOutputText(std::string("typolab ") + typolabVersion + "\n");
   }
-  for (const Subcommand& subcommand : subcommands) {
-    if (std::strcmp(argv[1], subcommand.name) == 0) return subcommand.run(argc - 1, argv + 1);
+  for (const Subcommand* subcommand : subcommands) {
+    if (std::strcmp(argv[1], subcommand->name) == 0) {
+      return runSubcommand(*subcommand, argc - 1, argv + 1);
+    }
   }
   printUsageError("unknown command " + quotedForMessage(argv[1]), programName);
   return kStatusUsage;

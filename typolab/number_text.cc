@@ -4,9 +4,15 @@
 #include <charconv>
 #include <cstdio>
 
+void appendNumberText(std::string& text, double value) {
+  char number[40];
+  int length = std::snprintf(number, sizeof number, "%.17g", value);
+  text.append(number, static_cast<std::size_t>(length));
+}
+
 std::string numberText(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", value);
+  std::string text;
+  appendNumberText(text, value);
   return text;
 }
 

@@ -7,6 +7,9 @@
 
 std::string numberText(double value);
 
+// Appends numberText(value) to `text`.
+void appendNumberText(std::string& text, double value);
+
 // The fewest significant digits that read back as `value` ("1.0000001",
 // "1e-310"), for a message that must show how a value differs from a bound.
 std::string shortestNumberText(double value);

@@ -8,7 +8,7 @@
 
 #include "console/descriptor_io.h"
 #include "models/message_text.h"
-#include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 
 namespace {
 
@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kOutputFlushSize = 64 * 1024;
 
 }  // namespace
+
+const char* const programName = "typolab";
 
 void printMessage(const std::string& message) {
   std::string line = std::string(programName) + ": " + escapedForMessage(message) + "\n";

@@ -12,6 +12,9 @@
 #include <cstddef>
 #include <string>
 
+// The program's name, the prefix of every message on standard error.
+extern const char* const programName;
+
 // Prints "typolab: MESSAGE" and a newline on standard error, the message's
 // bytes escaped (escapedForMessage) so that no name or field it quotes can
 // act on a terminal.

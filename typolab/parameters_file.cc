@@ -297,15 +297,9 @@ std::string parametersFileText(const TypistParameters& typist) {
   ModelParameters copy = typist.model;
   std::string text;
   for (int i = 0; i < kParameterCount; ++i) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%s = %.17g\n", parameterNames[i], *parameterField(&copy, i));
-    text += line;
+    text += std::string(parameterNames[i]) + " = " + numberText(*parameterField(&copy, i)) + "\n";
   }
-  if (typist.P_swap != 0.0) {
-    char line[64];
-    std::snprintf(line, sizeof line, "P_swap = %.17g\n", typist.P_swap);
-    text += line;
-  }
+  if (typist.P_swap != 0.0) text += "P_swap = " + numberText(typist.P_swap) + "\n";
   if (!typist.keyboard.ring) text += "layout = " + valueToWrite(typist.keyboard.name) + "\n";
   return text;
 }

@@ -1,21 +1,20 @@
 // typolab score: the log-probability of each typing and its alignment.
 #include "typolab/score_command.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "models/channel_tables.h"
 #include "models/typing_probability.h"
-#include "typolab/command_line.h"
+#include "typolab/line_answers.h"
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
-#include "typolab/parameters_file.h"
+#include "typolab/subcommand.h"
 
 namespace {
-
-const char* const kCommand = "score";
 
 const char* const kScoreHelp =
     "Usage: typolab score [OPTION]... [PAIRS]...\n"
@@ -51,21 +50,6 @@ const char* const kScoreHelp =
     "Exit status: 0 on success, 1 when an input or output failed or a line was\n"
     "skipped, 2 for a wrong command line or parameters file.\n";
 
-struct ScoreOptions {
-  bool help = false;
-  std::string parametersPath;
-  std::vector<std::string> files;
-};
-
-std::string readScoreOptions(int argc, char* argv[], ScoreOptions* options) {
-  return readCommandLine(
-      argc, argv,
-      [options](ArgumentCursor& cursor, std::string* fault) {
-        return takeTextOption(cursor, "--parameters", &options->parametersPath, fault);
-      },
-      &options->help, &options->files);
-}
-
 std::string alignmentText(const StatePath& path) {
   if (path.states.empty()) return "-";
   std::string text;
@@ -94,31 +78,45 @@ std::string scoreLine(ChannelTables& model, ChannelTables& realised, const std::
   return "";
 }
 
-int scorePairs(const ScoreOptions& options, const TypistParameters& parameters) {
-  ChannelTables model, realised;
-  startChannelTables(parameters, TableFlavour::kModel, &model);
-  startChannelTables(parameters, TableFlavour::kRealised, &realised);
-  return answerEachInputLine(options.files, [&](const InputLine& line, std::string* answer) {
+// The two kinds of tables a line is scored in.
+struct ScoreTables {
+  ChannelTables model;
+  ChannelTables realised;
+};
+
+// The answerer of pairs, with tables of its own.
+LineAnswer scoreAnswerer(const TypistParameters& parameters) {
+  auto tables = std::make_shared<ScoreTables>();
+  startChannelTables(parameters, TableFlavour::kModel, &tables->model);
+  startChannelTables(parameters, TableFlavour::kRealised, &tables->realised);
+  return [tables](const InputLine& line, std::string* answer) {
     std::string wanted, typed;
     std::string fault =
         line.tooLong ? tooLongLine() : parsePairLine(line.text, false, &wanted, &typed);
-    if (fault.empty()) fault = scoreLine(model, realised, wanted, typed, answer);
-    if (!fault.empty()) {
-      reportInputLine(line, fault);
-      return false;
-    }
-    return true;
-  });
+    if (fault.empty()) fault = scoreLine(tables->model, tables->realised, wanted, typed, answer);
+    if (fault.empty()) return true;
+    *answer = fault;
+    return false;
+  };
 }
+
+// Scores on the calling thread: score has no --threads.
+int scorePairs(const SharedOptions& options, const TypistParameters& parameters) {
+  return answerEachInputLine(options.files, 0, [&]() { return scoreAnswerer(parameters); });
+}
+
+// score has no options of its own.
+class ScoreRun : public SubcommandRun {
+ public:
+  bool takeOption(ArgumentCursor&, std::string*) override { return false; }
+  int work(const SharedOptions& shared, const TypistParameters& parameters) override {
+    return scorePairs(shared, parameters);
+  }
+};
+
+std::unique_ptr<SubcommandRun> startScoreRun() { return std::make_unique<ScoreRun>(); }
 
 }  // namespace
 
-int runScoreCommand(int argc, char* argv[]) {
-  ScoreOptions options;
-  std::string fault = readScoreOptions(argc, argv, &options);
-  if (!fault.empty()) return reportUsageError(kCommand, fault);
-  if (options.help) return writeStandardOutputText(kScoreHelp);
-  TypistParameters parameters;
-  if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
-  return scorePairs(options, parameters);
-}
+const Subcommand scoreSubcommand = {"score", "how likely the model finds each typing of a word",
+                                    kScoreHelp, false, startScoreRun};

@@ -15,16 +15,13 @@
 
 #include "models/decimal_number.h"
 #include "simulation/prepared_typing.h"
-#include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/input_files.h"
 #include "typolab/output.h"
-#include "typolab/parameters_file.h"
-#include "typolab/thread_count.h"
+#include "typolab/subcommand.h"
 #include "typolab/typing_pipeline.h"
 
 namespace {
-
-const char* const kCommand = "type";
 
 // The most copies of each line.
 constexpr std::uint64_t kMaxCopies = 1000000;
@@ -132,21 +129,17 @@ const char* const kTypeHelp =
     "status 1 and no message.\n";
 
 struct TypeOptions {
-  bool help = false;
   bool seedGiven = false;
   std::uint64_t seed = 0;
-  std::string parametersPath;
   std::uint64_t copies = 1;
   std::string tracePath;
-  std::uint64_t threads = 0;  // 0: the number of cores
-  std::uint64_t field = 0;    // 0: the whole line
+  std::uint64_t field = 0;  // 0: the whole line
   bool jsonKeyGiven = false;
   std::string jsonKey;
   bool wordRateGiven = false;
   double wordRate = 1;
   bool typeEverything = false;
   std::vector<std::string> keptPatterns;
-  std::vector<std::string> files;
 };
 
 // The decimal number `text` from 0 to 1.
@@ -195,16 +188,14 @@ bool takeTypeOption(ArgumentCursor& cursor, TypeOptions* options, std::string* f
     return true;
   }
   return takeNumberOption(cursor, "--copies", 1, kMaxCopies, &options->copies, fault) ||
-         takeNumberOption(cursor, "--threads", 1, kMaxThreads, &options->threads, fault) ||
          takeNumberOption(cursor, "--field", 1, UINT64_MAX, &options->field, fault) ||
          takeJsonKey(cursor, options, fault) || takeWordRate(cursor, options, fault) ||
          takeKeptPattern(cursor, options, fault) ||
-         takeTextOption(cursor, "--parameters", &options->parametersPath, fault) ||
          takeTextOption(cursor, "--trace", &options->tracePath, fault);
 }
 
 // What is wrong with options that do not go together, or with a pattern.
-std::string optionsFault(const TypeOptions& options) {
+std::string typeOptionsFault(const TypeOptions& options) {
   if (options.field > 0 && options.jsonKeyGiven) return "--field and --json-key exclude each other";
   for (const std::string& pattern : options.keptPatterns) {
     try {
@@ -214,17 +205,6 @@ std::string optionsFault(const TypeOptions& options) {
     }
   }
   return "";
-}
-
-// Reads the command line into *options; an empty string or what is wrong.
-std::string readTypeOptions(int argc, char* argv[], TypeOptions* options) {
-  std::string fault = readCommandLine(
-      argc, argv,
-      [options](ArgumentCursor& cursor, std::string* fault) {
-        return takeTypeOption(cursor, options, fault);
-      },
-      &options->help, &options->files);
-  return fault.empty() && !options->help ? optionsFault(*options) : fault;
 }
 
 // The rules of typing under the options, with `tables`.
@@ -263,15 +243,16 @@ int openTraceFile(const std::string& path, const std::vector<std::string>& files
 }
 
 // Types the input under settled options and parameters.
-int typeWithOptions(const TypeOptions& options, const TypistParameters& parameters) {
+int typeWithOptions(const TypeOptions& options, const SharedOptions& shared,
+                    const TypistParameters& parameters) {
   TypingRun run;
   run.seed = options.seedGiven ? options.seed : seedFromClock();
   if (!options.seedGiven) printMessage("seed " + std::to_string(run.seed));
   run.copies = static_cast<int>(options.copies);
-  run.threads = options.threads != 0 ? static_cast<int>(options.threads) : defaultThreadCount();
+  run.threads = shared.threads;
   run.traceFd = -1;
   if (!options.tracePath.empty()) {
-    run.traceFd = openTraceFile(options.tracePath, options.files);
+    run.traceFd = openTraceFile(options.tracePath, shared.files);
     if (run.traceFd < 0) return kStatusFailure;
     run.traceName = options.tracePath;
   }
@@ -282,7 +263,7 @@ int typeWithOptions(const TypeOptions& options, const TypistParameters& paramete
   run.jsonKeyGiven = options.jsonKeyGiven;
   run.jsonKey = options.jsonKey;
   InputFiles input;
-  startInput(input, options.files);
+  startInput(input, shared.files);
   int status = typeInput(run, input, STDOUT_FILENO);
   stopInput(input);
   if (run.traceFd >= 0 && ::close(run.traceFd) != 0 && status == kStatusSuccess) {
@@ -291,14 +272,23 @@ int typeWithOptions(const TypeOptions& options, const TypistParameters& paramete
   return status;
 }
 
+class TypeRun : public SubcommandRun {
+ public:
+  bool takeOption(ArgumentCursor& cursor, std::string* fault) override {
+    return takeTypeOption(cursor, &options_, fault);
+  }
+  std::string optionsFault() const override { return typeOptionsFault(options_); }
+  int work(const SharedOptions& shared, const TypistParameters& parameters) override {
+    return typeWithOptions(options_, shared, parameters);
+  }
+
+ private:
+  TypeOptions options_;
+};
+
+std::unique_ptr<SubcommandRun> startTypeRun() { return std::make_unique<TypeRun>(); }
+
 }  // namespace
 
-int runTypeCommand(int argc, char* argv[]) {
-  TypeOptions options;
-  std::string fault = readTypeOptions(argc, argv, &options);
-  if (!fault.empty()) return reportUsageError(kCommand, fault);
-  if (options.help) return writeStandardOutputText(kTypeHelp);
-  TypistParameters parameters;
-  if (!loadParameters(options.parametersPath, &parameters)) return kStatusUsage;
-  return typeWithOptions(options, parameters);
-}
+const Subcommand typeSubcommand = {"type", "type text through the model, word by word", kTypeHelp,
+                                   true, startTypeRun};

@@ -2,8 +2,8 @@
 #ifndef TYPOSIM_TYPOLAB_TYPE_COMMAND_H_
 #define TYPOSIM_TYPOLAB_TYPE_COMMAND_H_
 
-// Runs `typolab type` with its arguments argv[1] to argv[argc - 1] (argv[0]
-// is "type"). Returns the program's exit status.
-int runTypeCommand(int argc, char* argv[]);
+#include "typolab/subcommand.h"
+
+extern const Subcommand typeSubcommand;
 
 #endif  // TYPOSIM_TYPOLAB_TYPE_COMMAND_H_

@@ -11,19 +11,22 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
+#include <condition_variable>
 #include <thread>
 #include <vector>
 
 #include "console/descriptor_io.h"
+#include "typolab/ascii_letters.h"
 #include "typolab/batch_ring.h"
 #include "typolab/byte_buffer.h"
-#include "typolab/command_line.h"
+#include "typolab/exit_status.h"
 #include "typolab/json_line.h"
 #include "typolab/json_text.h"
 #include "typolab/line_key.h"
 #include "typolab/line_typing.h"
+#include "typolab/mutex.h"
 #include "typolab/output.h"
+#include "typolab/thread_annotations.h"
 
 namespace {
 
@@ -66,14 +69,67 @@ struct EndState {
   LineTyping state;
 };
 
-struct Pipeline {
-  const TypingRun* run = nullptr;
-  int outputFd = -1;
-  BatchRing ring;  // its lock also guards endStates
-  std::vector<std::unique_ptr<Batch>> slots;
-  std::vector<EndState> endStates;  // by sequence, modulo twice the slots
-  std::uint64_t badLine = 0;        // the line the run stopped at, or 0
+// The states that batches end their open lines with: a batch that ends
+// inside a line publishes its state once typed, and the batch after it,
+// which goes on with that line, waits for it.
+class EndStates {
+ public:
+  // REQUIRES: `size` above the most batches typed or waiting to be written
+  // at once, so that a state is read before its place is reused.
+  explicit EndStates(std::size_t size) : states_(size) {}
+
+  void publish(std::uint64_t sequence, const LineTyping& state) EXCLUDES(mutex_) {
+    MutexLock lock(mutex_);
+    EndState& end = states_[sequence % states_.size()];
+    end.sequence = sequence;
+    end.state = state;
+    published_.notify_all();
+  }
+
+  // The state that batch `sequence` ended its open line with, once
+  // published; after fail(), whatever its place holds.
+  LineTyping waitFor(std::uint64_t sequence) EXCLUDES(mutex_) {
+    MutexLock lock(mutex_);
+    const EndState& end = states_[sequence % states_.size()];
+    while (!failed_ && end.sequence != sequence) lock.wait(published_);
+    return end.state;
+  }
+
+  // Ends every wait: the run has stopped.
+  void fail() EXCLUDES(mutex_) {
+    MutexLock lock(mutex_);
+    failed_ = true;
+    published_.notify_all();
+  }
+
+ private:
+  Mutex mutex_;
+  std::condition_variable published_;
+  std::vector<EndState> states_ GUARDED_BY(mutex_);  // by sequence, modulo their number
+  bool failed_ GUARDED_BY(mutex_) = false;
 };
+
+// What the reader and the typing threads share. The ring and the end states
+// guard themselves; the slots pass between threads as the ring says;
+// `badLine` belongs to the writing turn (and to the calling thread once the
+// typists have ended).
+struct Pipeline {
+  Pipeline(const TypingRun& typingRun, int output, std::size_t slotCount)
+      : run(&typingRun), outputFd(output), ring(slotCount), endStates(2 * slotCount) {}
+
+  const TypingRun* run;
+  int outputFd;
+  BatchRing ring;
+  EndStates endStates;
+  std::vector<std::unique_ptr<Batch>> slots;
+  std::uint64_t badLine = 0;  // the line the run stopped at, or 0
+};
+
+// Stops every thread of the run: nothing more is read, typed or written.
+void failRun(Pipeline& pipeline) {
+  pipeline.ring.fail();
+  pipeline.endStates.fail();
+}
 
 Batch& slotOf(Pipeline& pipeline, std::uint64_t sequence) {
   return *pipeline.slots[sequence % pipeline.slots.size()];
@@ -84,12 +140,12 @@ void writeBatchOutput(Pipeline& pipeline, Batch& batch) {
   int error = writeWaiting(pipeline.outputFd, batch.sink.text.data.get(), batch.sink.text.size);
   if (error != 0) {
     reportWriteFailure("standard output", error);
-    failBatchRing(pipeline.ring);
+    failRun(pipeline);
   } else if (pipeline.run->traceFd >= 0 && !batch.trace.empty()) {
     error = writeWaiting(pipeline.run->traceFd, batch.trace.data(), batch.trace.size());
     if (error != 0) {
       reportWriteFailure(pipeline.run->traceName, error);
-      failBatchRing(pipeline.ring);
+      failRun(pipeline);
     }
   }
   batch.sink.text.size = 0;
@@ -99,28 +155,12 @@ void writeBatchOutput(Pipeline& pipeline, Batch& batch) {
 // The sink's flush: waits for the batch's turn and writes what it holds.
 void flushBatch(void* context) {
   Batch& batch = *static_cast<Batch*>(context);
-  if (waitForTurn(batch.pipeline->ring, batch.sequence)) {
+  if (batch.pipeline->ring.waitForTurn(batch.sequence)) {
     writeBatchOutput(*batch.pipeline, batch);
   } else {
     batch.sink.text.size = 0;
     batch.trace.clear();
   }
-}
-
-// The state that batch `sequence` ended its open line with, once typed.
-LineTyping waitForEndState(Pipeline& pipeline, std::uint64_t sequence) {
-  std::unique_lock<std::mutex> lock(pipeline.ring.mutex);
-  EndState& end = pipeline.endStates[sequence % pipeline.endStates.size()];
-  pipeline.ring.changed.wait(lock, [&] { return pipeline.ring.failed || end.sequence == sequence; });
-  return end.state;
-}
-
-void publishEndState(Pipeline& pipeline, std::uint64_t sequence, const LineTyping& state) {
-  std::lock_guard<std::mutex> lock(pipeline.ring.mutex);
-  EndState& end = pipeline.endStates[sequence % pipeline.endStates.size()];
-  end.sequence = sequence;
-  end.state = state;
-  pipeline.ring.changed.notify_all();
 }
 
 LineTyping startLine(std::uint64_t hash, std::uint64_t copy, std::uint64_t lineNumber) {
@@ -224,7 +264,7 @@ bool typeWholeLine(const TypingRun& run, const char* begin, const char* end, boo
 const char* typeContinuedHead(Pipeline& pipeline, Batch& batch, const char* end,
                               LineTyping& state) {
   const char* begin = batch.input.get();
-  state = waitForEndState(pipeline, batch.sequence - 1);
+  state = pipeline.endStates.waitFor(batch.sequence - 1);
   const char* newline = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
   const char* pieceEnd = newline != nullptr ? newline : end;
   typeLineText(pipeline.run->rules, begin, pieceEnd, newline == nullptr && batch.tailOpen, state,
@@ -262,31 +302,29 @@ void typeBatch(Pipeline& pipeline, Batch& batch) {
     p = newline + 1;
     ++lineNumber;
   }
-  if (batch.tailOpen) publishEndState(pipeline, batch.sequence, state);
+  if (batch.tailOpen) pipeline.endStates.publish(batch.sequence, state);
 }
 
 // Ends the run at a line that cannot be typed, the lines before it written.
+// REQUIRES: the writing turn is the caller's.
 void stopAtBadLine(Pipeline& pipeline, std::uint64_t lineNumber) {
-  {
-    std::lock_guard<std::mutex> lock(pipeline.ring.mutex);
-    pipeline.badLine = lineNumber;
-  }
-  failBatchRing(pipeline.ring);
+  pipeline.badLine = lineNumber;
+  failRun(pipeline);
 }
 
 // A typing thread: takes batches in order, types them, writes them in turn.
 void typingThread(Pipeline* pipeline) {
   std::uint64_t sequence = 0;
-  while (takeBatch(pipeline->ring, &sequence)) {
+  while (pipeline->ring.take(&sequence)) {
     Batch& batch = slotOf(*pipeline, sequence);
     typeBatch(*pipeline, batch);
-    if (!waitForTurn(pipeline->ring, sequence)) return;
+    if (!pipeline->ring.waitForTurn(sequence)) return;
     writeBatchOutput(*pipeline, batch);
     if (batch.badLine != 0) {
       stopAtBadLine(*pipeline, batch.badLine);
       return;
     }
-    endTurn(pipeline->ring);
+    pipeline->ring.endTurn();
   }
 }
 
@@ -322,7 +360,7 @@ void fillBatch(Reader& reader, Batch& batch) {
 // maxWordLength letters at its end, so that no word is split.
 std::size_t cutBetweenWords(const char* bytes, std::size_t size) {
   std::size_t start = size;
-  while (start > 0 && static_cast<unsigned char>((bytes[start - 1] | 0x20) - 'a') < 26) --start;
+  while (start > 0 && isAsciiLetter(static_cast<unsigned char>(bytes[start - 1]))) --start;
   std::size_t run = size - start;
   if (run == 0 || run > static_cast<std::size_t>(maxWordLength) || start == 0) return size;
   return start;
@@ -360,15 +398,15 @@ bool settleBatch(Reader& reader, const TypingRun& run, Batch& batch) {
 // The reader: fills batches until the input ends or the run fails.
 void readBatches(Pipeline& pipeline, Reader& reader) {
   std::uint64_t sequence = 0;
-  while (!reader.endOfInput && waitForFreeSlot(pipeline.ring, &sequence)) {
+  while (!reader.endOfInput && pipeline.ring.waitForFreeSlot(&sequence)) {
     Batch& batch = slotOf(pipeline, sequence);
     fillBatch(reader, batch);
     if (batch.size == 0) break;
     if (!settleBatch(reader, *pipeline.run, batch)) break;
     batch.sequence = sequence;
-    handOverBatch(pipeline.ring);
+    pipeline.ring.handOver();
   }
-  endBatchInput(pipeline.ring);
+  pipeline.ring.endInput();
 }
 
 // The option that makes the run type whole lines only.
@@ -389,18 +427,15 @@ void setUpSlots(Pipeline& pipeline, std::size_t count) {
     batch.sink.context = &batch;
     if (pipeline.run->traceFd >= 0) batch.sink.trace = &batch.trace;
   }
-  pipeline.ring.slots = count;
-  pipeline.endStates.resize(2 * count);
 }
 
 }  // namespace
 
 int typeInput(const TypingRun& run, InputFiles& input, int outputFd) {
-  Pipeline pipeline;
-  pipeline.run = &run;
-  pipeline.outputFd = outputFd;
   int threads = std::max(1, run.threads);
-  setUpSlots(pipeline, static_cast<std::size_t>(threads) + 2);
+  std::size_t slotCount = static_cast<std::size_t>(threads) + 2;
+  Pipeline pipeline(run, outputFd, slotCount);
+  setUpSlots(pipeline, slotCount);
   std::vector<std::thread> typists;
   for (int i = 0; i < threads; ++i) typists.emplace_back(typingThread, &pipeline);
   Reader reader;
@@ -411,7 +446,7 @@ int typeInput(const TypingRun& run, InputFiles& input, int outputFd) {
     printMessage("line " + std::to_string(pipeline.badLine) + " is not a JSON object");
     return kStatusFailure;
   }
-  if (pipeline.ring.failed) return kStatusFailure;
+  if (pipeline.ring.failed()) return kStatusFailure;
   if (reader.refusedLine != 0) {
     printMessage("line " + std::to_string(reader.refusedLine) + " is longer than " +
                  std::to_string(maxKeyedLineLength) + " bytes, which " +

@@ -1,0 +1,10 @@
+// The bytes that typolab types: the ASCII letters 'a' to 'z' and 'A' to 'Z'.
+#ifndef TYPOSIM_TYPOLAB_ASCII_LETTERS_H_
+#define TYPOSIM_TYPOLAB_ASCII_LETTERS_H_
+
+// Whether `c` is an ASCII letter of either case.
+inline bool isAsciiLetter(unsigned char c) {
+  return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+}
+
+#endif  // TYPOSIM_TYPOLAB_ASCII_LETTERS_H_
