@@ -43,7 +43,7 @@ bool isLetters(const std::string& text) {
 
 void checkFields(const std::string& wanted, const std::string& typed, bool lettersOnly) {
   for (const std::string* field : {&wanted, &typed}) {
-    if (field->empty() || field->size() > static_cast<size_t>(kMaxWordLength)) {
+    if (field->empty() || field->size() > static_cast<size_t>(maxWordLength)) {
       fail("a field of the wrong length");
     }
     for (char c : *field) {

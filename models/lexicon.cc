@@ -8,13 +8,9 @@
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
-
-bool isLetterWord(const char* word, std::size_t length) {
-  if (length == 0 || length > static_cast<std::size_t>(maxWordLength)) return false;
-  return std::all_of(word, word + length, [](char c) { return c >= 'a' && c <= 'z'; });
-}
 
 // Sorts and merges the words of `at` (offsets into `text`): sets
 // lexicon->wordAt to each distinct word's first entry, in the order of
@@ -331,7 +327,7 @@ void buildTrees(Lexicon* lexicon) {
 }  // namespace
 
 bool LexiconWords::add(const char* word, std::size_t length, double count) {
-  if (!isLetterWord(word, length)) return false;
+  if (!isWordOfLetters(std::string_view(word, length))) return false;
   if (text_.size() + length + 1 > UINT32_MAX || at_.size() >= static_cast<std::size_t>(INT_MAX)) {
     throw std::length_error("a lexicon of more than 4 GiB of letters");
   }

@@ -217,6 +217,16 @@ bool readAvailable(int fd, std::string* output) {
   }
 }
 
+// Reads what one read gives from `fd` (a pseudo-terminal's master) into
+// *output, so that a caller sees the text it waits for as soon as it comes,
+// before the program writes on; false once the other side is closed.
+bool readOnce(int fd, std::string* output) {
+  char buffer[65536];
+  ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n > 0) output->append(buffer, static_cast<size_t>(n));
+  return n > 0 || (n < 0 && (errno == EAGAIN || errno == EINTR));
+}
+
 // Feeds input and collects output until the output ends and the program has
 // been reaped, or the deadline passes. Returns whether it was reaped.
 bool pumpPipes(PipeRun* run, const Deadline& deadline, int* status) {
@@ -395,7 +405,7 @@ void PtySession::readOutput(int waitMs) {
     return;
   }
   pollfd ready = {masterFd_, POLLIN, 0};
-  if (poll(&ready, 1, waitMs) > 0) eof_ = !readAvailable(masterFd_, &output_);
+  if (poll(&ready, 1, waitMs) > 0) eof_ = !readOnce(masterFd_, &output_);
 }
 
 bool PtySession::waitFor(const std::string& text, int timeoutMs) {

@@ -98,8 +98,8 @@ LineAnswer correctionAnswerer(const CorrectOptions& options,
   auto corrector = std::make_shared<Corrector>(lexicon, parameters);
   int top = static_cast<int>(options.top);
   return [&lexicon, corrector, top](const InputLine& line, std::string* answer) {
-    if (line.tooLong || line.text.size() > static_cast<size_t>(kMaxWordLength)) {
-      *answer = "a word of more than " + std::to_string(kMaxWordLength) + " characters";
+    if (line.tooLong || line.text.size() > static_cast<size_t>(maxWordLength)) {
+      *answer = "a word of more than " + std::to_string(maxWordLength) + " characters";
       return false;
     }
     *answer = correctionLine(lexicon, *corrector, foldedToLowerCase(line.text), top);

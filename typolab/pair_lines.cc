@@ -8,10 +8,10 @@ namespace {
 // What is wrong with one field of a pair, or an empty string.
 std::string fieldFault(const std::string& field, bool lettersOnly) {
   if (field.empty()) return "an empty word";
-  if (field.size() > static_cast<size_t>(kMaxWordLength)) {
-    return "a word of more than " + std::to_string(kMaxWordLength) + " characters";
+  if (field.size() > static_cast<size_t>(maxWordLength)) {
+    return "a word of more than " + std::to_string(maxWordLength) + " characters";
   }
-  if (lettersOnly && !isLowerCaseWord(field)) return "'" + field + "' is not letters a-z";
+  if (lettersOnly && !isWordOfLetters(field)) return "'" + field + "' is not letters a-z";
   return "";
 }
 
@@ -22,11 +22,6 @@ std::string foldedToLowerCase(std::string text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return text;
-}
-
-bool isLowerCaseWord(const std::string& word) {
-  if (word.empty() || word.size() > static_cast<size_t>(kMaxWordLength)) return false;
-  return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 std::string parsePairLine(const std::string& text, bool lettersOnly, std::string* wanted,

@@ -4,21 +4,14 @@
 
 #include <string>
 
-#include "simulation/capacities.h"
-
-// The longest word of a pair or a lexicon, in characters: the longest
-// typing the model makes.
-constexpr int kMaxWordLength = maxWordLength;
+#include "models/word_limit.h"
 
 // `text` with the ASCII capitals made lower case.
 std::string foldedToLowerCase(std::string text);
 
-// Whether `word` is 1 to kMaxWordLength letters a-z.
-bool isLowerCaseWord(const std::string& word);
-
 // Splits the line `text` at its one tab into *wanted and *typed, both folded
 // to lower case. Returns an empty string, or what is wrong: no tab or more
-// than one, an empty field, a field of more than kMaxWordLength characters,
+// than one, an empty field, a field of more than maxWordLength characters,
 // or (with `lettersOnly`) a field with a character other than a letter.
 std::string parsePairLine(const std::string& text, bool lettersOnly, std::string* wanted,
                           std::string* typed);
