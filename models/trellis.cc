@@ -11,6 +11,10 @@ namespace {
 // power of two, which is exact: the scaled passes multiply the same numbers
 // as unscaled ones while these stay normal.
 const double smallColumn = 0x1p-256;
+// Columns whose size passes this are scaled down the same way. Only a swap
+// term from a column far likelier than the last one (a column that fell by
+// more than 2^256 in one character) makes one.
+const double largeColumn = 0x1p256;
 
 // The earliest state from 0 to `to` that maximises column[from] into `to`.
 int bestPredecessor(const PreparedWord& word, const double* column, int to) {
@@ -134,7 +138,7 @@ bool PowerOfTwoColumns::close(int i, double size) {
   std::swap(older_, last_);
   std::swap(last_, next_);
   olderExponent_ = lastExponent_;
-  if (i == 0 || !(size < smallColumn) || size <= 0.0) return true;
+  if (i == 0 || !(size > 0.0) || (size >= smallColumn && size <= largeColumn)) return true;
   int e;
   std::frexp(size, &e);
   for (int s = 0; s < n_; ++s) last_[s] = std::ldexp(last_[s], -e);

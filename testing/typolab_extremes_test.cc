@@ -138,7 +138,17 @@ TEST_F(TypolabExtremesTest, ScoresASwapAfterAColumnThatFellOutOfRange) {
     ASSERT_TRUE(std::isfinite(logHardly)) << hardly[i];
     EXPECT_NEAR(logHardly - logRarely, std::log(1e-200), 1e-9) << rarely[i] << "\n" << hardly[i];
   }
-  std::vector<std::string> never = splitLines(run({"score"}, keyboard + "P_moveOn = 0\n", pairs));
+  // Columns that fall and rise by more than 2^256 in turn, character after
+  // character: the chance of a path that moves on once or more is lower.
+  std::string alternating = "hitstory\ttihstory\n";
+  double rarer = std::strtod(
+      fieldsOf(run({"score"}, keyboard + "P_moveOn = 1e-300\n", alternating))[2].c_str(), nullptr);
+  double likelier = std::strtod(
+      fieldsOf(run({"score"}, keyboard + "P_moveOn = 1e-100\n", alternating))[2].c_str(), nullptr);
+  EXPECT_TRUE(std::isfinite(rarer) && rarer < likelier + std::log(1e-200) + 1e-9)
+      << rarer << " " << likelier;
+  std::vector<std::string> never =
+      splitLines(run({"score"}, keyboard + "P_moveOn = 0\n", pairs + alternating));
   for (const std::string& line : never) EXPECT_EQ(fieldsOf(line)[2], "-inf") << line;
 }
 
