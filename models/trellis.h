@@ -99,15 +99,17 @@ double forwardTrellis(const PreparedWord& word, std::string_view typed, Columns&
 
 // Columns kept three at a time, each scaled by an exact power of two
 // whenever its sum (or, for the best path, its largest entry) falls below
-// 2^-256; real = stored x 2^exponent. No allocation for words of up to 64
-// letters.
+// 2^-256 or passes 2^256; real = stored x 2^exponent. No allocation for
+// words of up to 64 letters.
 //
 // With `swaps`, a swap term takes the column before last into the last
-// column's units, so after scaling the last column is kept within 2^900
-// of the one before it (whose entries and their sums are below 2^7): a
-// column that fell by more than that in one character keeps fewer digits
-// of its smallest entries, where the swap term would otherwise overflow;
-// wherever the gap is smaller nothing changes.
+// column's units, so after scaling the last column is kept within 2^700
+// of the one before it: the older column's entries sum to at most 2^256
+// (times at most 2^7 states), so a swap term stays below 2^963 and every
+// sum of them finite. A column that fell by more than 2^700 in one
+// character keeps fewer digits of its smallest entries, where the swap
+// term would otherwise overflow; wherever the gap is smaller nothing
+// changes.
 class PowerOfTwoColumns {
  public:
   explicit PowerOfTwoColumns(int n, bool swaps = false);
@@ -138,7 +140,7 @@ class PowerOfTwoColumns {
   long olderExponent_ = 0;
   long lastExponent_ = 0;
   bool swaps_;
-  static const long kMaxScaleGap = 900;
+  static const long kMaxScaleGap = 700;
 };
 
 // PowerOfTwoColumns that never scale: finish gives the probability itself,

@@ -140,13 +140,19 @@ TEST_F(TypolabExtremesTest, ScoresASwapAfterAColumnThatFellOutOfRange) {
   }
   // Columns that fall and rise by more than 2^256 in turn, character after
   // character: the chance of a path that moves on once or more is lower.
-  std::string alternating = "hitstory\ttihstory\n";
-  double rarer = std::strtod(
-      fieldsOf(run({"score"}, keyboard + "P_moveOn = 1e-300\n", alternating))[2].c_str(), nullptr);
-  double likelier = std::strtod(
-      fieldsOf(run({"score"}, keyboard + "P_moveOn = 1e-100\n", alternating))[2].c_str(), nullptr);
-  EXPECT_TRUE(std::isfinite(rarer) && rarer < likelier + std::log(1e-200) + 1e-9)
-      << rarer << " " << likelier;
+  std::string alternating = "hitstory\ttihstory\ntishls\ttihhtils\n";
+  std::vector<std::string> rarer =
+      splitLines(run({"score"}, keyboard + "P_moveOn = 1e-300\n", alternating));
+  std::vector<std::string> likelier =
+      splitLines(run({"score"}, keyboard + "P_moveOn = 1e-100\n", alternating));
+  ASSERT_EQ(rarer.size(), 2u);
+  ASSERT_EQ(likelier.size(), 2u);
+  for (size_t i = 0; i < rarer.size(); ++i) {
+    double logRarer = std::strtod(fieldsOf(rarer[i])[2].c_str(), nullptr);
+    double logLikelier = std::strtod(fieldsOf(likelier[i])[2].c_str(), nullptr);
+    EXPECT_TRUE(std::isfinite(logRarer) && logRarer < logLikelier + std::log(1e-200) + 1e-9)
+        << rarer[i] << "\n" << likelier[i];
+  }
   std::vector<std::string> never =
       splitLines(run({"score"}, keyboard + "P_moveOn = 0\n", pairs + alternating));
   for (const std::string& line : never) EXPECT_EQ(fieldsOf(line)[2], "-inf") << line;
