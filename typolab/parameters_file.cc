@@ -64,9 +64,12 @@ int parameterIndex(const std::string& name) {
 
 // The value `text` of parameter `index` as a double (readDecimal) into
 // *value; an empty string or what is wrong. A number too small for any
-// double but 0 is 0, which a degree cannot be.
+// double but 0 is 0, which a degree cannot be; a zero is +0 whatever its
+// sign, so that the record's own text reads back as the same bits.
 std::string readValue(int index, const std::string& text, double* value) {
-  switch (readDecimal(text, value)) {
+  DecimalRead read = readDecimal(text, value);
+  if (*value == 0.0) *value = 0.0;
+  switch (read) {
     case DecimalRead::kNumber:
       return "";
     case DecimalRead::kUnderflow:

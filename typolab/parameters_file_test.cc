@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -137,6 +138,16 @@ TEST_F(ParametersFileTest, ItsOwnTextReadsBackExactly) {
       "P_repeat = 0.20000000000000001\nP_moveOn = 0.80000000000000004\ndeg_sp = 2\n"
       "P_hit = 0.59999999999999998\nP_miss = 0.40000000000000002\ndeg_kb = 2\n",
       parametersFileText(TypistParameters()));
+  // A zero written with a minus sign is the zero the text writes back.
+  TypistParameters typist;
+  std::string error;
+  ASSERT_TRUE(read("P_swap = -.0\nP_hit = -0e5\n", &typist, &error)) << error;
+  EXPECT_FALSE(std::signbit(typist.P_swap));
+  EXPECT_FALSE(std::signbit(typist.model.P_hit));
+  TypistParameters back;
+  ASSERT_TRUE(read(parametersFileText(typist), &back, &error)) << error;
+  EXPECT_EQ(0, std::memcmp(&typist.model, &back.model, sizeof back.model));
+  EXPECT_FALSE(std::signbit(back.P_swap));
 }
 
 // P_swap and the keyboard: read, refused with their line, and written only
