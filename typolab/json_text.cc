@@ -50,11 +50,18 @@ bool appendRequiredEscape(std::string& out, unsigned char c) {
 void appendJsonUtf8String(std::string& out, const char* text, std::size_t length) {
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
   out += '"';
+  bool afterHighEscape = false;
   for (std::size_t i = 0; i < length; ++i) {
     unsigned char c = bytes[i];
-    if (c == 0xed && i + 2 < length && bytes[i + 1] >= 0xa0 && bytes[i + 1] <= 0xbf &&
-        (bytes[i + 2] & 0xc0) == 0x80) {
+    bool surrogate = c == 0xed && i + 2 < length && bytes[i + 1] >= 0xa0 &&
+                     bytes[i + 1] <= 0xbf && (bytes[i + 2] & 0xc0) == 0x80;
+    // A low surrogate's bytes right after a high one's escape stay bytes:
+    // as an escape the two would read back as one character.
+    bool pairsWithEscape = surrogate && afterHighEscape && bytes[i + 1] >= 0xb0;
+    afterHighEscape = false;
+    if (surrogate && !pairsWithEscape) {
       appendHexEscape(out, 0xd000u | ((bytes[i + 1] & 0x3fu) << 6) | (bytes[i + 2] & 0x3fu));
+      afterHighEscape = bytes[i + 1] < 0xb0;
       i += 2;
     } else if (!appendRequiredEscape(out, c)) {
       out += static_cast<char>(c);
