@@ -30,29 +30,17 @@
 #include "models/warning_sink.h"
 #include "simulation/article_corruption.h"
 #include "simulation/capacities.h"
-#include "simulation/console_warnings.h"
 #include "simulation/vocabulary_reader.h"
 #include "simulation/word_typing.h"
 #include "testing/null_output.h"
 #include "testing/temp_folder.h"
+#include "testing/test_draws.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::uint32_t benchmarkSeed = 20000;
-
-// The draws of the typing benchmarks, at the defaults, their warnings on the
-// console as typosim shows them.
-DrawState& benchDraws() {
-  static ConsoleWarnings console;
-  static DrawState draws = [] {
-    DrawState state;
-    state.warnings = &console;
-    return state;
-  }();
-  return draws;
-}
 
 // The article given with --article, or empty to make one.
 std::string articleOption;
@@ -88,8 +76,8 @@ void BM_SampleFromPrTable(benchmark::State& state) {
 BENCHMARK(BM_SampleFromPrTable);
 
 void BM_TypeOneChar(benchmark::State& state) {
-  benchDraws().generator.state = benchmarkSeed;
-  for (auto _ : state) benchmark::DoNotOptimize(typeOneChar(benchDraws(), 'm'));
+  testDraws().generator.state = benchmarkSeed;
+  for (auto _ : state) benchmark::DoNotOptimize(typeOneChar(testDraws(), 'm'));
 }
 BENCHMARK(BM_TypeOneChar);
 
@@ -97,11 +85,11 @@ BENCHMARK(BM_TypeOneChar);
 void BM_TypeOneWord(benchmark::State& state) {
   char output[101];
   long typedCharacters = 0;
-  benchDraws().generator.state = benchmarkSeed;
+  testDraws().generator.state = benchmarkSeed;
   {
     ConsoleDiscarded discarded;
     for (auto _ : state) {
-      typeOneWord(benchDraws(), "right", output, true, 100);
+      typeOneWord(testDraws(), "right", output, true, 100);
       typedCharacters += static_cast<long>(std::strlen(output));
     }
   }
@@ -297,10 +285,10 @@ void BM_TypeArticle(benchmark::State& state) {
   char vocabulary[articleBufferSize];
   int words = readVocabulary(vocabulary, articleReadCapacity, article.string().c_str());
   std::string output = folder.file(firstCorruptedFileName);
-  benchDraws().generator.state = benchmarkSeed;
+  testDraws().generator.state = benchmarkSeed;
   {
     ConsoleDiscarded discarded;
-    for (auto _ : state) typeArticle(benchDraws(), output.c_str(), article.string().c_str(), false);
+    for (auto _ : state) typeArticle(testDraws(), output.c_str(), article.string().c_str(), false);
   }
   state.SetItemsProcessed(state.iterations() * words);
   state.counters["words"] = words;
