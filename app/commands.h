@@ -4,6 +4,8 @@
 #ifndef TYPOSIM_APP_COMMANDS_H_
 #define TYPOSIM_APP_COMMANDS_H_
 
+namespace typosim {
+
 // Shows the menu, reads one key, echoes it and runs its command, until Q.
 void runMenuLoop();
 
@@ -20,5 +22,7 @@ void simulateCharAndWordTyping();
 // B: prints both parameter sets, announces the article, waits for a key, and
 // types it twice, into two corrupted message files.
 void simulateArticleTyping();
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_APP_COMMANDS_H_

@@ -14,6 +14,8 @@
 #include "models/probability_table.h"
 #include "models/spelling_model.h"
 
+namespace typosim {
+
 namespace {
 
 const char* const bannerAsterisks = "*********************************************************";
@@ -115,3 +117,6 @@ void initialStateDemo() {
   std::cout << "has been verified as " << formatNumber(sum) << std::endl << std::endl;
   pause();
 }
+
+}  // namespace typosim
+

@@ -8,6 +8,7 @@
 #include "console/channels.h"
 
 int main() {
+  using namespace typosim;
   // Standard output goes through std::cout alone (the console's checked
   // buffer), which need not keep in step with C's stdout: C's streams serve
   // only files (the typed article's, a keyboard layout), never the standard

@@ -7,6 +7,8 @@
 #include "app/parameter_dialogs.h"
 #include "console/channels.h"
 
+namespace typosim {
+
 namespace {
 
 const char* const asterisks = "****************************************************";
@@ -117,3 +119,6 @@ void runMenuLoop() {
     runCommand(choice);
   }
 }
+
+}  // namespace typosim
+

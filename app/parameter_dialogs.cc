@@ -9,6 +9,8 @@
 #include "console/replies.h"
 #include "models/parameters.h"
 
+namespace typosim {
+
 namespace {
 
 // One reset dialog: its texts in the order they are printed, and the fields
@@ -106,3 +108,6 @@ void displayKeyboardParameters() {
 void resetSpellingParameters() { runResetDialog(spellingDialog); }
 
 void resetKeyboardParameters() { runResetDialog(keyboardDialog); }
+
+}  // namespace typosim
+

@@ -3,6 +3,8 @@
 #ifndef TYPOSIM_APP_PARAMETER_DIALOGS_H_
 #define TYPOSIM_APP_PARAMETER_DIALOGS_H_
 
+namespace typosim {
+
 // Each prints its model's three values between two empty lines.
 void displaySpellingParameters();
 void displayKeyboardParameters();
@@ -11,5 +13,7 @@ void displayKeyboardParameters();
 // and on the key "y" read deg_sp (deg_kb).
 void resetSpellingParameters();
 void resetKeyboardParameters();
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_APP_PARAMETER_DIALOGS_H_

@@ -14,6 +14,8 @@
 #include "testing/expected_texts.h"
 #include "testing/scripted_input.h"
 
+namespace typosim {
+
 namespace {
 
 const ModelParameters kDefaults = defaultModelParameters;
@@ -151,3 +153,6 @@ TEST_F(ParametersTest, EndOfInputAtTheQuestionCallsTheHandler) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -3,6 +3,8 @@
 
 #include "simulation/console_warnings.h"
 
+namespace typosim {
+
 namespace {
 
 DrawState makeProgramDraws() {
@@ -18,3 +20,6 @@ DrawState& programDraws() {
   static DrawState draws = makeProgramDraws();
   return draws;
 }
+
+}  // namespace typosim
+

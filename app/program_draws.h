@@ -6,8 +6,12 @@
 
 #include "models/typist_draws.h"
 
+namespace typosim {
+
 // The one state of the program's draws, its warnings on the console. Its
 // record starts at the defaults; only the reset dialogs change it.
 DrawState& programDraws();
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_APP_PROGRAM_DRAWS_H_

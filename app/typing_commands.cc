@@ -13,6 +13,8 @@
 #include "simulation/capacities.h"
 #include "simulation/word_typing.h"
 
+namespace typosim {
+
 namespace {
 
 // The A command's buffers keep their contents from one A command to the next.
@@ -73,3 +75,6 @@ void simulateArticleTyping() {
   std::cout << "[_2_CorruptedTalvoVision1.txt]" << std::endl;
   typeArticle(programDraws(), secondCorruptedFileName, articleFileName, /*traceOn=*/false);
 }
+
+}  // namespace typosim
+

@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+namespace typosim {
+
 namespace {
 
 std::vector<std::string> linesOf(std::istream& in) {
@@ -178,7 +180,10 @@ int fitBaseline(const char* trainPath, const char* testPath) {
 
 }  // namespace
 
+}  // namespace typosim
+
 int main(int argc, char** argv) {
+  using namespace typosim;
   std::ios::sync_with_stdio(false);
   if (argc == 3 && std::string(argv[1]) == "osa") return rankByDistance(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "baseline") return fitBaseline(argv[2], argv[3]);

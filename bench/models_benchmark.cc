@@ -36,6 +36,8 @@
 #include "testing/temp_folder.h"
 #include "testing/test_draws.h"
 
+namespace typosim {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -312,7 +314,10 @@ void takeArticleOption(int& argc, char** argv) {
 
 }  // namespace
 
+}  // namespace typosim
+
 int main(int argc, char** argv) {
+  using namespace typosim;
   takeArticleOption(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -20,6 +20,8 @@
 #include <unistd.h>
 #endif
 
+namespace typosim {
+
 namespace {
 
 // Whether standard input is a console or terminal (keys come unbuffered).
@@ -228,3 +230,6 @@ int readKey() {
 }
 
 void setEndOfInputHandler(void (*handler)()) { endOfInputHandler = handler ? handler : endProgram; }
+
+}  // namespace typosim
+

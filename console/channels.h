@@ -3,6 +3,8 @@
 #ifndef TYPOSIM_CONSOLE_CHANNELS_H_
 #define TYPOSIM_CONSOLE_CHANNELS_H_
 
+namespace typosim {
+
 // Installs the checked output buffer behind std::cout and, on a terminal,
 // the signal handlers that put the terminal back as it was when the program
 // dies of a signal sent to it (any whose default action ends a run, unless
@@ -24,5 +26,7 @@ int readKey();
 // status 0 as Q does, printing nothing more; nullptr brings it back.
 // `handler` must not return.
 void setEndOfInputHandler(void (*handler)());
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_CONSOLE_CHANNELS_H_

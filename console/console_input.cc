@@ -13,6 +13,8 @@
 #include "console/console_output.h"
 #include "console/descriptor_io.h"
 
+namespace typosim {
+
 namespace {
 
 const size_t blockSize = 64 << 10;
@@ -171,3 +173,6 @@ void useScriptedInput(const std::string& newScript) {
   input.setAsideTaken = 0;
   input.replyLineOpen = false;
 }
+
+}  // namespace typosim
+

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+namespace typosim {
+
 // Replaces standard input, for both keys and replies, with `script`, read as
 // a pipe would deliver it. Used by tests and fuzzers.
 void useScriptedInput(const std::string& script);
@@ -51,5 +53,7 @@ bool inputByteReady();
 // read that fails ends the run with the system's reason
 // (endRunOnConsoleFailure).
 int takeInputByte();
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_CONSOLE_CONSOLE_INPUT_H_

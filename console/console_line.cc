@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iostream>
 
+namespace typosim {
+
 void sendConsoleText(ConsoleLine& line) {
   std::cout.rdbuf()->sputn(line.text, static_cast<std::streamsize>(line.length));
   line.length = 0;
@@ -39,3 +41,6 @@ void endConsoleLine(ConsoleLine& line) {
   sendConsoleText(line);
   std::cout.rdbuf()->pubsync();
 }
+
+}  // namespace typosim
+

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace typosim {
+
 // The pieces gathered so far; start with an empty one: ConsoleLine line;
 constexpr size_t consoleLineCapacity = 256;
 struct ConsoleLine {
@@ -47,5 +49,7 @@ inline void appendInt(ConsoleLine& line, int value) {
 // Hands the pieces and a newline to the console stream, then flushes it, as
 // `std::cout << pieces << std::endl` does; the line is empty again.
 void endConsoleLine(ConsoleLine& line);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_CONSOLE_CONSOLE_LINE_H_

@@ -20,6 +20,8 @@
 
 #include "console/descriptor_io.h"
 
+namespace typosim {
+
 namespace {
 
 const int standardOutput = 1;
@@ -89,3 +91,6 @@ void installConsoleOutput(void (*restoreConsole)()) {
   static ConsoleOutputBuffer* const consoleOutputBuffer = new ConsoleOutputBuffer;
   std::cout.rdbuf(consoleOutputBuffer);
 }
+
+}  // namespace typosim
+

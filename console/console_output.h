@@ -3,6 +3,8 @@
 #ifndef TYPOSIM_CONSOLE_CONSOLE_OUTPUT_H_
 #define TYPOSIM_CONSOLE_CONSOLE_OUTPUT_H_
 
+namespace typosim {
+
 // Puts the console's output buffer behind std::cout. It hands what it holds
 // to the system in one write per flush (or when it is full). When a write
 // fails, it calls `restoreConsole` (if not null), prints one line naming the
@@ -15,5 +17,7 @@ void installConsoleOutput(void (*restoreConsole)());
 // "typosim: <what>: <the system's text for error>", and status 1. Nothing
 // buffered is written.
 [[noreturn]] void endRunOnConsoleFailure(const char* what, int error);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_CONSOLE_CONSOLE_OUTPUT_H_

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+namespace typosim {
+
 namespace {
 
 // Waits until `fd` can be read (or written, when `writing`), or reports a
@@ -88,3 +90,6 @@ int writeWaiting(int fd, const char* data, std::size_t size) {
   }
   return 0;
 }
+
+}  // namespace typosim
+

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace typosim {
+
 // What a closed descriptor 0, 1 or 2 becomes.
 enum class ClosedDescriptor {
   // /dev/null for reading: input ends at once, writes fail (EBADF).
@@ -31,5 +33,7 @@ long readWaiting(int fd, char* into, std::size_t capacity);
 // takes no more. Returns 0, or the errno of the write that failed (EIO for
 // a write that took nothing).
 int writeWaiting(int fd, const char* data, std::size_t size);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_CONSOLE_DESCRIPTOR_IO_H_

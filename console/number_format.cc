@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace typosim {
+
 // Pads the exponent of a "%g" text to at least three digits: the standard
 // libraries disagree on two or three, and the program always shows three.
 static std::string widenExponent(const std::string& text) {
@@ -21,3 +23,6 @@ std::string formatNumber(double value) {
   std::snprintf(text, sizeof text, "%.6g", value);
   return widenExponent(text);
 }
+
+}  // namespace typosim
+

@@ -6,6 +6,8 @@
 
 #include "gtest/gtest.h"
 
+namespace typosim {
+
 namespace {
 
 struct FormatCase {
@@ -45,3 +47,6 @@ TEST(NumberFormatTest, GeneralNotationWithThreeDigitExponents) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -10,6 +10,8 @@
 
 #include "console/console_input.h"
 
+namespace typosim {
+
 namespace {
 
 bool isReplySpace(int c) {
@@ -180,3 +182,6 @@ void readWordReply(char* word, int capacity) {
           });
   word[length] = '\0';
 }
+
+}  // namespace typosim
+

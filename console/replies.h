@@ -4,6 +4,8 @@
 #ifndef TYPOSIM_CONSOLE_REPLIES_H_
 #define TYPOSIM_CONSOLE_REPLIES_H_
 
+namespace typosim {
+
 // Skips white space (empty lines included) and converts the longest prefix
 // that forms a decimal number into `value`; the rest of the line stays for the
 // next read. A reply that is not a number, or lies beyond the range of a
@@ -21,5 +23,7 @@ void readCharReply(char& value);
 // `word`, at most `capacity` - 1 of them and a terminating NUL; the rest of a
 // longer word is dropped. At the end of input `word` becomes empty.
 void readWordReply(char* word, int capacity);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_CONSOLE_REPLIES_H_

@@ -15,6 +15,8 @@
 #include "testing/captured_output.h"
 #include "testing/scripted_input.h"
 
+namespace typosim {
+
 namespace {
 
 const char kNotANumber[] = "That is not a number; the value stays as it was.\n";
@@ -263,3 +265,6 @@ TEST_F(RepliesTest, KeyAfterTheLastReplyLineCallsTheHandler) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

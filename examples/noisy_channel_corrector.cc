@@ -29,6 +29,8 @@
 #include "models/models.h"
 #include "simulation/simulation.h"
 
+namespace typosim {
+
 namespace {
 
 // A distinct word of the article and how often it occurs there.
@@ -142,7 +144,10 @@ bool correctFile(const char* fileName, const std::vector<std::string>& words,
 
 }  // namespace
 
+}  // namespace typosim
+
 int main(int argc, char** argv) {
+  using namespace typosim;
   if (argc < 3) {
     std::cerr << "usage: noisy_channel_corrector ARTICLE TYPED_WORDS..." << std::endl;
     return 1;

@@ -7,6 +7,8 @@
 
 #include "testing/program_fixture.h"
 
+namespace typosim {
+
 namespace {
 
 class CorrectorTest : public ProgramTest {
@@ -73,3 +75,6 @@ TEST_F(CorrectorTest, RefusesFilesThatDoNotPairOneTypedWordWithEachArticleWord) 
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -29,6 +29,8 @@
 #include "testing/null_output.h"
 #include "testing/temp_folder.h"
 
+namespace typosim {
+
 namespace {
 
 // Words typed per execution, so that P_moveOn 0 (every word runs to the
@@ -155,7 +157,10 @@ std::string articleOf(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+}  // namespace typosim
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  using namespace typosim;
   std::cout.rdbuf(&nullBuffer);
   // Removed with its article when the fuzzer exits.
   static TempFolder folder("typosim-article");
@@ -165,6 +170,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace typosim;
   if (size == 0) return 0;
   std::string article = articleOf(data, size);
   writeArticle(article);

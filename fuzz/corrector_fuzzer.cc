@@ -31,6 +31,8 @@
 #include "models/typist_parameters.h"
 #include "testing/same_bits.h"
 
+namespace typosim {
+
 namespace {
 
 const size_t kMostTypedBytes = 24;
@@ -96,7 +98,10 @@ void checkSame(const std::vector<Correction>& a, const std::vector<Correction>& 
 
 }  // namespace
 
+}  // namespace typosim
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace typosim;
   if (size < 3) return 0;
   TypistParameters typist = parametersOf(data[0], data[1]);
   TableFlavour flavour = (data[0] & 0x20) ? TableFlavour::kRealised : TableFlavour::kModel;

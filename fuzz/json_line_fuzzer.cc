@@ -16,6 +16,8 @@
 #include "typolab/json_text.h"
 #include "typolab/kept_tokens.h"
 
+namespace typosim {
+
 namespace {
 
 void fail(const char* what) {
@@ -59,7 +61,10 @@ void checkKeptTokens(const std::string& text) {
 
 }  // namespace
 
+}  // namespace typosim
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace typosim;
   std::string text(reinterpret_cast<const char*>(data), size);
   checkJsonLine(text);
   checkKeptTokens(text);

@@ -16,6 +16,8 @@
 #include "testing/temp_folder.h"
 #include "typolab/layout_file.h"
 
+namespace typosim {
+
 namespace {
 
 std::string layoutPath;
@@ -57,7 +59,10 @@ void checkTables(const KeyboardLayout& layout) {
 
 }  // namespace
 
+}  // namespace typosim
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  using namespace typosim;
   static TempFolder folder("typolab-layout-fuzz");
   if (folder.path().empty()) fail("mkdtemp");
   layoutPath = folder.file("k.layout");
@@ -65,6 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace typosim;
   if (!writeFile(layoutPath, std::string(reinterpret_cast<const char*>(data), size))) {
     fail("write");
   }

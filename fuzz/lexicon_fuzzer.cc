@@ -29,6 +29,8 @@
 #include "typolab/lexicon_file.h"
 #include "typolab/pair_lines.h"
 
+namespace typosim {
+
 namespace {
 
 const size_t maxTypedLength = 12;
@@ -73,7 +75,10 @@ void checkCorrections(const Lexicon& lexicon, const std::vector<Correction>& cor
 
 }  // namespace
 
+}  // namespace typosim
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  using namespace typosim;
   // Removed with its lexicon when the fuzzer exits.
   static TempFolder folder("typosim-lexicon");
   check(!folder.path().empty(), "cannot create a temporary folder");
@@ -82,6 +87,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace typosim;
   if (size == 0) return 0;
   bool counts = (data[0] & 1) != 0;
   bool swaps = (data[0] & 2) != 0;

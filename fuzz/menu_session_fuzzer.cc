@@ -32,6 +32,8 @@
 #include "testing/temp_folder.h"
 #include "testing/text_lines.h"
 
+namespace typosim {
+
 namespace {
 
 // The script is cut at this many bytes, and just before its first byte past
@@ -112,7 +114,10 @@ void leaveWorkFolder() {
 
 }  // namespace
 
+}  // namespace typosim
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  using namespace typosim;
   std::cout.rdbuf(&nullBuffer);
   setEndOfInputHandler(endOfScript);
   makeWorkFolder();
@@ -120,6 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace typosim;
   programDraws().parameters = defaultModelParameters;
   programDraws().generator.state = 1;
   useScriptedInput(scriptOf(data, size));

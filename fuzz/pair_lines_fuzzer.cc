@@ -27,6 +27,8 @@
 #include "typolab/layout_file.h"
 #include "typolab/pair_lines.h"
 
+namespace typosim {
+
 namespace {
 
 void fail(const char* what) {
@@ -81,7 +83,10 @@ void checkScores(ChannelTables& model, ChannelTables& realised, const std::strin
 
 }  // namespace
 
+}  // namespace typosim
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace typosim;
   if (size == 0) return 0;
   bool lettersOnly = (data[0] & 1) != 0;
   TypistParameters parameters;

@@ -25,6 +25,8 @@
 #include "typolab/layout_file.h"
 #include "typolab/parameters_file.h"
 
+namespace typosim {
+
 namespace {
 
 std::string folderPath;
@@ -77,7 +79,10 @@ bool sameRecord(const TypistParameters& a, const TypistParameters& b) {
 
 }  // namespace
 
+}  // namespace typosim
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  using namespace typosim;
   static TempFolder folder("typolab-parameters-fuzz");
   if (folder.path().empty()) fail("mkdtemp");
   folderPath = folder.path();
@@ -94,6 +99,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace typosim;
   const std::string path = folderPath + "/p";
   if (!writeFile(path, std::string(reinterpret_cast<const char*>(data), size))) fail("write");
   TypistParameters typist;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace typosim {
+
 namespace {
 
 // Fills `lengths` with ChainBounds::ends of `chain` for a typing of
@@ -111,3 +113,6 @@ double lengthChanceWithSwaps(ChannelTables& tables, int n, int length,
   }
   return chance;
 }
+
+}  // namespace typosim
+

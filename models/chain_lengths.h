@@ -8,6 +8,8 @@
 
 #include "models/channel_tables.h"
 
+namespace typosim {
+
 // The spelling chain of n-letter words read for bounds on a typing of
 // `length` characters.
 struct ChainBounds {
@@ -53,5 +55,7 @@ void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain);
 // exactly `length` characters before the final state; `after` is working
 // space. REQUIRES: n >= 1, length >= 1.
 double lengthChanceWithSwaps(ChannelTables& tables, int n, int length, std::vector<double>* after);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_CHAIN_LENGTHS_H_

@@ -12,6 +12,8 @@
 #include "models/typing_probability.h"
 #include "models/typist_parameters.h"
 
+namespace typosim {
+
 namespace {
 
 // The chance that the chain of n-letter words types exactly `length`
@@ -81,3 +83,6 @@ TEST(ChainLengthsTest, SkipRatioBoundsEverySkip) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -10,6 +10,8 @@
 #include "models/sampler.h"
 #include "models/spelling_model.h"
 
+namespace typosim {
+
 namespace {
 
 // Copies `size` entries of `table` into `out`, realised when asked.
@@ -132,3 +134,6 @@ bool hasFiniteEntries(const PreparedWord& prepared) {
   return finite(prepared.initial) && finite(prepared.into) && finite(prepared.emission) &&
          finite(prepared.initialSwap) && finite(prepared.intoSwap);
 }
+
+}  // namespace typosim
+

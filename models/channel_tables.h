@@ -10,6 +10,8 @@
 #include "models/parameters.h"
 #include "models/typist_parameters.h"
 
+namespace typosim {
+
 // Which numbers stand for the entries of the models' tables.
 enum class TableFlavour {
   // The probabilities as the spelling and keyboard models state them.
@@ -91,5 +93,7 @@ void prepareWord(ChannelTables& tables, std::string_view word, PreparedWord* pre
 // another character (whose weights grow with its negative ring distances)
 // can overflow.
 bool hasFiniteEntries(const PreparedWord& prepared);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_CHANNEL_TABLES_H_

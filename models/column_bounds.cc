@@ -6,6 +6,8 @@
 
 #include "models/ending_bounds.h"
 
+namespace typosim {
+
 namespace {
 
 // The bound on every word below a child at `depth` + 1 whose state `depth`
@@ -115,3 +117,6 @@ double endingBound(ColumnSearch& search, int depth, const double* column,
   std::size_t stride = static_cast<std::size_t>(search.typing->length);
   return boundFromAhead(search, depth, column, &search.endingAhead[child.endingClass * stride]);
 }
+
+}  // namespace typosim
+

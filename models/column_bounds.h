@@ -10,6 +10,8 @@
 #include "models/column_search.h"
 #include "models/lexicon.h"
 
+namespace typosim {
+
 // Each bound takes a child at `depth` + 1 whose state `depth` has `column`
 // (`length` entries), with the prefix's state in `search` entered up to
 // `depth`. REQUIRES: depth + 1 < search.chain.n for all but unionBound.
@@ -37,5 +39,7 @@ double positionBoundBySkipRatio(ColumnSearch& search, int depth, const double* c
 // The bound from the ending class of `child`; the first call for a tree
 // fills the classes' bounds. REQUIRES: search.byRatio.
 double endingBound(ColumnSearch& search, int depth, const double* column, const LexiconNode& child);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_COLUMN_BOUNDS_H_

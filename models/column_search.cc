@@ -8,6 +8,8 @@
 
 #include "models/column_bounds.h"
 
+namespace typosim {
+
 namespace {
 
 void searchNode(ColumnSearch& search, int node, int depth, TopWords& top);
@@ -212,3 +214,6 @@ void searchTreeByColumns(const Lexicon& lexicon, const LexiconTree& tree, Channe
   searchNode(search, 0, 0, top);
   if (search.byRatio && search.plan == SecondBound::kUnknown) search.plan = SecondBound::kPositions;
 }
+
+}  // namespace typosim
+

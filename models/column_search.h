@@ -15,6 +15,8 @@
 #include "models/lexicon.h"
 #include "models/top_words.h"
 
+namespace typosim {
+
 // Which second bound the search of one typed word takes where the chain has
 // a skip ratio: the ending bound costs one pass over a tree's ending
 // classes, paid before its first branch; the position bound costs a pass
@@ -90,5 +92,7 @@ void startColumnSearch(double endingsAfterStates, ColumnSearch* search);
 void searchTreeByColumns(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& tables,
                          const std::string& typed, const ScaledTyping& typing, TopWords& top,
                          ColumnSearch& search);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_COLUMN_SEARCH_H_

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace typosim {
+
 namespace {
 
 // Fills `trees` with the lexicon's trees in the order to search them:
@@ -75,3 +77,6 @@ bool Corrector::boundsHeld() const {
   double scaled = top_.kept.front().logScore - largestLogPrior - typing_.logScale;
   return scaled > -960.0 * std::log(2.0);
 }
+
+}  // namespace typosim
+

@@ -18,6 +18,8 @@
 #include "models/top_words.h"
 #include "models/typist_parameters.h"
 
+namespace typosim {
+
 // The corrector's tuning; no choice changes its results, only their cost.
 struct CorrectorOptions {
   // Where the moves never swap, each branch is bounded twice, the cheap
@@ -75,5 +77,7 @@ class Corrector {
   ColumnSearch columnSearch_;
   SwapSearch swapSearch_;
 };
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_CORRECTOR_H_

@@ -24,6 +24,8 @@
 #include "testing/near_ties.h"
 #include "testing/same_bits.h"
 
+namespace typosim {
+
 namespace {
 
 const double infinity = std::numeric_limits<double>::infinity();
@@ -181,3 +183,6 @@ TEST(CorrectorTest, CorrectsOnlyToLetterWordsAndOnlyLetterTypings) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

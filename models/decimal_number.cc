@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstddef>
 
+namespace typosim {
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -85,3 +87,6 @@ DecimalRead readDecimal(std::string_view text, double* value) {
   *value = text[0] == '-' ? -0.0 : 0.0;
   return DecimalRead::kUnderflow;
 }
+
+}  // namespace typosim
+

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace typosim {
+
 // What readDecimal made of a text.
 enum class DecimalRead {
   kNumber,      // a double, possibly subnormal
@@ -18,5 +20,7 @@ enum class DecimalRead {
 // (e or E, an optional sign, digits). No blanks, no hexadecimal, no inf or
 // nan; the same in every locale. The value is the nearest double.
 DecimalRead readDecimal(std::string_view text, double* value);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_DECIMAL_NUMBER_H_

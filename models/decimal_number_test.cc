@@ -9,6 +9,8 @@
 
 #include "models/message_text.h"
 
+namespace typosim {
+
 namespace {
 
 TEST(DecimalNumberTest, FormsAndRanges) {
@@ -66,3 +68,6 @@ TEST(MessageTextTest, OnlyPrintableAsciiIsKept) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace typosim {
+
 namespace {
 
 // Sets (when `first`) or raises each ahead[i] to the bound of
@@ -59,3 +61,6 @@ void boundEndingClasses(const ChainBounds& chain, const ScaledTyping& typing,
     }
   }
 }
+
+}  // namespace typosim
+

@@ -10,6 +10,8 @@
 #include "models/letter_sets.h"
 #include "models/lexicon.h"
 
+namespace typosim {
+
 // Fills (*ahead)[c * length + i], for each ending class c of `tree`, whose
 // endings start at position p, with a bound on the sum over the states
 // j >= p of r^(j - p) times the chance that the chain, having moved into j
@@ -19,5 +21,7 @@
 // for tree.length letters and typing.length characters.
 void boundEndingClasses(const ChainBounds& chain, const ScaledTyping& typing,
                         const LexiconTree& tree, std::vector<double>* ahead);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_ENDING_BOUNDS_H_

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace typosim {
+
 double integerPower(double x, int k) {
   // The magnitude is taken in unsigned arithmetic so that the most negative
   // int has one too.
@@ -18,3 +20,6 @@ double integerPower(double x, int k) {
 }
 
 bool isNormalPower(double power) { return std::isnormal(power) && std::isnormal(1.0 / power); }
+
+}  // namespace typosim
+

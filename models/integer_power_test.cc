@@ -7,6 +7,8 @@
 
 #include "gtest/gtest.h"
 
+namespace typosim {
+
 namespace {
 
 TEST(IntegerPowerTest, PowersOfTwoAreExact) {
@@ -47,3 +49,6 @@ TEST(IntegerPowerTest, ZeroNegativeAndExtremeExponents) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

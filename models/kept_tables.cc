@@ -8,6 +8,8 @@
 #include "models/keyboard_model.h"
 #include "models/spelling_model.h"
 
+namespace typosim {
+
 namespace {
 
 const int keyboardSlots = 256;
@@ -67,3 +69,6 @@ const DrawTable& keptTransitionTable(KeptTables& kept, int size, int currentStat
   buildTransitionPrTable(kept.parameters, transitionPrTable, size, currentState);
   return keep(kept, slot, transitionPrTable, size);
 }
+
+}  // namespace typosim
+

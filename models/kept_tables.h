@@ -9,6 +9,8 @@
 #include "models/sampler.h"
 #include "models/word_limit.h"
 
+namespace typosim {
+
 // The spelling tables of words up to maxWordLength (99) letters are kept.
 // Every kept word length n holds n + 1 tables (the initial one and the
 // transition from each letter), so the spelling tables of all lengths up to
@@ -54,5 +56,7 @@ const DrawTable& keptInitialTable(KeptTables& kept, int n);
 // over the `size` states of a word of size - 1 letters
 // (size - 1 <= maxWordLength).
 const DrawTable& keptTransitionTable(KeptTables& kept, int size, int currentState);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_KEPT_TABLES_H_

@@ -10,6 +10,8 @@
 #include "models/spelling_model.h"
 #include "testing/captured_output.h"
 
+namespace typosim {
+
 namespace {
 
 // Whether `kept` is what preparing `table` gives, bit for bit.
@@ -75,3 +77,6 @@ TEST(KeptTablesTest, TablesFollowTheRecordOfTheLastRefresh) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

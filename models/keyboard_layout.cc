@@ -5,6 +5,8 @@
 
 #include "models/keyboard_model.h"
 
+namespace typosim {
+
 namespace {
 
 KeyboardLayout makeUsQwertyLayout() {
@@ -90,3 +92,6 @@ void buildChosenKeyboardPrTable(const ModelParameters& parameters,
     buildLayoutKeyboardPrTable(parameters, choice.layout, state, prTable);
   }
 }
+
+}  // namespace typosim
+

@@ -7,6 +7,8 @@
 
 #include "models/parameters.h"
 
+namespace typosim {
+
 // The centre of one key, in key widths: x grows to the right, y downwards.
 struct KeyCentre {
   double x;
@@ -53,5 +55,7 @@ KeyboardLayoutChoice usQwertyChoice();
 // buildFiniteKeyboardPrTable on the ring, buildLayoutKeyboardPrTable on a layout.
 void buildChosenKeyboardPrTable(const ModelParameters& parameters,
                                 const KeyboardLayoutChoice& choice, char state, double prTable[26]);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_KEYBOARD_LAYOUT_H_

@@ -10,6 +10,8 @@
 #include "models/parameters.h"
 #include "testing/same_bits.h"
 
+namespace typosim {
+
 namespace {
 
 int key(char letter) { return letter - 'a'; }
@@ -141,3 +143,6 @@ TEST(KeyboardLayoutTest, StatesWithoutAKeyAreTypedOnTheRing) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

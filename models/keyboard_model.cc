@@ -7,6 +7,8 @@
 #include "models/alphabet.h"
 #include "models/integer_power.h"
 
+namespace typosim {
+
 int circularDistance(int x, int y) {
   int d = std::abs(x - y);
   if (d > 13) d = 26 - d;
@@ -79,3 +81,6 @@ void buildFiniteKeyboardPrTable(const ModelParameters& parameters, char state,
 }
 
 char lowerCaseLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+}  // namespace typosim
+

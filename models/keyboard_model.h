@@ -5,6 +5,8 @@
 
 #include "models/parameters.h"
 
+namespace typosim {
+
 // |x - y| folded onto the ring of 26 keys: the distance of two letters on the
 // ring, 0 to 13. Codes more than 26 apart give a negative distance, codes
 // exactly 26 apart give 0.
@@ -32,5 +34,7 @@ void buildFiniteKeyboardPrTable(const ModelParameters& parameters, char state,
 // 'A' to 'Z' become 'a' to 'z'; every other code stays as it is. The
 // keyboard table of a state is that of its lowered code.
 char lowerCaseLetter(char c);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_KEYBOARD_MODEL_H_

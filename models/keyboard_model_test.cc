@@ -18,6 +18,8 @@
 #include "testing/same_bits.h"
 #include "testing/seed_inversion.h"
 
+namespace typosim {
+
 namespace {
 
 const char kNotALetter[] = "The simulated 1D keyboard only supports the English alphbet\n";
@@ -278,3 +280,6 @@ TEST(FiniteKeyboardTableTest, AtExtremeDegreesIsTheModelsChances) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

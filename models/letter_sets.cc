@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
+namespace typosim {
+
 namespace {
 
 // Fills ScaledTyping::best, each set from the set without its highest bit.
@@ -57,3 +59,6 @@ double bestLettersChance(const ScaledTyping& typing, unsigned letters) {
   for (int i = 0; i < typing.length; ++i) product *= bestAt(best, i);
   return product;
 }
+
+}  // namespace typosim
+

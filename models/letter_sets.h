@@ -10,6 +10,8 @@
 
 #include "models/channel_tables.h"
 
+namespace typosim {
+
 // The typed word's emissions scaled so that the likeliest letter of each
 // typed character has 1: the scaled score of any word is its probability
 // over exp(logScale).
@@ -53,5 +55,7 @@ inline double bestAt(const BestRows& rows, int i) {
 // The product over the typed characters of the best scaled chance that a
 // letter of `letters` types each; 0 for the empty set.
 double bestLettersChance(const ScaledTyping& typing, unsigned letters);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_LETTER_SETS_H_

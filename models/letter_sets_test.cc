@@ -13,6 +13,8 @@
 #include "models/random_generator.h"
 #include "models/typist_parameters.h"
 
+namespace typosim {
+
 namespace {
 
 TEST(LetterSetsTest, EachSetsBestIsTheLargestOfItsLetters) {
@@ -72,3 +74,6 @@ TEST(LetterSetsTest, RefusesTypingsNoLetterTypes) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

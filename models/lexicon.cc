@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string_view>
 
+namespace typosim {
+
 namespace {
 
 // Sorts and merges the words of `at` (offsets into `text`): sets
@@ -361,3 +363,6 @@ void buildLexicon(const std::vector<std::pair<std::string, double>>& counted, Le
   }
   buildLexicon(std::move(words), lexicon);
 }
+
+}  // namespace typosim
+

@@ -15,6 +15,8 @@
 
 #include "models/word_limit.h"
 
+namespace typosim {
+
 // A lexicon keeps words of 1 to maxWordLength letters.
 
 // One node of a letter tree (one tree per word length: the spelling tables
@@ -149,5 +151,7 @@ void buildLexicon(LexiconWords words, Lexicon* lexicon);
 // merged by adding their counts, and the prior of a word is its count over
 // the total.
 void buildLexicon(const std::vector<std::pair<std::string, double>>& counted, Lexicon* lexicon);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_LEXICON_H_

@@ -14,6 +14,8 @@
 
 #include "models/random_generator.h"
 
+namespace typosim {
+
 namespace {
 
 TEST(LexiconTest, KeepsDistinctLetterWordsWithMergedCounts) {
@@ -183,3 +185,6 @@ TEST(LexiconTest, EveryNodeAgreesWithTheWordsBelowIt) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+namespace typosim {
+
 std::string escapedForMessage(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
@@ -19,3 +21,6 @@ std::string escapedForMessage(std::string_view text) {
 }
 
 std::string quotedForMessage(std::string_view text) { return "'" + escapedForMessage(text) + "'"; }
+
+}  // namespace typosim
+

@@ -20,5 +20,4 @@
 #include "models/typing_probability.h"
 #include "models/typist_draws.h"
 #include "models/warning_sink.h"
-
 #endif  // TYPOSIM_MODELS_MODELS_H_

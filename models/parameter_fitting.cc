@@ -12,6 +12,8 @@
 #include "models/trellis.h"
 #include "models/typing_probability.h"
 
+namespace typosim {
+
 namespace {
 
 const double minusInfinity = -std::numeric_limits<double>::infinity();
@@ -131,7 +133,6 @@ void addPairCounts(const PreparedWord& word, const std::string& wanted, const st
     addSkip(counts, n - s, n - s, end);
   }
 }
-
 
 // The counts of one move from letter state `from` (-1 for the start) into
 // letter `to` of an n-letter word, plain or swapped.
@@ -455,3 +456,6 @@ FitResult fitParameters(const TypistParameters& start, const std::vector<TypingP
   result.endLogLikelihood = logLikelihood;
   return result;
 }
+
+}  // namespace typosim
+

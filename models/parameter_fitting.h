@@ -12,6 +12,8 @@
 #include "models/parameters.h"
 #include "models/typist_parameters.h"
 
+namespace typosim {
+
 // A wanted word and a typing of it, both of the letters a-z only and at
 // least one letter long, and how many times the pair occurs in the data.
 struct TypingPair {
@@ -87,5 +89,7 @@ struct FitResult {
 // leaves a probability of 0.
 FitResult fitParameters(const TypistParameters& start, const std::vector<TypingPair>& pairs,
                         const FitSettings& settings);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_PARAMETER_FITTING_H_

@@ -12,6 +12,8 @@
 #include "models/parameters.h"
 #include "models/typing_probability.h"
 
+namespace typosim {
+
 namespace {
 
 bool has(const std::vector<std::string>& names, const std::string& name) {
@@ -60,3 +62,6 @@ TEST(ParameterFittingTest, ErrorsOnlyLikelihoodIsConditionedOnTheTypingDiffering
 }
 
 }  // namespace
+
+}  // namespace typosim
+

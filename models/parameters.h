@@ -2,6 +2,8 @@
 #ifndef TYPOSIM_MODELS_PARAMETERS_H_
 #define TYPOSIM_MODELS_PARAMETERS_H_
 
+namespace typosim {
+
 // The spelling model's parameters come first, then the keyboard model's.
 struct ModelParameters {
   double P_repeat;  // staying in the current cognitive state
@@ -20,5 +22,7 @@ constexpr ModelParameters defaultModelParameters = {0.2, 0.8, 2.0, 0.6, 0.4, 2.0
 // value set. Any value is taken, also 0, negative ones and ones above 1.
 void setMoveOn(ModelParameters& parameters, double P_moveOn);
 void setHit(ModelParameters& parameters, double P_hit);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_PARAMETERS_H_

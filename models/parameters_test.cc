@@ -3,6 +3,8 @@
 
 #include "gtest/gtest.h"
 
+namespace typosim {
+
 namespace {
 
 TEST(ParameterSettersTest, KeepTheComplementAndNothingElse) {
@@ -28,3 +30,6 @@ TEST(ParameterSettersTest, KeepTheComplementAndNothingElse) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

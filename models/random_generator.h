@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace typosim {
+
 // nextRandom gives the values 0 to randomValueCount - 1.
 const int randomValueCount = 32768;
 
@@ -21,5 +23,7 @@ inline int nextRandom(RandomGenerator& generator) {
   generator.state = generator.state * 214013u + 2531011u;
   return static_cast<int>((generator.state >> 16) & 0x7fffu);
 }
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_RANDOM_GENERATOR_H_

@@ -6,6 +6,8 @@
 
 #include "gtest/gtest.h"
 
+namespace typosim {
+
 namespace {
 
 std::vector<int> firstDraws(std::uint32_t seed, int count) {
@@ -23,3 +25,6 @@ TEST(RandomGeneratorTest, SeedsGiveTheKnownSequences) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

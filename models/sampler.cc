@@ -8,6 +8,8 @@
 #include "console/number_format.h"
 #include "models/probability_table.h"
 
+namespace typosim {
+
 namespace {
 
 // An entry that can be drawn: positive, or not a number.
@@ -119,3 +121,6 @@ int sampleFromDrawTable(const DrawTable& prepared, RandomGenerator& generator,
   if (isUnsoundSum(prepared.sum)) reportUnsoundSum(prepared.sum, warnings);
   return selectDrawIndex(prepared, nextRandom(generator));
 }
+
+}  // namespace typosim
+

@@ -5,6 +5,8 @@
 #include "models/random_generator.h"
 #include "models/warning_sink.h"
 
+namespace typosim {
+
 // The number of points of the grid that a draw lands on: 0/1001 to 1000/1001.
 constexpr int gridPoints = 1001;
 
@@ -53,5 +55,7 @@ int sampleFromDrawTable(const DrawTable& prepared, RandomGenerator& generator,
 inline int selectDrawIndex(const DrawTable& prepared, int randomValue) {
   return prepared.selected[randomValue % gridPoints];
 }
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_SAMPLER_H_

@@ -13,6 +13,8 @@
 #include "testing/collected_warnings.h"
 #include "testing/seed_inversion.h"
 
+namespace typosim {
+
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -213,3 +215,6 @@ TEST(SamplerTest, GridPointIsTheDrawModulo1001) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -5,6 +5,8 @@
 
 #include "models/integer_power.h"
 
+namespace typosim {
+
 namespace {
 
 // The weights of moving k = 1 to `ahead` states ahead under deg_sp, each
@@ -91,3 +93,6 @@ void splitSwapMoves(double P_swap, int n, double* table, int size) {
     table[j] = table[j] * (1.0 - P_swap);
   }
 }
+
+}  // namespace typosim
+

@@ -5,6 +5,8 @@
 
 #include "models/parameters.h"
 
+namespace typosim {
+
 // Fills entries 0 to n - 1 of `table` with the chance that the first state
 // after the initial one is letter j under `parameters`: deg_sp^-(j+1) over
 // the sum of them all.
@@ -42,5 +44,7 @@ void splitSwapMoves(double P_swap, int n, double* table, int size);
 // 0, the table as built otherwise. Returns its size: size + n - 1 with
 // swaps, size without.
 int splitSwapMovesIfAny(double P_swap, int n, double* table, int size);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_SPELLING_MODEL_H_

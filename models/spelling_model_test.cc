@@ -12,6 +12,8 @@
 #include "testing/captured_output.h"
 #include "testing/same_bits.h"
 
+namespace typosim {
+
 namespace {
 
 const int kInitial = -1;  // stands for the initial table in a case
@@ -174,3 +176,6 @@ TEST(SpellingModelTest, FiniteTablesAtExtremeDegreesAreTheModelsChances) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -7,6 +7,8 @@
 #include "models/chain_lengths.h"
 #include "models/typing_probability.h"
 
+namespace typosim {
+
 namespace {
 
 // The letters' largest chance to type `code`.
@@ -100,3 +102,6 @@ void searchTreeBySwapBounds(const Lexicon& lexicon, const LexiconTree& tree, Cha
   search.order.resize(tree.length * 26);
   searchByLetters(search, 0, 0, 0u, top);
 }
+
+}  // namespace typosim
+

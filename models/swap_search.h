@@ -16,6 +16,8 @@
 #include "models/lexicon.h"
 #include "models/top_words.h"
 
+namespace typosim {
+
 // The state and working space of the search through one tree, reused from
 // tree to tree and word to word.
 struct SwapSearch {
@@ -41,5 +43,7 @@ struct SwapSearch {
 void searchTreeBySwapBounds(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& tables,
                             const std::string& typed, const ScaledTyping& typing, TopWords& top,
                             SwapSearch& search);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_SWAP_SEARCH_H_

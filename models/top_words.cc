@@ -7,6 +7,8 @@
 
 #include "models/typing_probability.h"
 
+namespace typosim {
+
 namespace {
 
 const double minusInfinity = -std::numeric_limits<double>::infinity();
@@ -70,3 +72,6 @@ std::vector<Correction> sortedWords(const TopWords& top) {
   std::sort(words.begin(), words.end(), betterCorrection);
   return words;
 }
+
+}  // namespace typosim
+

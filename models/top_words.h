@@ -9,6 +9,8 @@
 #include "models/channel_tables.h"
 #include "models/lexicon.h"
 
+namespace typosim {
+
 // A word of the lexicon with its score, ln(P(typed | word) x prior(word)).
 struct Correction {
   int word;
@@ -67,5 +69,7 @@ double scaledBar(const TopWords& top, double logScale);
 
 // The kept words, best first.
 std::vector<Correction> sortedWords(const TopWords& top);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_TOP_WORDS_H_

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace typosim {
+
 namespace {
 
 // Columns whose sum (or largest entry) falls below this are scaled up by a
@@ -189,3 +191,6 @@ void backwardTrellis(const PreparedWord& word, std::string_view typed, const dou
     }
   }
 }
+
+}  // namespace typosim
+

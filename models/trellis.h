@@ -11,6 +11,8 @@
 
 #include "models/channel_tables.h"
 
+namespace typosim {
+
 // Paths that multiply the same factors in other orders are equally likely,
 // yet their products can differ in the last bits; values closer than this
 // ratio count as equal.
@@ -177,5 +179,7 @@ BestPath bestTrellisPath(const PreparedWord& word, std::string_view typed);
 // rows were divided by their sums (fitting's).
 void backwardTrellis(const PreparedWord& word, std::string_view typed, const double* scale,
                      std::vector<double>* beta);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_TRELLIS_H_

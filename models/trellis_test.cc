@@ -15,6 +15,8 @@
 #include "models/typing_probability.h"
 #include "testing/path_brute_force.h"
 
+namespace typosim {
+
 namespace {
 
 struct TrellisCase {
@@ -107,3 +109,6 @@ TEST(TrellisTest, EveryCallerAgreesWithEveryPath) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -8,6 +8,8 @@
 
 #include "models/trellis.h"
 
+namespace typosim {
+
 namespace {
 
 double logWhenEmpty(const PreparedWord& prepared, std::string_view typed) {
@@ -135,3 +137,6 @@ double probabilityOfOtherTyping(const PreparedWord& prepared, const char* word) 
   }
   return other;
 }
+
+}  // namespace typosim
+

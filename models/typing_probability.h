@@ -10,6 +10,8 @@
 #include "models/channel_tables.h"
 #include "models/typist_parameters.h"
 
+namespace typosim {
+
 // The probability that a typist who wants `word` types exactly `typed`
 // under `parameters` (swaps and keyboard included), summed over every path
 // of cognitive states:
@@ -106,5 +108,7 @@ StatePath mostLikelyStates(const PreparedWord& prepared, std::string_view typed)
 // The same for a word prepared on the spot under `parameters`.
 StatePath mostLikelyStates(const TypistParameters& parameters, const char* word, const char* typed,
                            TableFlavour flavour);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_TYPING_PROBABILITY_H_

@@ -14,6 +14,8 @@
 #include "models/typist_parameters.h"
 #include "testing/path_brute_force.h"
 
+namespace typosim {
+
 namespace {
 
 TypistParameters typist(double P_hit, double P_moveOn, double P_swap, bool qwerty) {
@@ -83,3 +85,6 @@ TEST(TypingProbabilitySwapsTest, OtherTypingsSumToWhatTheWordLeaves) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -17,6 +17,8 @@
 #include "testing/captured_output.h"
 #include "testing/path_brute_force.h"
 
+namespace typosim {
+
 namespace {
 
 // The record the tests below type under; each test starts at the defaults.
@@ -205,3 +207,6 @@ TEST_F(TypingProbabilityTest, PrintsNothing) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -11,6 +11,8 @@
 #include "models/sampler.h"
 #include "models/spelling_model.h"
 
+namespace typosim {
+
 namespace {
 
 // The kept tables of `draws`, following its record.
@@ -76,3 +78,6 @@ int drawNextState(DrawState& draws, int size, int currentState) {
   return sampleFromDrawTable(keptTransitionTable(keptTables(draws), size, currentState),
                              draws.generator, *draws.warnings);
 }
+
+}  // namespace typosim
+

@@ -12,6 +12,8 @@
 #include "models/random_generator.h"
 #include "models/warning_sink.h"
 
+namespace typosim {
+
 // Everything the draws read and change. The caller owns it and may change
 // `parameters` between draws: the next draw follows the new record.
 struct DrawState {
@@ -40,5 +42,7 @@ char typeOneChar(DrawState& draws, char state);
 // memory, but the first of a longer word than any before.
 int drawInitialState(DrawState& draws, int n);
 int drawNextState(DrawState& draws, int size, int currentState);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_TYPIST_DRAWS_H_

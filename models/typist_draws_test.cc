@@ -13,6 +13,8 @@
 #include "testing/collected_warnings.h"
 #include "testing/seed_inversion.h"
 
+namespace typosim {
+
 namespace {
 
 class TypistDrawsTest : public ::testing::Test {
@@ -85,3 +87,6 @@ TEST_F(TypistDrawsTest, WarningsGoToTheSinkInTheirOrder) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -7,6 +7,8 @@
 #include "models/keyboard_layout.h"
 #include "models/parameters.h"
 
+namespace typosim {
+
 // The one parameter record of the models' operations. The defaults (the
 // ring, no swaps) are exactly the interactive program's model under `model`,
 // and typosim's six parameters convert to it.
@@ -22,5 +24,7 @@ struct TypistParameters {
   double P_swap = 0.0;
   KeyboardLayoutChoice keyboard;
 };
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_TYPIST_PARAMETERS_H_

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace typosim {
+
 class WarningSink {
  public:
   // Takes one whole line of warning text, without its end of line. The sink
@@ -20,5 +22,7 @@ class DroppedWarnings final : public WarningSink {
  public:
   void warn(std::string_view) override {}
 };
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_WARNING_SINK_H_

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace typosim {
+
 constexpr int maxWordLength = 99;
 
 // Whether `word` is 1 to maxWordLength letters a-z: a word the models
@@ -15,5 +17,7 @@ inline bool isWordOfLetters(std::string_view word) {
   if (word.empty() || word.size() > static_cast<std::size_t>(maxWordLength)) return false;
   return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_WORD_LIMIT_H_

@@ -12,6 +12,8 @@
 #include "simulation/vocabulary_reader.h"
 #include "simulation/word_typing.h"
 
+namespace typosim {
+
 namespace {
 
 // Pointers to the `wordCount` NUL-ended words that lie one after another in
@@ -91,3 +93,6 @@ std::vector<std::string> articleWords(const char* sourceFile) {
   std::vector<const char*> wordList = makeWordList(vocabularyBuffer.data(), wordCount);
   return std::vector<std::string>(wordList.begin(), wordList.end());
 }
+
+}  // namespace typosim
+

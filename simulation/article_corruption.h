@@ -7,6 +7,8 @@
 
 #include "models/typist_draws.h"
 
+namespace typosim {
+
 // Reads the words of `sourceFile` into a buffer of articleBufferSize
 // (simulation/capacities.h: at most 19,998 characters of them) and types each
 // with the draws of `draws` into `corruptedMessageFile`, one typed word per
@@ -24,5 +26,7 @@ void typeArticle(DrawState& draws, const char* corruptedMessageFile, const char*
 // its output file is the typing of word i. Prints the messages of reading
 // the article as typeArticle does.
 std::vector<std::string> articleWords(const char* sourceFile);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_SIMULATION_ARTICLE_CORRUPTION_H_

@@ -15,6 +15,8 @@
 #include "testing/test_draws.h"
 #include "testing/text_lines.h"
 
+namespace typosim {
+
 namespace {
 
 const std::uint32_t seed = 7;
@@ -176,3 +178,6 @@ TEST_F(ArticleCorruptionTest, TypedLineStopsAt99Letters) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -6,6 +6,8 @@
 
 #include "models/word_limit.h"
 
+namespace typosim {
+
 // An article word is cut to maxWordLength letters, and a typed word stops at
 // it.
 
@@ -19,5 +21,7 @@ constexpr int wordCapacity = maxWordLength + 1;
 // articleReadCapacity - 1 (19,998) characters.
 constexpr int articleBufferSize = 20000;
 constexpr int articleReadCapacity = articleBufferSize - 1;
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_SIMULATION_CAPACITIES_H_

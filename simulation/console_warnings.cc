@@ -3,4 +3,9 @@
 
 #include <iostream>
 
+namespace typosim {
+
 void ConsoleWarnings::warn(std::string_view line) { std::cout << line << std::endl; }
+
+}  // namespace typosim
+

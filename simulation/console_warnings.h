@@ -7,10 +7,14 @@
 
 #include "models/warning_sink.h"
 
+namespace typosim {
+
 // Writes each line to std::cout, ends it and flushes it.
 class ConsoleWarnings final : public WarningSink {
  public:
   void warn(std::string_view line) override;
 };
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_SIMULATION_CONSOLE_WARNINGS_H_

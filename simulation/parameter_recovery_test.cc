@@ -14,6 +14,8 @@
 #include "models/parameters.h"
 #include "testing/typed_pairs.h"
 
+namespace typosim {
+
 namespace {
 
 // A fit from the defaults, and the log-likelihoods it passed through.
@@ -126,3 +128,6 @@ TEST(ParameterRecoveryTest, AQwertyTypistWhoSwapsComesBack) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -8,6 +8,8 @@
 #include "models/keyboard_model.h"
 #include "models/spelling_model.h"
 
+namespace typosim {
+
 namespace {
 
 void prepareKeyboardTables(const TypistParameters& parameters, PreparedTyping* tables) {
@@ -135,3 +137,6 @@ double chanceOfDrawing(const DrawTable& table, int index) {
       (last - first) * (randomValueCount / gridPoints) + std::max(0, std::min(last, heavy) - first);
   return values / static_cast<double>(randomValueCount);
 }
+
+}  // namespace typosim
+

@@ -12,6 +12,8 @@
 #include "models/typist_parameters.h"
 #include "simulation/capacities.h"
 
+namespace typosim {
+
 // The most characters one word's typing gives: typeOneWord's output buffer
 // less its NUL.
 constexpr int maxTypedLength = wordCapacity - 1;
@@ -60,5 +62,7 @@ int typePreparedWordWithPath(const PreparedTyping& tables, const char* word, int
 // The chance that one draw from `table` selects `index`, over every value of
 // the generator: what realisedPrTable gives for that entry.
 double chanceOfDrawing(const DrawTable& table, int index);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_SIMULATION_PREPARED_TYPING_H_

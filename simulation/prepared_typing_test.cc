@@ -18,6 +18,8 @@
 #include "testing/captured_output.h"
 #include "testing/test_draws.h"
 
+namespace typosim {
+
 namespace {
 
 const ModelParameters oddParameters = {0.35, 0.65, 1.3, 0.3, 0.7, 1.0};
@@ -122,3 +124,6 @@ TEST(ChanceOfDrawingTest, EqualsTheRealisedTable) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -8,5 +8,4 @@
 #include "simulation/console_warnings.h"
 #include "simulation/vocabulary_reader.h"
 #include "simulation/word_typing.h"
-
 #endif  // TYPOSIM_SIMULATION_SIMULATION_H_

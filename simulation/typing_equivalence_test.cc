@@ -15,6 +15,8 @@
 #include "testing/temp_folder.h"
 #include "testing/test_draws.h"
 
+namespace typosim {
+
 namespace {
 
 // The sample article, and a line of characters outside the alphabet.
@@ -76,3 +78,6 @@ TEST(TypingEquivalenceTest, ArticleTypingMatchesThePlainReference) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

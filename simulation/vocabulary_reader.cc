@@ -8,6 +8,8 @@
 
 #include "simulation/capacities.h"
 
+namespace typosim {
+
 namespace {
 
 // Bytes read from one article at most: a real article fills the vocabulary
@@ -97,3 +99,6 @@ int readVocabulary(char* vocabularyBuffer, int bufferSize, const char* fileName)
   }
   return wordCount;
 }
+
+}  // namespace typosim
+

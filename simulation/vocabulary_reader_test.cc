@@ -9,6 +9,8 @@
 #include "testing/captured_output.h"
 #include "testing/temp_folder.h"
 
+namespace typosim {
+
 namespace {
 
 const char untouched = '\x7f';
@@ -139,3 +141,6 @@ TEST(VocabularyReaderTest, FolderAsTheArticleEndsWithAReadError) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

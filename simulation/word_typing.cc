@@ -5,6 +5,8 @@
 
 #include "console/console_line.h"
 
+namespace typosim {
+
 namespace {
 
 // "Current state:h,0 The next state: i,1" and the end of the line; state n
@@ -65,3 +67,6 @@ void typeOneWord(DrawState& draws, const char* word, char* output, bool traceOn,
   }
   output[typed] = '\0';
 }
+
+}  // namespace typosim
+

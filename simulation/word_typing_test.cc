@@ -20,6 +20,8 @@
 #include "testing/captured_output.h"
 #include "testing/test_draws.h"
 
+namespace typosim {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -384,3 +386,6 @@ TEST_F(WordTypingTest, TypedWordFrequenciesMatchTheRealisedChain) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -3,6 +3,11 @@
 
 #include <iostream>
 
+namespace typosim {
+
 CapturedOutput::CapturedOutput() : saved_(std::cout.rdbuf(buffer_.rdbuf())) {}
 
 CapturedOutput::~CapturedOutput() { std::cout.rdbuf(saved_); }
+
+}  // namespace typosim
+

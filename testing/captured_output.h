@@ -6,6 +6,8 @@
 #include <streambuf>
 #include <string>
 
+namespace typosim {
+
 // While alive, everything written to std::cout goes to text() instead.
 class CapturedOutput {
  public:
@@ -19,5 +21,7 @@ class CapturedOutput {
   std::ostringstream buffer_;
   std::streambuf* saved_;
 };
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_CAPTURED_OUTPUT_H_

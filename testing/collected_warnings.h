@@ -7,6 +7,8 @@
 
 #include "models/warning_sink.h"
 
+namespace typosim {
+
 class CollectedWarnings final : public WarningSink {
  public:
   void warn(std::string_view line) override {
@@ -18,5 +20,7 @@ class CollectedWarnings final : public WarningSink {
  private:
   std::string text_;
 };
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_COLLECTED_WARNINGS_H_

@@ -10,6 +10,8 @@
 #include "testing/model_reference.h"
 #include "testing/program_fixture.h"
 
+namespace typosim {
+
 namespace {
 
 const std::string stars57(57, '*');
@@ -135,3 +137,6 @@ TEST_F(DemosPipeTest, SpellingDemoPrintsTransitionThenInitialTables) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

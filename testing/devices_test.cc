@@ -9,6 +9,8 @@
 #include "testing/expected_texts.h"
 #include "testing/program_fixture.h"
 
+namespace typosim {
+
 namespace {
 
 class DevicesTest : public ProgramTest {
@@ -127,3 +129,6 @@ TEST_F(DevicesTest, ANumberReplyOfAnyLengthIsReadInBoundedMemory) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

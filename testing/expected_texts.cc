@@ -1,6 +1,8 @@
 // The program's fixed texts as a user sees them, for whole-program tests.
 #include "testing/expected_texts.h"
 
+namespace typosim {
+
 namespace expected {
 
 namespace {
@@ -84,3 +86,6 @@ std::string withoutCarriageReturns(const std::string& text) {
 }
 
 }  // namespace expected
+
+}  // namespace typosim
+

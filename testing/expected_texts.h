@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace typosim {
+
 namespace expected {
 
 // The menu, from its three opening empty lines to the prompt "Your choice is: ".
@@ -36,5 +38,7 @@ extern const char* const unknownCommand;
 std::string withoutCarriageReturns(const std::string& text);
 
 }  // namespace expected
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_EXPECTED_TEXTS_H_

@@ -16,6 +16,8 @@
 #include "testing/program_fixture.h"
 #include "testing/text_lines.h"
 
+namespace typosim {
+
 namespace {
 
 const char* const article = articleFileName;
@@ -237,3 +239,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EndOfInputCase>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace typosim
+

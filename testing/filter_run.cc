@@ -12,6 +12,8 @@
 
 #include "testing/temp_folder.h"
 
+namespace typosim {
+
 namespace {
 
 // In the child: puts `path` on `fd`, opened with `flags`.
@@ -107,3 +109,6 @@ FilterResult runFilterOn(const std::string& program, const std::vector<std::stri
   writeFile(streams.inputPath, input);
   return runFilter(program, args, streams, timeoutMs);
 }
+
+}  // namespace typosim
+

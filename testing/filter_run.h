@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace typosim {
+
 // Where a run's streams come from and go to.
 struct FilterStreams {
   std::string inputPath = "/dev/null";  // standard input, read from this file
@@ -35,5 +37,7 @@ FilterResult runFilter(const std::string& program, const std::vector<std::string
 // runFilter with `input` as standard input (through a temporary file).
 FilterResult runFilterOn(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input, int timeoutMs = 60000);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_FILTER_RUN_H_

@@ -7,6 +7,8 @@
 #include "testing/expected_texts.h"
 #include "testing/program_fixture.h"
 
+namespace typosim {
+
 namespace {
 
 using expected::banner;
@@ -106,3 +108,6 @@ TEST_F(MenuPipeTest, EndOfInputDuringAReplyChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -5,6 +5,8 @@
 
 #include "typolab/number_text.h"
 
+namespace typosim {
+
 ModelParameters nearTieParameters() {
   ModelParameters parameters = defaultModelParameters;
   parameters.deg_sp = 0.001;
@@ -43,3 +45,6 @@ std::string countedLexiconText(const NearTie& tie) {
   }
   return text;
 }
+
+}  // namespace typosim
+

@@ -15,6 +15,8 @@
 
 #include "models/parameters.h"
 
+namespace typosim {
+
 struct NearTie {
   const char* typed;
   const char* words;   // each counted once, separated by spaces
@@ -31,5 +33,7 @@ std::vector<std::pair<std::string, double>> countedWords(const NearTie& tie);
 
 // The same as 'word<TAB>count' lines, as typolab correct --counts reads it.
 std::string countedLexiconText(const NearTie& tie);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_NEAR_TIES_H_

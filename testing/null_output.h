@@ -6,6 +6,8 @@
 #include <iostream>
 #include <streambuf>
 
+namespace typosim {
+
 // A stream buffer that accepts every byte and keeps none.
 class NullBuffer : public std::streambuf {
  protected:
@@ -25,5 +27,7 @@ class ConsoleDiscarded {
   NullBuffer nullBuffer_;
   std::streambuf* saved_;
 };
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_NULL_OUTPUT_H_

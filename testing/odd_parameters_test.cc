@@ -12,6 +12,8 @@
 #include "testing/program_fixture.h"
 #include "testing/text_lines.h"
 
+namespace typosim {
+
 namespace {
 
 const std::string number = R"(-?(nan|inf|\d+(\.\d+)?(e[+-]\d{3,})?))";
@@ -105,3 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OddCase>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace typosim
+

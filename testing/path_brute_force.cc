@@ -8,6 +8,8 @@
 #include "models/sampler.h"
 #include "models/spelling_model.h"
 
+namespace typosim {
+
 namespace {
 
 std::vector<double> taken(const std::vector<double>& table, TableFlavour flavour) {
@@ -118,3 +120,6 @@ std::vector<std::string> stringsOver(const std::string& letters, int maxLength) 
   }
   return all;
 }
+
+}  // namespace typosim
+

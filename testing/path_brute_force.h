@@ -12,6 +12,8 @@
 #include "models/channel_tables.h"
 #include "models/typist_parameters.h"
 
+namespace typosim {
+
 // A word's tables: in `initial` (2n - 1 entries) and each row of
 // `transition` (2n entries), index j < size is a plain move into j (n in a
 // transition row being the final state) and size + j a swap into j, size
@@ -48,5 +50,7 @@ TypedPaths pathsTyping(const WordTables& tables, const std::string& typed);
 
 // Every string of 1 to maxLength characters over `letters`.
 std::vector<std::string> stringsOver(const std::string& letters, int maxLength);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_PATH_BRUTE_FORCE_H_

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <functional>
 
+namespace typosim {
+
 namespace program_driver {
 namespace {
 
@@ -533,3 +535,6 @@ bool sameSettings(const termios& a, const termios& b) {
 }
 
 }  // namespace program_driver
+
+}  // namespace typosim
+

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace typosim {
+
 namespace program_driver {
 
 // How a finished run ended.
@@ -139,5 +141,7 @@ class PtySession {
 bool sameSettings(const termios& a, const termios& b);
 
 }  // namespace program_driver
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_PROGRAM_DRIVER_H_

@@ -10,6 +10,8 @@
 
 #include "testing/temp_folder.h"
 
+namespace typosim {
+
 namespace program_driver {
 namespace {
 
@@ -159,3 +161,6 @@ TEST(PtySession, WaitExitKillsAfterTimeoutAndSettingsStayReadable) {
 
 }  // namespace
 }  // namespace program_driver
+
+}  // namespace typosim
+

@@ -9,6 +9,8 @@
 #include "testing/program_driver.h"
 #include "testing/temp_folder.h"
 
+namespace typosim {
+
 class ProgramTest : public ::testing::Test {
  protected:
   std::string path(const std::string& name) const { return folder_.file(name); }
@@ -28,5 +30,7 @@ class ProgramTest : public ::testing::Test {
   TempFolder folder_;
   const std::string& workDir_ = folder_.path();
 };
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_PROGRAM_FIXTURE_H_

@@ -9,6 +9,8 @@
 #include "models/random_generator.h"
 #include "testing/model_reference.h"
 
+namespace typosim {
+
 namespace {
 
 // One reference run: its record, its generator and its console text.
@@ -114,3 +116,6 @@ ReferenceTyping referenceTypeWords(const ModelParameters& parameters, RandomGene
   }
   return {console.str(), file};
 }
+
+}  // namespace typosim
+

@@ -11,6 +11,8 @@
 #include "models/parameters.h"
 #include "models/random_generator.h"
 
+namespace typosim {
+
 // What typing `words` shows on the console and writes to the corrupted
 // message file, under `parameters` from the state of `generator`, as
 // typeArticle does with its trace off.
@@ -20,5 +22,7 @@ struct ReferenceTyping {
 };
 ReferenceTyping referenceTypeWords(const ModelParameters& parameters, RandomGenerator& generator,
                                    const std::vector<std::string>& words);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_REFERENCE_TYPING_H_

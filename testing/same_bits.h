@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace typosim {
+
 // Whether `a` and `b` have the same bits (so 0.0 and -0.0 differ, and a NaN
 // equals its own copy).
 inline bool sameBits(double a, double b) {
@@ -15,5 +17,7 @@ inline bool sameBits(double a, double b) {
   std::memcpy(&y, &b, sizeof y);
   return x == y;
 }
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_SAME_BITS_H_

@@ -4,6 +4,8 @@
 #include "console/channels.h"
 #include "console/console_input.h"
 
+namespace typosim {
+
 void throwEndOfInput() { throw EndOfInput(); }
 
 void ScriptedInputTest::SetUp() { setEndOfInputHandler(throwEndOfInput); }
@@ -12,3 +14,6 @@ void ScriptedInputTest::TearDown() {
   useScriptedInput("");
   setEndOfInputHandler(nullptr);
 }
+
+}  // namespace typosim
+

@@ -4,6 +4,8 @@
 
 #include "gtest/gtest.h"
 
+namespace typosim {
+
 // Thrown at the end of a script by the handler that ScriptedInputTest
 // installs, so that a test can run a dialog to its last key.
 struct EndOfInput {};
@@ -16,5 +18,7 @@ class ScriptedInputTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 };
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_SCRIPTED_INPUT_H_

@@ -8,6 +8,8 @@
 #include "app/article_files.h"
 #include "testing/program_fixture.h"
 
+namespace typosim {
+
 namespace {
 
 class SeedingTest : public ProgramTest {
@@ -43,3 +45,6 @@ TEST_F(SeedingTest, TheSameSecondGivesTheSameRun) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

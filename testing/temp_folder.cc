@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+namespace typosim {
+
 std::string makeTempDir(const std::string& prefix) {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
@@ -51,3 +53,6 @@ std::string readFile(const std::string& path) {
   content << file.rdbuf();
   return content.str();
 }
+
+}  // namespace typosim
+

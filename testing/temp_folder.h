@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace typosim {
+
 // Makes a fresh empty folder under $TMPDIR (or /tmp) whose name starts with
 // `prefix`; the caller removes it with removeTree. Returns "" when it cannot
 // be made.
@@ -35,5 +37,7 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_TEMP_FOLDER_H_

@@ -15,6 +15,8 @@
 #include "testing/program_fixture.h"
 #include "testing/text_lines.h"
 
+namespace typosim {
+
 namespace {
 
 using program_driver::PtySession;
@@ -477,3 +479,6 @@ TEST_F(TerminalTest, ANonBlockingTerminalReadLateGetsAllOfB) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

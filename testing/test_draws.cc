@@ -3,6 +3,8 @@
 
 #include "simulation/console_warnings.h"
 
+namespace typosim {
+
 DrawState& testDraws() {
   static ConsoleWarnings console;
   static DrawState draws = [] {
@@ -12,3 +14,6 @@ DrawState& testDraws() {
   }();
   return draws;
 }
+
+}  // namespace typosim
+

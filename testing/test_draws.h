@@ -8,6 +8,8 @@
 #include "models/random_generator.h"
 #include "models/typist_draws.h"
 
+namespace typosim {
+
 // The tests' state; a test sets its record and seed before it types.
 DrawState& testDraws();
 
@@ -16,5 +18,7 @@ inline void seedDraws(std::uint32_t seed) { testDraws().generator.state = seed; 
 
 // The next value of the tests' generator.
 inline int nextDrawValue() { return nextRandom(testDraws().generator); }
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_TEST_DRAWS_H_

@@ -5,6 +5,8 @@
 
 #include "simulation/capacities.h"
 
+namespace typosim {
+
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream stream(text);
@@ -26,3 +28,6 @@ int countOf(const std::string& text, const std::string& piece) {
     ++count;
   return count;
 }
+
+}  // namespace typosim
+

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace typosim {
+
 // The lines of `text` without their newlines; a last line without a newline
 // counts too.
 std::vector<std::string> splitLines(const std::string& text);
@@ -14,5 +16,7 @@ bool isTypedWord(const std::string& line);
 
 // How many times `piece` stands in `text`, overlapping ones included.
 int countOf(const std::string& text, const std::string& piece);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_TEXT_LINES_H_

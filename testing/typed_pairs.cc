@@ -10,6 +10,8 @@
 #include "simulation/prepared_typing.h"
 #include "testing/temp_folder.h"
 
+namespace typosim {
+
 namespace {
 
 std::vector<std::string> articleWords() {
@@ -70,3 +72,6 @@ std::string pairLines(const std::vector<TypingPair>& pairs) {
 ModelParameters typist(double P_hit, double deg_kb, double P_moveOn, double deg_sp) {
   return {1.0 - P_moveOn, P_moveOn, deg_sp, P_hit, 1.0 - P_hit, deg_kb};
 }
+
+}  // namespace typosim
+

@@ -11,6 +11,8 @@
 #include "models/parameters.h"
 #include "models/typist_parameters.h"
 
+namespace typosim {
+
 // `count` pairs: the sample article's letter runs, lower-cased, in turn,
 // each typed once by the library's silent word typing at `parameters` from
 // a generator seeded with `seed` (with the parameters' swaps and keyboard);
@@ -27,5 +29,7 @@ std::string pairLines(const std::vector<TypingPair>& pairs);
 
 // The parameters of a typist; the complements follow.
 ModelParameters typist(double P_hit, double deg_kb, double P_moveOn, double deg_sp);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_TYPED_PAIRS_H_

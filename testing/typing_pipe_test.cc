@@ -13,6 +13,8 @@
 #include "testing/program_fixture.h"
 #include "testing/text_lines.h"
 
+namespace typosim {
+
 namespace {
 
 const std::string parameters = expected::keyboardParameters("0.6", "0.4", "2") +
@@ -161,3 +163,6 @@ TEST_F(TypingPipeTest, BCommandGoesOnWhenAnOutputNameIsTakenByAFolder) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -24,6 +24,8 @@
 #include "testing/typed_pairs.h"
 #include "typolab/number_text.h"
 
+namespace typosim {
+
 namespace {
 
 // The line the library's corrector gives for `typed`.
@@ -296,3 +298,6 @@ TEST_F(TypolabCorrectTest, FailuresAreReportedInTheirPlaceOnSeveralThreads) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -12,6 +12,8 @@
 #include "testing/typolab_fixture.h"
 #include "testing/text_lines.h"
 
+namespace typosim {
+
 namespace {
 
 const std::string typolab = TYPOLAB_BINARY;
@@ -231,3 +233,6 @@ TEST_F(TypolabDatasetTest, WrongOptionsAreUsageErrors) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

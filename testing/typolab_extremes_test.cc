@@ -17,6 +17,8 @@
 #include "testing/temp_folder.h"
 #include "testing/text_lines.h"
 
+namespace typosim {
+
 namespace {
 
 const std::string typolab = TYPOLAB_BINARY;
@@ -286,3 +288,6 @@ TEST_F(TypolabExtremesTest, FitNamesTheFirstLineOfAnImpossiblePair) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -10,6 +10,8 @@
 #include "testing/filter_run.h"
 #include "testing/temp_folder.h"
 
+namespace typosim {
+
 namespace {
 
 const std::string typolab = TYPOLAB_BINARY;
@@ -105,3 +107,6 @@ TEST(TypolabFailuresTest, EndlessInputStopsOnceTheOutputFails) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

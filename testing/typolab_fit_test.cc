@@ -16,6 +16,8 @@
 #include "typolab/number_text.h"
 #include "typolab/parameters_file.h"
 
+namespace typosim {
+
 namespace {
 
 const ModelParameters truth = typist(0.85, 3, 0.9, 4);
@@ -164,3 +166,6 @@ TEST(TypolabFitTest, ShowsProgressOnATerminal) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

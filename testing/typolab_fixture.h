@@ -10,6 +10,8 @@
 #include "testing/filter_run.h"
 #include "testing/temp_folder.h"
 
+namespace typosim {
+
 class TypolabTest : public ::testing::Test {
  protected:
   std::string path(const std::string& name) const { return folder_.file(name); }
@@ -24,5 +26,7 @@ class TypolabTest : public ::testing::Test {
 
   TempFolder folder_{"typolab"};
 };
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TESTING_TYPOLAB_FIXTURE_H_

@@ -10,6 +10,8 @@
 #include "testing/filter_run.h"
 #include "testing/temp_folder.h"
 
+namespace typosim {
+
 namespace {
 
 // `text` with every '@' replaced by `folder` and a slash.
@@ -147,3 +149,6 @@ TEST(TypolabMessagesTest, EdgesOfNumbersOptionsAndMessages) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

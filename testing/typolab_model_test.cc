@@ -19,6 +19,8 @@
 #include "testing/temp_folder.h"
 #include "testing/text_lines.h"
 
+namespace typosim {
+
 namespace {
 
 const std::string typolab = TYPOLAB_BINARY;
@@ -170,3 +172,6 @@ INSTANTIATE_TEST_SUITE_P(ParameterSets, TypolabModelTest, ::testing::ValuesIn(pa
                          });
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -12,6 +12,8 @@
 #include "testing/filter_run.h"
 #include "testing/temp_folder.h"
 
+namespace typosim {
+
 namespace {
 
 const std::string folder = TYPOLAB_REFERENCE_FOLDER;
@@ -101,3 +103,6 @@ TEST(TypolabReferenceTest, DefaultsGiveTheRecordedBytes) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

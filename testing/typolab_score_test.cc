@@ -18,6 +18,8 @@
 #include "testing/text_lines.h"
 #include "typolab/layout_file.h"
 
+namespace typosim {
+
 namespace {
 
 std::vector<std::string> fieldsOf(const std::string& line) {
@@ -160,3 +162,6 @@ TEST(TypolabScoreTest, HelpSaysWhatItReadsAndWrites) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

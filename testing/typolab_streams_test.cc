@@ -11,6 +11,8 @@
 #include "testing/program_driver.h"
 #include "testing/temp_folder.h"
 
+namespace typosim {
+
 namespace {
 
 const std::string typolab = TYPOLAB_BINARY;
@@ -184,3 +186,6 @@ TEST(TypolabStreamsTest, NonBlockingStreamsAreWaitedFor) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

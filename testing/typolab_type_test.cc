@@ -18,6 +18,8 @@
 #include "testing/typolab_fixture.h"
 #include "testing/text_lines.h"
 
+namespace typosim {
+
 namespace {
 
 const std::string typolab = TYPOLAB_BINARY;
@@ -267,3 +269,6 @@ TEST_F(TypolabTypeTest, GnuParallelGivesTheSameOutput) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

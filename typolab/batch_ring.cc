@@ -1,6 +1,8 @@
 // The ring of batches between one reader and several workers.
 #include "typolab/batch_ring.h"
 
+namespace typosim {
+
 bool BatchRing::waitForFreeSlot(std::uint64_t* sequence) {
   MutexLock lock(mutex_);
   while (!failed_ && filled_ - written_ >= slots_) lock.wait(changed_);
@@ -56,3 +58,6 @@ bool BatchRing::failed() {
   MutexLock lock(mutex_);
   return failed_;
 }
+
+}  // namespace typosim
+

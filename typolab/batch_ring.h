@@ -12,6 +12,8 @@
 #include "typolab/mutex.h"
 #include "typolab/thread_annotations.h"
 
+namespace typosim {
+
 // Batch number s lives in slot s modulo the number of slots. The ring keeps
 // only the counts; the slots are the pipeline's. A slot belongs to the
 // reader from waitForFreeSlot to handOver, then to the worker that takes
@@ -57,5 +59,7 @@ class BatchRing {
   bool inputDone_ GUARDED_BY(mutex_) = false;
   bool failed_ GUARDED_BY(mutex_) = false;  // nothing more is read, taken or written
 };
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_BATCH_RING_H_

@@ -1,6 +1,8 @@
 // A growing buffer of bytes that a hot loop writes into directly.
 #include "typolab/byte_buffer.h"
 
+namespace typosim {
+
 void growByteBuffer(ByteBuffer& buffer, std::size_t needed) {
   std::size_t capacity = buffer.capacity < 4096 ? 4096 : buffer.capacity;
   while (capacity < needed) capacity *= 2;
@@ -9,3 +11,6 @@ void growByteBuffer(ByteBuffer& buffer, std::size_t needed) {
   buffer.data = std::move(data);
   buffer.capacity = capacity;
 }
+
+}  // namespace typosim
+

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+namespace typosim {
+
 struct ByteBuffer {
   std::unique_ptr<char[]> data;
   std::size_t size = 0;
@@ -31,5 +33,7 @@ inline void appendByte(ByteBuffer& buffer, char byte) {
   *roomFor(buffer, 1) = byte;
   buffer.size += 1;
 }
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_BYTE_BUFFER_H_

@@ -11,6 +11,8 @@
 #include "typolab/exit_status.h"
 #include "typolab/output.h"
 
+namespace typosim {
+
 void printUsageError(const std::string& message, const std::string& helpCommand) {
   std::string text = std::string(programName) + ": " + escapedForMessage(message) + "\nTry '" +
                      helpCommand + " --help'.\n";
@@ -119,3 +121,6 @@ std::string readCommandLine(int argc, char** argv, const OptionTaker& takeOption
   for (; cursor.index < argc; ++cursor.index) operands->push_back(argv[cursor.index]);
   return "";
 }
+
+}  // namespace typosim
+

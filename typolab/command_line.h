@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace typosim {
+
 // Prints "typolab: MESSAGE" (escaped as printMessage does) and "Try
 // 'HELP_COMMAND --help'." on standard error, waiting on a full one.
 void printUsageError(const std::string& message, const std::string& helpCommand);
@@ -70,5 +72,7 @@ using OptionTaker = std::function<bool(ArgumentCursor& cursor, std::string* faul
 // option or the fault `takeOption` found.
 std::string readCommandLine(int argc, char** argv, const OptionTaker& takeOption, bool* help,
                             std::vector<std::string>* operands);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_COMMAND_LINE_H_

@@ -18,6 +18,8 @@
 #include "typolab/subcommand.h"
 #include "typolab/line_answers.h"
 
+namespace typosim {
+
 namespace {
 
 // The most corrections a line may ask for.
@@ -155,3 +157,6 @@ std::unique_ptr<SubcommandRun> startCorrectRun() { return std::make_unique<Corre
 
 const Subcommand correctSubcommand = {"correct", "the lexicon words a typing most likely meant",
                                       kCorrectHelp, true, startCorrectRun};
+
+}  // namespace typosim
+

@@ -4,6 +4,10 @@
 
 #include "typolab/subcommand.h"
 
+namespace typosim {
+
 extern const Subcommand correctSubcommand;
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_CORRECT_COMMAND_H_

@@ -23,6 +23,8 @@
 #include "typolab/parameters_file.h"
 #include "typolab/subcommand.h"
 
+namespace typosim {
+
 namespace {
 
 // Where --swaps starts P_swap: expectation maximisation never leaves 0.
@@ -234,3 +236,6 @@ std::unique_ptr<SubcommandRun> startFitRun() { return std::make_unique<FitRun>()
 
 const Subcommand fitSubcommand = {"fit", "the parameters that best explain typed pairs", kFitHelp,
                                   false, startFitRun};
+
+}  // namespace typosim
+

@@ -4,6 +4,10 @@
 
 #include "typolab/subcommand.h"
 
+namespace typosim {
+
 extern const Subcommand fitSubcommand;
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_FIT_COMMAND_H_

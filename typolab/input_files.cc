@@ -9,6 +9,8 @@
 #include "console/descriptor_io.h"
 #include "typolab/output.h"
 
+namespace typosim {
+
 namespace {
 
 bool isStandardInput(const std::string& name) { return name == "-"; }
@@ -107,3 +109,6 @@ std::string inputAtPath(const std::vector<std::string>& names, const std::string
   }
   return "";
 }
+
+}  // namespace typosim
+

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace typosim {
+
 struct InputFiles {
   std::vector<std::string> names;  // "-" for standard input
   std::size_t next = 0;            // the next name to open
@@ -37,5 +39,7 @@ void stopInput(InputFiles& input);
 // `path` is no regular file. An input that cannot be found is no match: its
 // own reading reports it.
 std::string inputAtPath(const std::vector<std::string>& names, const std::string& path);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_INPUT_FILES_H_

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+namespace typosim {
+
 namespace {
 
 struct Cursor {
@@ -277,3 +279,6 @@ void decodeJsonString(const char* literal, std::size_t length, std::string* deco
     appendUtf8(out, code);
   }
 }
+
+}  // namespace typosim
+

@@ -8,6 +8,8 @@
 
 #include "typolab/kept_tokens.h"
 
+namespace typosim {
+
 enum class JsonLineKind {
   kNotAnObject,     // not one JSON object (white space around it allowed)
   kNoStringValue,   // an object without the key, or whose value there is not a string
@@ -27,5 +29,7 @@ JsonLineKind findJsonStringValue(const char* line, std::size_t length, const std
 // would have were it a character (which appendJsonUtf8String writes back as
 // the same escape).
 void decodeJsonString(const char* literal, std::size_t length, std::string* decoded);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_JSON_LINE_H_

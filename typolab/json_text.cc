@@ -1,6 +1,8 @@
 // JSON text for the trace.
 #include "typolab/json_text.h"
 
+namespace typosim {
+
 namespace {
 
 // The short escape of a control character, or 0 when it has none.
@@ -90,3 +92,6 @@ void appendJsonString(std::string& out, const char* text, std::size_t length) {
   }
   out += '"';
 }
+
+}  // namespace typosim
+

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+namespace typosim {
+
 // Appends the `length` bytes of `text` as a JSON string, quotes included:
 // '"' and '\' escaped with a backslash, control characters as \n, \t, \r, \b,
 // \f or \u00XX, and every byte from 0x80 up as \u00XX (the byte read as
@@ -17,5 +19,7 @@ void appendJsonString(std::string& out, const char* text, std::size_t length);
 // for the three bytes that a lone surrogate escape decodes to (0xED, 0xA0
 // to 0xBF, then one more), which go back to that escape.
 void appendJsonUtf8String(std::string& out, const char* text, std::size_t length);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_JSON_TEXT_H_

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace typosim {
+
 namespace {
 
 TEST(JsonTextTest, EscapesWhatTheGrammarAsks) {
@@ -24,3 +26,6 @@ TEST(JsonTextTest, EscapesWhatTheGrammarAsks) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

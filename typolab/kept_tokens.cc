@@ -6,6 +6,8 @@
 
 #include "typolab/ascii_letters.h"
 
+namespace typosim {
+
 namespace {
 
 inline bool isDigit(unsigned char c) { return static_cast<unsigned char>(c - '0') < 10; }
@@ -186,3 +188,6 @@ void findKeptTokens(const KeptTokens& kept, const char* text, std::size_t length
   for (const std::regex& pattern : kept.patterns) findPatternMatches(pattern, text, length, spans);
   mergeSpans(spans);
 }
+
+}  // namespace typosim
+

@@ -15,6 +15,8 @@
 #include <regex>
 #include <vector>
 
+namespace typosim {
+
 // Bytes [begin, end) of a text, as offsets.
 struct TextSpan {
   std::size_t begin;
@@ -36,5 +38,7 @@ inline bool keepsAnything(const KeptTokens& kept) {
 // overlapping ones merged.
 void findKeptTokens(const KeptTokens& kept, const char* text, std::size_t length,
                     std::vector<TextSpan>* spans);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_KEPT_TOKENS_H_

@@ -12,6 +12,8 @@
 #include "models/keyboard_model.h"
 #include "models/message_text.h"
 
+namespace typosim {
+
 // ---------------------------------------------------------------------------
 // Reading a layout file.
 
@@ -239,3 +241,6 @@ bool layoutByName(const std::string& name, const std::string& folder, KeyboardLa
   *choice = chosen;
   return true;
 }
+
+}  // namespace typosim
+

@@ -7,6 +7,8 @@
 
 #include "models/keyboard_layout.h"
 
+namespace typosim {
+
 // Reads a layout file: one key a line, "letter x y" (a letter a to z in
 // either case and two decimal numbers, separated by blanks), '#' starting a
 // comment to the end of the line, blank lines ignored. Every letter must have
@@ -36,5 +38,7 @@ bool layoutByName(const std::string& name, const std::string& folder, KeyboardLa
 // The folder of the file at `path` ("" for a file named without a folder),
 // for layoutByName to take a layout path relative to a parameters file.
 std::string folderOfFile(const std::string& path);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_LAYOUT_FILE_H_

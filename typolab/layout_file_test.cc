@@ -10,6 +10,8 @@
 #include "testing/same_bits.h"
 #include "testing/temp_folder.h"
 
+namespace typosim {
+
 namespace {
 
 int key(char letter) { return letter - 'a'; }
@@ -174,3 +176,6 @@ TEST_F(LayoutFileReadTest, LayoutsAreNamedByWordOrPath) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

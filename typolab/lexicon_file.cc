@@ -13,6 +13,8 @@
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
 
+namespace typosim {
+
 namespace {
 
 // One lexicon line's word and count; false when the count is wrong.
@@ -82,3 +84,6 @@ int readLexiconFile(const std::string& path, bool counts, Lexicon* lexicon) {
   printMessage(path + ": no words to correct to");
   return kStatusUsage;
 }
+
+}  // namespace typosim
+

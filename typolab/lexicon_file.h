@@ -8,6 +8,8 @@
 
 #include "models/lexicon.h"
 
+namespace typosim {
+
 // Reads the lexicon file `path` (with `counts`, each line 'word<TAB>count'
 // or a space before the count) into *lexicon. Each word is folded to lower
 // case; a line that is not a word of 1 to 99 letters a-z, or is longer than
@@ -17,5 +19,7 @@
 // read or a lexicon without words; or kStatusFailure after reporting that
 // memory ran out or the lexicon passed a tree's capacity.
 int readLexiconFile(const std::string& path, bool counts, Lexicon* lexicon);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_LEXICON_FILE_H_

@@ -19,6 +19,8 @@
 #include "typolab/exit_status.h"
 #include "typolab/output.h"
 
+namespace typosim {
+
 namespace {
 
 // The most lines in a batch: enough that handing over costs little beside
@@ -185,3 +187,6 @@ int answerEachInputLine(const std::vector<std::string>& names, int threads,
   if (status != kStatusSuccess) return status;
   return !readAll || pipeline.skipped ? kStatusFailure : kStatusSuccess;
 }
+
+}  // namespace typosim
+

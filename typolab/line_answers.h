@@ -11,6 +11,8 @@
 
 #include "typolab/line_input.h"
 
+namespace typosim {
+
 // Answers one line and prints nothing: true with *answer set to the output
 // line, newline included; false for a line to skip, with *answer set to what
 // is wrong with it.
@@ -35,5 +37,7 @@ using LineAnswerMaker = std::function<LineAnswer()>;
 // failed, a line was skipped or no thread could start, else kStatusSuccess.
 int answerEachInputLine(const std::vector<std::string>& names, int threads,
                         const LineAnswerMaker& makeAnswerer);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_LINE_ANSWERS_H_

@@ -8,6 +8,8 @@
 #include "typolab/input_files.h"
 #include "typolab/output.h"
 
+namespace typosim {
+
 namespace {
 
 constexpr std::size_t kReadSize = 64 * 1024;
@@ -75,3 +77,6 @@ void reportInputLine(const InputLine& line, const std::string& what) {
 std::string tooLongLine() {
   return "a line of more than " + std::to_string(kMaxInputLineLength) + " bytes";
 }
+
+}  // namespace typosim
+

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace typosim {
+
 // The longest line kept whole; a longer line is passed on cut to this many
 // bytes and marked as too long (no line of pairs or words needs as much).
 constexpr std::size_t kMaxInputLineLength = 4096;
@@ -39,5 +41,7 @@ std::string tooLongLine();
 
 // Reports a line that cannot be used: "typolab: input line N: WHAT".
 void reportInputLine(const InputLine& line, const std::string& what);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_LINE_INPUT_H_

@@ -9,6 +9,8 @@
 
 #include "testing/temp_folder.h"
 
+namespace typosim {
+
 namespace {
 
 TEST(LineInputTest, LinesRunAcrossFilesAsCatJoinsThem) {
@@ -31,3 +33,6 @@ TEST(LineInputTest, LinesRunAcrossFilesAsCatJoinsThem) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -1,6 +1,8 @@
 // The key the typing of a line starts from.
 #include "typolab/line_key.h"
 
+namespace typosim {
+
 namespace {
 
 constexpr std::uint64_t P1 = 0x9E3779B185EBCA87ull;
@@ -54,3 +56,6 @@ std::uint32_t lineKey(std::uint64_t hash, std::uint64_t copy) {
 std::uint64_t wordDraw(std::uint64_t key, std::uint64_t index) {
   return mix(key + (index + 1) * P5);
 }
+
+}  // namespace typosim
+

@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace typosim {
+
 // A line of more bytes than this (its newline not counted) is keyed by its
 // first maxKeyedLineLength bytes, so that it can be typed before its end is
 // read.
@@ -37,5 +39,7 @@ std::uint32_t lineKey(std::uint64_t hash, std::uint64_t copy);
 // under copy key `key` is typed under a word rate: mix(key + (index + 1) *
 // P5), a stream of its own beside the generator's.
 std::uint64_t wordDraw(std::uint64_t key, std::uint64_t index);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_LINE_KEY_H_

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace typosim {
+
 namespace {
 
 // Values worked out from the formula in line_key.h by a separate
@@ -47,3 +49,6 @@ TEST(LineKeyTest, EveryPartOfTheKeyCounts) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -6,6 +6,8 @@
 #include "typolab/line_key.h"
 #include "typolab/number_text.h"
 
+namespace typosim {
+
 namespace {
 
 inline bool isCapital(char c) { return (c & 0x20) == 0; }
@@ -141,3 +143,6 @@ void typeLineText(const TypingRules& rules, const char* begin, const char* end, 
   }
   typeWords(rules, p, end, continues, state, sink);
 }
+
+}  // namespace typosim
+

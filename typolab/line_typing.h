@@ -20,6 +20,8 @@
 #include "typolab/byte_buffer.h"
 #include "typolab/kept_tokens.h"
 
+namespace typosim {
+
 // The word threshold that types every word, with no draw.
 constexpr std::uint64_t kEveryWord = std::uint64_t{1} << 53;
 
@@ -67,5 +69,7 @@ struct TypingSink {
 // start of the next piece. Kept tokens are found within these bytes alone.
 void typeLineText(const TypingRules& rules, const char* begin, const char* end, bool continues,
                   LineTyping& state, TypingSink& sink);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_LINE_TYPING_H_

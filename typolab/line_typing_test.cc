@@ -10,6 +10,8 @@
 #include <vector>
 #include <string>
 
+namespace typosim {
+
 namespace {
 
 // Typing is the identity: the first letter, then each next one, for sure.
@@ -162,3 +164,6 @@ TEST(LineTypingTest, AWordRateTypesASubsetOfTheWordsAsTheyTypeAtRateOne) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

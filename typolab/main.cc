@@ -15,6 +15,8 @@
 #include "typolab/type_command.h"
 #include "typolab/version.h"
 
+namespace typosim {
+
 namespace {
 
 // The subcommands, in the order 'typolab --help' lists them.
@@ -41,7 +43,10 @@ std::string helpText() {
 
 }  // namespace
 
+}  // namespace typosim
+
 int main(int argc, char* argv[]) {
+  using namespace typosim;
   // A closed standard stream stays closed to the run: its reads and writes
   // fail as they would, and no file opened later (a trace, a lexicon, an
   // input) can take its place and receive its data or messages.

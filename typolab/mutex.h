@@ -8,6 +8,8 @@
 
 #include "typolab/thread_annotations.h"
 
+namespace typosim {
+
 class CAPABILITY("mutex") Mutex {
  private:
   friend class MutexLock;
@@ -30,5 +32,7 @@ class SCOPED_CAPABILITY MutexLock {
  private:
   std::unique_lock<std::mutex> lock_;
 };
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_MUTEX_H_

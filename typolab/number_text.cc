@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+namespace typosim {
+
 void appendNumberText(std::string& text, double value) {
   char number[40];
   int length = std::snprintf(number, sizeof number, "%.17g", value);
@@ -21,3 +23,6 @@ std::string shortestNumberText(double value) {
   std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
 }
+
+}  // namespace typosim
+

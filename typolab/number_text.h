@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace typosim {
+
 std::string numberText(double value);
 
 // Appends numberText(value) to `text`.
@@ -13,5 +15,7 @@ void appendNumberText(std::string& text, double value);
 // The fewest significant digits that read back as `value` ("1.0000001",
 // "1e-310"), for a message that must show how a value differs from a bound.
 std::string shortestNumberText(double value);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_NUMBER_TEXT_H_

@@ -10,6 +10,8 @@
 #include "models/message_text.h"
 #include "typolab/exit_status.h"
 
+namespace typosim {
+
 namespace {
 
 // Pending bytes beyond this are written at once.
@@ -62,3 +64,6 @@ int writeStandardOutputText(const std::string& text) {
   appendOutput(output, text);
   return finishStandardOutput(output);
 }
+
+}  // namespace typosim
+

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <string>
 
+namespace typosim {
+
 // The program's name, the prefix of every message on standard error.
 extern const char* const programName;
 
@@ -50,5 +52,7 @@ int writeStandardOutputText(const std::string& text);
 // Flushes standard output's buffer and returns the status that ends the
 // subcommand: kStatusSuccess, or the failure reported as above.
 int finishStandardOutput(OutputBuffer& output);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_OUTPUT_H_

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace typosim {
+
 namespace {
 
 // What is wrong with one field of a pair, or an empty string.
@@ -35,3 +37,6 @@ std::string parsePairLine(const std::string& text, bool lettersOnly, std::string
   std::string fault = fieldFault(*wanted, lettersOnly);
   return fault.empty() ? fieldFault(*typed, lettersOnly) : fault;
 }
+
+}  // namespace typosim
+

@@ -6,6 +6,8 @@
 
 #include "models/word_limit.h"
 
+namespace typosim {
+
 // `text` with the ASCII capitals made lower case.
 std::string foldedToLowerCase(std::string text);
 
@@ -15,5 +17,7 @@ std::string foldedToLowerCase(std::string text);
 // or (with `lettersOnly`) a field with a character other than a letter.
 std::string parsePairLine(const std::string& text, bool lettersOnly, std::string* wanted,
                           std::string* typed);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_PAIR_LINES_H_

@@ -16,6 +16,8 @@
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 
+namespace typosim {
+
 namespace {
 
 // A parameters file is small; a longer one is refused rather than read on.
@@ -306,3 +308,6 @@ std::string parametersFileText(const TypistParameters& typist) {
   if (!typist.keyboard.ring) text += "layout = " + valueToWrite(typist.keyboard.name) + "\n";
   return text;
 }
+
+}  // namespace typosim
+

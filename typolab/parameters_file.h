@@ -33,6 +33,8 @@
 #include "models/parameters.h"
 #include "models/typist_parameters.h"
 
+namespace typosim {
+
 // Reads the parameters file `path` over the defaults into *parameters.
 // Returns false, with *error = "FILE:LINE: what is wrong" (or "FILE: <system
 // error>"), on any fault.
@@ -50,5 +52,7 @@ bool loadParameters(const std::string& path, TypistParameters* parameters);
 // the keyboard is not the ring, so that a record at the defaults is written
 // as it always was and every record reads back as itself.
 std::string parametersFileText(const TypistParameters& parameters);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_PARAMETERS_FILE_H_

@@ -12,6 +12,8 @@
 #include "testing/temp_folder.h"
 #include "typolab/layout_file.h"
 
+namespace typosim {
+
 namespace {
 
 class ParametersFileTest : public ::testing::Test {
@@ -205,3 +207,6 @@ TEST_F(ParametersFileTest, SwapsAndLayout) {
 }
 
 }  // namespace
+
+}  // namespace typosim
+

@@ -14,6 +14,8 @@
 #include "typolab/pair_lines.h"
 #include "typolab/subcommand.h"
 
+namespace typosim {
+
 namespace {
 
 const char* const kScoreHelp =
@@ -120,3 +122,6 @@ std::unique_ptr<SubcommandRun> startScoreRun() { return std::make_unique<ScoreRu
 
 const Subcommand scoreSubcommand = {"score", "how likely the model finds each typing of a word",
                                     kScoreHelp, false, startScoreRun};
+
+}  // namespace typosim
+

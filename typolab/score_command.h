@@ -4,6 +4,10 @@
 
 #include "typolab/subcommand.h"
 
+namespace typosim {
+
 extern const Subcommand scoreSubcommand;
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_SCORE_COMMAND_H_

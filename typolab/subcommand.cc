@@ -8,6 +8,8 @@
 #include "typolab/parameters_file.h"
 #include "typolab/thread_count.h"
 
+namespace typosim {
+
 namespace {
 
 // What the command line gives beside the subcommand's own options.
@@ -45,3 +47,6 @@ int runSubcommand(const Subcommand& subcommand, int argc, char* argv[]) {
   line.options.threads = line.threads != 0 ? static_cast<int>(line.threads) : defaultThreadCount();
   return run->work(line.options, parameters);
 }
+
+}  // namespace typosim
+

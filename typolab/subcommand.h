@@ -12,6 +12,8 @@
 #include "models/typist_parameters.h"
 #include "typolab/command_line.h"
 
+namespace typosim {
+
 // The options that several subcommands take, read once by the run steps.
 struct SharedOptions {
   std::string parametersPath;      // --parameters; empty for the defaults
@@ -49,5 +51,7 @@ struct Subcommand {
 // Runs `subcommand` with its arguments argv[1] to argv[argc - 1] (argv[0] is
 // its name) through the shared run steps. Returns the program's exit status.
 int runSubcommand(const Subcommand& subcommand, int argc, char* argv[]);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_SUBCOMMAND_H_

@@ -5,6 +5,8 @@
 #ifndef TYPOSIM_TYPOLAB_THREAD_ANNOTATIONS_H_
 #define TYPOSIM_TYPOLAB_THREAD_ANNOTATIONS_H_
 
+namespace typosim {
+
 #if defined(__clang__)
 #define TYPOSIM_THREAD_ATTRIBUTE(x) __attribute__((x))
 #else
@@ -22,5 +24,7 @@
 #define RELEASE(...) TYPOSIM_THREAD_ATTRIBUTE(release_capability(__VA_ARGS__))
 #define REQUIRES(...) TYPOSIM_THREAD_ATTRIBUTE(requires_capability(__VA_ARGS__))
 #define EXCLUDES(...) TYPOSIM_THREAD_ATTRIBUTE(locks_excluded(__VA_ARGS__))
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_THREAD_ANNOTATIONS_H_

@@ -3,8 +3,13 @@
 
 #include <thread>
 
+namespace typosim {
+
 int defaultThreadCount() {
   unsigned cores = std::thread::hardware_concurrency();
   if (cores == 0) return 1;
   return static_cast<int>(cores < kMaxThreads ? cores : kMaxThreads);
 }
+
+}  // namespace typosim
+

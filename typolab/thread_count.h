@@ -5,10 +5,14 @@
 
 #include <cstdint>
 
+namespace typosim {
+
 // The most working threads a run starts.
 constexpr std::uint64_t kMaxThreads = 64;
 
 // The number of cores, 1 when it cannot be known, at most kMaxThreads.
 int defaultThreadCount();
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_THREAD_COUNT_H_

@@ -21,6 +21,8 @@
 #include "typolab/subcommand.h"
 #include "typolab/typing_pipeline.h"
 
+namespace typosim {
+
 namespace {
 
 // The most copies of each line.
@@ -292,3 +294,6 @@ std::unique_ptr<SubcommandRun> startTypeRun() { return std::make_unique<TypeRun>
 
 const Subcommand typeSubcommand = {"type", "type text through the model, word by word", kTypeHelp,
                                    true, startTypeRun};
+
+}  // namespace typosim
+

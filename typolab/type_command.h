@@ -4,6 +4,10 @@
 
 #include "typolab/subcommand.h"
 
+namespace typosim {
+
 extern const Subcommand typeSubcommand;
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_TYPE_COMMAND_H_

@@ -28,6 +28,8 @@
 #include "typolab/output.h"
 #include "typolab/thread_annotations.h"
 
+namespace typosim {
+
 namespace {
 
 // A slot holds a line of maxKeyedLineLength bytes with its newline.
@@ -455,3 +457,6 @@ int typeInput(const TypingRun& run, InputFiles& input, int outputFd) {
   }
   return input.failed ? kStatusFailure : kStatusSuccess;
 }
+
+}  // namespace typosim
+

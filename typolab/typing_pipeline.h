@@ -9,6 +9,8 @@
 #include "typolab/input_files.h"
 #include "typolab/line_typing.h"
 
+namespace typosim {
+
 // What one run of `typolab type` types with.
 struct TypingRun {
   TypingRules rules;
@@ -28,5 +30,7 @@ struct TypingRun {
 // Types everything `input` gives to `outputFd` (and the trace). Returns the
 // exit status: 0, or 1 after an input or output failure, reported.
 int typeInput(const TypingRun& run, InputFiles& input, int outputFd);
+
+}  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_TYPING_PIPELINE_H_
