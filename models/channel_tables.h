@@ -79,6 +79,13 @@ struct PreparedWord {
   std::vector<double> intoSwap;
 };
 
+// The weight of the move from letter state `from` (-1: the start) that
+// swaps into j: letter j + 1 typed, then letter j, landing on j + 1.
+// REQUIRES: word.swaps, 0 <= j < word.n - 1 and -1 <= from <= j.
+inline double swapMoveWeight(const PreparedWord& word, int from, int j) {
+  return from < 0 ? word.initialSwap[j] : word.intoSwap[j * word.n + from];
+}
+
 // The index of a typed character in PreparedWord::emission.
 inline int typedCode(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' : 26; }
 

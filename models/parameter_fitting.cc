@@ -160,7 +160,7 @@ void addPairCountsWithSwaps(const PreparedWord& word, const std::string& wanted,
   const std::vector<double>& beta = passes.beta;
   const std::vector<double>& scale = passes.scale;
   for (int i = 0; i < length; ++i) {
-    const double* emission = &word.emission[typedCode(typed[i]) * n];
+    const double* emission = emissionRow(word, typed[i]);
     for (int to = 0; to < n; ++to) {
       double landing = weight * emission[to] * beta[i * n + to] / scale[i];
       for (int from = i == 0 ? -1 : 0; from <= (i == 0 ? -1 : to); ++from) {
@@ -172,11 +172,11 @@ void addPairCountsWithSwaps(const PreparedWord& word, const std::string& wanted,
       }
       if (i == 0 || to == 0) continue;
       int j = to - 1;
-      double keys = weight * word.emission[typedCode(typed[i - 1]) * n + to] * emission[j] *
+      double keys = withSwapKeys(weight, emissionRow(word, typed[i - 1]), emission, j) *
                     beta[i * n + to] / (scale[i - 1] * scale[i]);
       for (int from = i == 1 ? -1 : 0; from <= (i == 1 ? -1 : j); ++from) {
-        double into = from < 0 ? word.initialSwap[j]
-                               : alpha[(i - 2) * n + from] * word.intoSwap[j * n + from];
+        double into = from < 0 ? swapMoveWeight(word, from, j)
+                               : alpha[(i - 2) * n + from] * swapMoveWeight(word, from, j);
         double move = into * keys;
         if (move == 0.0) continue;
         addKey(counts, wanted[to], typed[i - 1], move);

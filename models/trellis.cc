@@ -41,19 +41,16 @@ double bestSwapInto(const PreparedWord& word, const PowerOfTwoColumns& columns, 
                     int* from) {
   if (i == 1) {
     *from = -1;
-    return columns.fromStart(word.initialSwap[j]);
+    return columns.fromStart(swapMoveWeight(word, -1, j));
   }
-  const double* into = &word.intoSwap[j * word.n];
-  const double* older = columns.older();
   double value = 0.0;
   *from = 0;
-  for (int s = 0; s <= j; ++s) {
-    double term = older[s] * into[s];
+  foldSwapMovesInto(word, columns.older(), j, [&](int s, double term) {
     if (s == 0 || term > value * tieRatio) {
       value = term;
       *from = s;
     }
-  }
+  });
   return columns.fromOlder(value);
 }
 
@@ -102,7 +99,7 @@ BestPath bestPathWith(const PreparedWord& word, std::string_view typed) {
       double value = last[from] * word.into[to * n + from] * emission[to];
       if (kSwaps && to > 0) {
         double swapped =
-            bestSwapInto(word, columns, i, to - 1, &from) * before[to] * emission[to - 1];
+            withSwapKeys(bestSwapInto(word, columns, i, to - 1, &from), before, emission, to - 1);
         if (swapped > value * tieRatio) {
           value = swapped;
           back[i * n + to] = from < 0 ? 2 * n : n + from;
@@ -183,7 +180,7 @@ void backwardTrellis(const PreparedWord& word, std::string_view typed, const dou
         const double* later = &(*beta)[(i + 2) * n];
         double swapped = 0.0;
         for (int j = from; j + 1 < n; ++j) {
-          swapped += word.intoSwap[j * n + from] * emission[j + 1] * after[j] * later[j + 1];
+          swapped += withSwapKeys(swapMoveWeight(word, from, j), emission, after, j) * later[j + 1];
         }
         value += swapped / (scale[i + 1] * scale[i + 2]);
       }

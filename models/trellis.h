@@ -24,13 +24,27 @@ inline const double* emissionRow(const PreparedWord& word, char c) {
   return &word.emission[typedCode(c) * word.n];
 }
 
-// The swap term's weight before its keys: the moves from the column before
-// last that swap into j (landing on j + 1), summed from state 0 on, in that
-// column's units.
-inline double swapMovesInto(const PreparedWord& word, const double* older, int j) {
+// The swap term, in one order of operations for every pass: `moves` (the
+// weight of the moves that swap into j) times the two keys typed the other
+// way round, letter j + 1's key from `firstRow`, then letter j's from
+// `secondRow`.
+inline double withSwapKeys(double moves, const double* firstRow, const double* secondRow, int j) {
+  return moves * firstRow[j + 1] * secondRow[j];
+}
+
+// Gives fold(s, older[s] x the move from s that swaps into j) for each
+// state s of the column before last, from 0 to j in that order.
+template <typename Fold>
+void foldSwapMovesInto(const PreparedWord& word, const double* older, int j, Fold&& fold) {
   const double* into = &word.intoSwap[j * word.n];
+  for (int s = 0; s <= j; ++s) fold(s, older[s] * into[s]);
+}
+
+// The moves from the column before last that swap into j (landing on
+// j + 1), summed from state 0 on, in that column's units.
+inline double swapMovesInto(const PreparedWord& word, const double* older, int j) {
   double sum = 0.0;
-  for (int s = 0; s <= j; ++s) sum += older[s] * into[s];
+  foldSwapMovesInto(word, older, j, [&sum](int, double term) { sum += term; });
   return sum;
 }
 
@@ -77,9 +91,9 @@ double forwardTrellis(const PreparedWord& word, std::string_view typed, Columns&
       for (int from = 0; from <= to; ++from) sum += last[from] * into[from];
       next[to] = sum * emission[to];
       if (kSwaps && to > 0) {  // typed[i - 1] from letter `to`, typed[i] from letter to - 1
-        double swaps = i == 1 ? columns.fromStart(word.initialSwap[to - 1])
+        double swaps = i == 1 ? columns.fromStart(swapMoveWeight(word, -1, to - 1))
                               : columns.fromOlder(swapMovesInto(word, columns.older(), to - 1));
-        next[to] += swaps * before[to] * emission[to - 1];
+        next[to] += withSwapKeys(swaps, before, emission, to - 1);
       }
       total += next[to];
     }

@@ -118,7 +118,7 @@ double probabilityOfOtherTyping(const PreparedWord& prepared, const char* word) 
   double other = 0.0;
   for (int t = 0; t < n; ++t) addPlainMove(own, 0, t, prepared.initial[t], &other, &typedSoFar[n]);
   for (int j = 0; prepared.swaps && j + 1 < n; ++j) {
-    addSwapMove(own, 0, j, prepared.initialSwap[j], &other, &typedSoFar[2 * n]);
+    addSwapMove(own, 0, j, swapMoveWeight(prepared, -1, j), &other, &typedSoFar[2 * n]);
   }
   for (int i = 1; i <= n; ++i) {
     for (int s = 0; s < n; ++s) {
@@ -131,7 +131,7 @@ double probabilityOfOtherTyping(const PreparedWord& prepared, const char* word) 
       }
       double* afterNext = i + 1 < n ? &typedSoFar[(i + 2) * n] : nullptr;
       for (int j = s; prepared.swaps && j + 1 < n; ++j) {
-        addSwapMove(own, i, j, chance * prepared.intoSwap[j * n + s], &other, afterNext);
+        addSwapMove(own, i, j, chance * swapMoveWeight(prepared, s, j), &other, afterNext);
       }
     }
   }
