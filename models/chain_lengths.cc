@@ -3,27 +3,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "models/trellis.h"
 
 namespace typosim {
 
 namespace {
 
-// Fills `lengths` with ChainBounds::ends of `chain` for a typing of
-// `length` characters.
-void typingLengths(const ChainBounds& chain, int length, std::vector<double>* lengths) {
-  int n = chain.n;
+// The backward pass of the n-letter chain over `length` characters with
+// every emission 1, swaps included when `swaps` and the tables have them:
+// (*beta)[i * n + s] is the chance that the chain standing on letter state s
+// after character i types exactly length - 1 - i more characters before the
+// final state. `word` is working space.
+void unitBackward(ChannelTables& tables, int n, int length, bool swaps, PreparedWord* word,
+                  std::vector<double>* beta) {
+  prepareWord(tables, std::string(n, 'a'), word);
+  word->emission.assign(27 * n, 1.0);
+  word->swaps = word->swaps && swaps;
+  std::vector<double> unitScale(length + 1, 1.0);
+  backwardTrellis(*word, std::string(length, 'a'), unitScale.data(), beta);
+}
+
+// Fills `lengths` with ChainBounds::ends of the n-letter chain for a typing
+// of `length` characters: the unit backward pass without swaps, read by the
+// number of characters left.
+void typingLengths(ChannelTables& tables, int n, int length, std::vector<double>* lengths) {
+  PreparedWord word;
+  std::vector<double> beta;
+  unitBackward(tables, n, length, false, &word, &beta);
   std::vector<double>& ends = *lengths;
   ends.assign(n * (length + 1), 0.0);
   for (int m = 1; m <= length; ++m) {
-    for (int j = n - 1; j >= 0; --j) {
-      double sum = m == 1 ? transitionOf(chain, j, n) : 0.0;
-      if (m > 1) {
-        for (int k = j; k < n; ++k) {
-          sum += transitionOf(chain, j, k) * ends[k * (length + 1) + m - 1];
-        }
-      }
-      ends[j * (length + 1) + m] = sum;
-    }
+    for (int j = 0; j < n; ++j) ends[j * (length + 1) + m] = beta[(length - m) * n + j];
   }
 }
 
@@ -59,7 +71,7 @@ void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {
   chain->initial = spelling;
   chain->rows = spelling + n;
   chain->skipRatio = skipRatioOf(*chain);
-  typingLengths(*chain, length, &chain->ends);
+  typingLengths(tables, n, length, &chain->ends);
   const std::vector<double>& ends = chain->ends;
   chain->aheadEnds.assign((n + 1) * (length + 1), 0.0);
   for (int d = n - 1; d >= 0 && chain->skipRatio >= 0.0; --d) {
@@ -86,33 +98,16 @@ void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {
 }
 
 double lengthChanceWithSwaps(ChannelTables& tables, int n, int length,
-                             std::vector<double>* afterSpace) {
-  const double* initial = spellingTablesOf(tables, n);
-  const double* rows = initial + n;
-  const double* swaps = swapTablesOf(tables, n);
-  // after[j * (length + 1) + m]: having typed letter state j's characters,
-  // the chance of typing exactly m more.
-  std::vector<double>& after = *afterSpace;
-  after.assign(n * (length + 1), 0.0);
-  for (int m = 0; m <= length; ++m) {
-    for (int j = n - 1; j >= 0; --j) {
-      const double* row = rows + j * (n + 1);
-      double sum = m == 0 ? row[n] : 0.0;
-      for (int k = j; k < n && m >= 1; ++k) sum += row[k] * after[k * (length + 1) + m - 1];
-      const double* swap = swaps + (n - 1) * (j + 1);
-      for (int t = j; t + 1 < n && m >= 2; ++t) {
-        sum += swap[t] * after[(t + 1) * (length + 1) + m - 2];
-      }
-      after[j * (length + 1) + m] = sum;
-    }
-  }
+                             std::vector<double>* beta) {
+  PreparedWord word;
+  unitBackward(tables, n, length, true, &word, beta);
+  const std::vector<double>& after = *beta;
   double chance = 0.0;
-  for (int j = 0; j < n; ++j) chance += initial[j] * after[j * (length + 1) + length - 1];
-  for (int j = 0; j + 1 < n && length >= 2; ++j) {
-    chance += swaps[j] * after[(j + 1) * (length + 1) + length - 2];
+  for (int j = 0; j < n; ++j) chance += word.initial[j] * after[j];
+  for (int j = 0; word.swaps && j + 1 < n && length >= 2; ++j) {
+    chance += swapMoveWeight(word, -1, j) * after[n + j + 1];
   }
   return chance;
 }
 
 }  // namespace typosim
-

@@ -52,9 +52,9 @@ inline double transitionOf(const ChainBounds& chain, int from, int to) {
 void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain);
 
 // The chance that the chain of n-letter words, swaps included, types
-// exactly `length` characters before the final state; `after` is working
-// space. REQUIRES: n >= 1, length >= 1.
-double lengthChanceWithSwaps(ChannelTables& tables, int n, int length, std::vector<double>* after);
+// exactly `length` characters before the final state: the backward pass
+// with every emission 1. `beta` is working space. REQUIRES: n >= 1, length >= 1.
+double lengthChanceWithSwaps(ChannelTables& tables, int n, int length, std::vector<double>* beta);
 
 }  // namespace typosim
 
