@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "models/alphabet.h"
 #include "models/parameters.h"
 #include "models/typist_parameters.h"
 
@@ -87,7 +88,7 @@ inline double swapMoveWeight(const PreparedWord& word, int from, int j) {
 }
 
 // The index of a typed character in PreparedWord::emission.
-inline int typedCode(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' : 26; }
+inline int typedCode(char c) { return isLowerLetter(c) ? letterKey(c) : alphabetSize; }
 
 // Prepares `word`, every one of its bytes (any codes, a NUL too; each is
 // lower-cased as typing does), from `tables`. Costs O(length^2), and the tables' first use of each length and

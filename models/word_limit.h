@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "models/alphabet.h"
+
 namespace typosim {
 
 constexpr int maxWordLength = 99;
@@ -15,7 +17,7 @@ constexpr int maxWordLength = 99;
 // take as it stands.
 inline bool isWordOfLetters(std::string_view word) {
   if (word.empty() || word.size() > static_cast<std::size_t>(maxWordLength)) return false;
-  return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  return std::all_of(word.begin(), word.end(), isLowerLetter);
 }
 
 }  // namespace typosim

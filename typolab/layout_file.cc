@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "models/alphabet.h"
 #include "models/decimal_number.h"
 #include "models/keyboard_model.h"
 #include "models/message_text.h"
@@ -102,7 +103,7 @@ bool parseCoordinate(LayoutFile& in, const std::string& field, double* value) {
 int letterIndex(const std::string& field) {
   if (field.size() != 1) return -1;
   char c = lowerCaseLetter(field[0]);
-  return (c >= 'a' && c <= 'z') ? c - 'a' : -1;
+  return letterKey(c);
 }
 
 // The letter whose key already sits at `centre`, or -1.
