@@ -115,6 +115,18 @@ TypistParameters onRing(const ModelParameters& model, double P_swap) {
   return typist;
 }
 
+// `typist` with learned rows: each letter types itself with `P_hit`, the
+// letter `shift` places on with the rest; every other key never.
+TypistParameters withLearnedKeys(TypistParameters typist, double P_hit, int shift) {
+  typist.keyboard.learned.on = true;
+  for (int w = 0; w < 26; ++w) {
+    for (int t = 0; t < 26; ++t) typist.keyboard.learned.rows[w][t] = 0.0;
+    typist.keyboard.learned.rows[w][w] = P_hit;
+    typist.keyboard.learned.rows[w][(w + shift) % 26] = 1.0 - P_hit;
+  }
+  return typist;
+}
+
 TEST(CorrectorTest, PrunedSearchEqualsScoringEveryWord) {
   const TypistParameters parameterSets[] = {TypistParameters(defaultModelParameters),
                                             TypistParameters({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}),
@@ -125,7 +137,9 @@ TEST(CorrectorTest, PrunedSearchEqualsScoringEveryWord) {
                                             onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.05),
                                             onQwerty(defaultModelParameters, 0.5),
                                             onRing(defaultModelParameters, 0.1),
-                                            onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.9)};
+                                            onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.9),
+                                            withLearnedKeys(onRing(defaultModelParameters, 0.0), 0.8, 4),
+                                            withLearnedKeys(onQwerty(defaultModelParameters, 0.2), 0.6, 1)};
   std::vector<std::pair<std::string, double>> counted = adversarialLexicon();
   std::vector<std::pair<std::string, double>> uniform = counted;
   for (auto& entry : uniform) entry.second = 1.0;

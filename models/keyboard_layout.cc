@@ -1,8 +1,10 @@
 // Physical keyboard layouts and the keyboard table on them.
 #include "models/keyboard_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "models/alphabet.h"
 #include "models/keyboard_model.h"
 
 namespace typosim {
@@ -86,7 +88,10 @@ KeyboardLayoutChoice usQwertyChoice() {
 void buildChosenKeyboardPrTable(const ModelParameters& parameters,
                                 const KeyboardLayoutChoice& choice, char state,
                                 double prTable[26]) {
-  if (choice.ring) {
+  if (choice.learned.on && letterKey(state) >= 0) {
+    std::copy(choice.learned.rows[letterKey(state)], choice.learned.rows[letterKey(state)] + 26,
+              prTable);
+  } else if (choice.ring) {
     buildFiniteKeyboardPrTable(parameters, state, prTable);
   } else {
     buildLayoutKeyboardPrTable(parameters, choice.layout, state, prTable);

@@ -40,19 +40,32 @@ double keyDistance(const KeyboardLayout& layout, int from, int to);
 void buildLayoutKeyboardPrTable(const ModelParameters& parameters, const KeyboardLayout& layout,
                                 char state, double prTable[26]);
 
+// Keyboard rows learned from typings: rows[w][t] is the chance that wanted
+// letter 'a' + w types 'a' + t, each row a distribution. They replace the
+// layout's rule (P_hit, P_miss, deg_kb) for the letters a-z when `on`.
+struct LearnedKeys {
+  bool on = false;
+  std::string name;  // how the user named the file of the rows
+  double rows[26][26] = {};
+};
+
 // The keyboard a model types on: the ring of a to z (the default) or a
-// physical layout. `name` is how the user named it.
+// physical layout, with learned rows for the letters or without. `name` is
+// how the user named the layout.
 struct KeyboardLayoutChoice {
   std::string name = "ring";
   bool ring = true;
   KeyboardLayout layout = {};
+  LearnedKeys learned;
 };
 
 // The built-in US QWERTY, named "qwerty".
 KeyboardLayoutChoice usQwertyChoice();
 
 // The keyboard table of `state` on the chosen keyboard, for the batch paths:
-// buildFiniteKeyboardPrTable on the ring, buildLayoutKeyboardPrTable on a layout.
+// the learned row of a letter a-z when the keyboard has learned rows;
+// otherwise buildFiniteKeyboardPrTable on the ring, buildLayoutKeyboardPrTable
+// on a layout.
 void buildChosenKeyboardPrTable(const ModelParameters& parameters,
                                 const KeyboardLayoutChoice& choice, char state, double prTable[26]);
 

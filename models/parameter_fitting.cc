@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 
@@ -377,6 +378,44 @@ double complementOf(double probability, double share) {
   return complement == 0.0 && share > 0.0 ? share : complement;
 }
 
+// The rule rows of a keyboard: its P_hit, P_miss and deg_kb on its layout,
+// learned rows left aside.
+LearnedKeys ruleRows(const TypistParameters& typist) {
+  KeyboardLayoutChoice rule = typist.keyboard;
+  rule.learned.on = false;
+  LearnedKeys rows;
+  for (int w = 0; w < 26; ++w) {
+    buildChosenKeyboardPrTable(typist.model, rule, static_cast<char>('a' + w), rows.rows[w]);
+  }
+  return rows;
+}
+
+// The learned rows that maximise the expected complete log-likelihood plus
+// the log of the Dirichlet prior of weight `smoothing` around `rule`.
+void maximiseLearnedRows(const ExpectedCounts& counts, const LearnedKeys& rule, double smoothing,
+                         LearnedKeys* learned) {
+  for (int w = 0; w < 26; ++w) {
+    double total = smoothing;
+    for (int t = 0; t < 26; ++t) total += counts.keyPairs[w][t];
+    for (int t = 0; t < 26; ++t) {
+      learned->rows[w][t] = (counts.keyPairs[w][t] + smoothing * rule.rows[w][t]) / total;
+    }
+  }
+  learned->on = true;
+}
+
+// The log of the Dirichlet prior of the learned rows, up to a constant: the
+// sum of smoothing x rule x log(row) over the entries whose rule is above 0.
+double learnedRowsPrior(const LearnedKeys& learned, const LearnedKeys& rule, double smoothing) {
+  double sum = 0.0;
+  for (int w = 0; w < 26; ++w) {
+    for (int t = 0; t < 26; ++t) {
+      if (rule.rows[w][t] > 0.0) sum += smoothing * rule.rows[w][t] * std::log(learned.rows[w][t]);
+    }
+  }
+  return sum;
+}
+
 // The parameters that maximise the expected complete log-likelihood; those
 // the counts say nothing about keep their values.
 TypistParameters maximisation(const TypistParameters& typist, const ExpectedCounts& counts,
@@ -433,23 +472,46 @@ FitResult fitParameters(const TypistParameters& start, const std::vector<TypingP
   current.model.P_miss = complementOf(start.model.P_hit, start.model.P_miss);
   current.model.P_repeat = complementOf(start.model.P_moveOn, start.model.P_repeat);
   result.iterations = 0;
+  LearnedKeys rule = ruleRows(current);
+  // The objective the iterations raise: the log-likelihood, plus the prior
+  // of the learned rows when they are learned.
+  auto objective = [&](const TypistParameters& typist, double logLikelihood) {
+    if (!settings.learnKeys || logLikelihood == minusInfinity) return logLikelihood;
+    return logLikelihood + learnedRowsPrior(typist.keyboard.learned, rule, settings.keySmoothing);
+  };
+  if (settings.learnKeys && !current.keyboard.learned.on) current.keyboard.learned = rule;
+  current.keyboard.learned.on = current.keyboard.learned.on || settings.learnKeys;
   ExpectedCounts counts;
   double logLikelihood = expectation(current, groups, settings.errorsOnly, &counts);
+  double reached = objective(current, logLikelihood);
   result.startLogLikelihood = logLikelihood;
   std::vector<std::string> onBounds;
   while (result.iterations < settings.maxIterations && logLikelihood > minusInfinity) {
     TypistParameters next = maximisation(current, counts, &onBounds);
+    if (settings.learnKeys) {
+      next.model.P_hit = current.model.P_hit;
+      next.model.P_miss = current.model.P_miss;
+      next.model.deg_kb = current.model.deg_kb;
+      onBounds.erase(std::remove_if(onBounds.begin(), onBounds.end(),
+                                    [](const std::string& name) {
+                                      return name == "P_hit" || name == "deg_kb";
+                                    }),
+                     onBounds.end());
+      maximiseLearnedRows(counts, rule, settings.keySmoothing, &next.keyboard.learned);
+    }
     ExpectedCounts nextCounts;
     double nextLogLikelihood = expectation(next, groups, settings.errorsOnly, &nextCounts);
+    double nextReached = objective(next, nextLogLikelihood);
     result.iterations += 1;
     if (settings.progress) settings.progress(result.iterations, nextLogLikelihood);
-    if (!(nextLogLikelihood >= logLikelihood)) break;
+    if (!(nextReached >= reached)) break;
     current = next;
     result.onBounds = onBounds;
-    double gain = nextLogLikelihood - logLikelihood;
+    double gain = nextReached - reached;
     logLikelihood = nextLogLikelihood;
+    reached = nextReached;
     counts = std::move(nextCounts);
-    if (gain <= settings.relativeTolerance * std::fabs(logLikelihood)) break;
+    if (gain <= settings.relativeTolerance * std::fabs(reached)) break;
   }
   result.parameters = current.model;
   result.typist = current;
@@ -457,5 +519,34 @@ FitResult fitParameters(const TypistParameters& start, const std::vector<TypingP
   return result;
 }
 
-}  // namespace typosim
+FitResult fitLearnedKeys(const TypistParameters& start, const std::vector<TypingPair>& pairs,
+                         const FitSettings& settings, KeySmoothingChoice* choice) {
+  FitSettings plain = settings;
+  plain.learnKeys = false;
+  FitSettings learned = settings;
+  learned.learnKeys = true;
+  std::vector<TypingPair> fitted, heldOut;
+  for (size_t i = 0; i < pairs.size(); ++i) (i % 5 == 4 ? heldOut : fitted).push_back(pairs[i]);
+  choice->heldOutLogLikelihoods.clear();
+  choice->heldOutPairs = static_cast<int>(heldOut.size());
+  choice->smoothing = learnedKeySmoothings[std::size(learnedKeySmoothings) - 1];
+  if (!heldOut.empty()) {
+    TypistParameters base = fitParameters(start, fitted, plain).typist;
+    double best = minusInfinity;
+    for (double smoothing : learnedKeySmoothings) {
+      learned.keySmoothing = smoothing;
+      TypistParameters typist = fitParameters(base, fitted, learned).typist;
+      double logLikelihood = logLikelihoodOfPairs(typist, heldOut, settings.errorsOnly);
+      choice->heldOutLogLikelihoods.push_back(logLikelihood / static_cast<double>(heldOut.size()));
+      if (logLikelihood > best) {
+        best = logLikelihood;
+        choice->smoothing = smoothing;
+      }
+    }
+  }
+  learned.keySmoothing = choice->smoothing;
+  TypistParameters base = fitParameters(start, pairs, plain).typist;
+  return fitParameters(base, pairs, learned);
+}
 
+}  // namespace typosim

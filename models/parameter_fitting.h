@@ -46,6 +46,13 @@ struct FitSettings {
   // Stops once an iteration raises the log-likelihood by less than this
   // share of its size.
   double relativeTolerance = 1e-13;
+  // Learns the keyboard's rows for the letters a-z (LearnedKeys) instead of
+  // P_hit and deg_kb, each row w the expected keys typed for w plus
+  // keySmoothing times the start keyboard's rule row for w (its P_hit,
+  // P_miss and deg_kb on its layout), normalised: the maximum of the
+  // likelihood times a Dirichlet prior, which the iterations then raise.
+  bool learnKeys = false;
+  double keySmoothing = 0.0;  // above 0 when learnKeys
   // Called after every iteration with its number (from 1) and the
   // log-likelihood it reached; may be empty.
   std::function<void(int iteration, double logLikelihood)> progress;
@@ -89,6 +96,30 @@ struct FitResult {
 // leaves a probability of 0.
 FitResult fitParameters(const TypistParameters& start, const std::vector<TypingPair>& pairs,
                         const FitSettings& settings);
+
+// The smoothing weights that fitLearnedKeys tries, smallest first.
+constexpr double learnedKeySmoothings[] = {1, 3, 10, 30, 100, 300, 1000};
+
+// What fitLearnedKeys chose: the smoothing weight, and the held-out
+// log-likelihood per held-out pair of each weight tried (in the order of
+// learnedKeySmoothings).
+struct KeySmoothingChoice {
+  double smoothing = 0.0;
+  std::vector<double> heldOutLogLikelihoods;
+  int heldOutPairs = 0;
+};
+
+// Learns the keyboard's rows (FitSettings::learnKeys) with a smoothing
+// weight chosen on a held-out part of `pairs`: every fifth pair (the 5th,
+// 10th, ... in their order) is held out, the parameters are fitted on the
+// rest (first as fitParameters does, then the rows from that fit at each
+// weight of learnedKeySmoothings), and the weight whose fit gives the held-
+// out pairs the highest log-likelihood (errorsOnly as `settings` says) is
+// kept; then the same two fits on every pair with that weight. With fewer
+// than 5 pairs nothing is held out and the weight is the largest.
+// REQUIRES: every pair possible under `start`.
+FitResult fitLearnedKeys(const TypistParameters& start, const std::vector<TypingPair>& pairs,
+                         const FitSettings& settings, KeySmoothingChoice* choice);
 
 }  // namespace typosim
 

@@ -124,6 +124,47 @@ TEST(TypolabFitTest, FitsSwapsOnALayoutAndWritesBothLines) {
   EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
 }
 
+// Rows learned from typings of a typist who types each letter as the
+// letter seven places on in the alphabet one time in ten (far from it on
+// QWERTY: 'e' as 'l'): fit --learned-keys finds that share, names the file it
+// wrote, and the written parameters read back to the same rows.
+TEST(TypolabFitTest, LearnsTheRowsOfTheKeysFromTypings) {
+  TypistParameters typist = TypistParameters(truth);
+  typist.keyboard = usQwertyChoice();
+  LearnedKeys rows;
+  for (int w = 0; w < 26; ++w) {
+    buildChosenKeyboardPrTable(typist.model, typist.keyboard, static_cast<char>('a' + w),
+                               rows.rows[w]);
+    int far = (w + 7) % 26;
+    for (int t = 0; t < 26; ++t) rows.rows[w][t] *= t == far ? 0.0 : 0.9 / (1.0 - rows.rows[w][far]);
+    rows.rows[w][far] = 0.1;
+  }
+  rows.on = true;
+  typist.keyboard.learned = rows;
+  std::vector<TypingPair> pairs = typedPairs(typist, 2000, 5);
+
+  TempFolder folder;
+  FilterResult result = runFilterOn(
+      TYPOLAB_BINARY, {"fit", "--layout", "qwerty", "--learned-keys", folder.file("keys.txt")},
+      pairLines(pairs));
+  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+  EXPECT_NE(result.output.find("\nconfusions = " + folder.file("keys.txt") + "\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.errors.find("typolab: learned keys smoothed with weight "), std::string::npos)
+      << result.errors;
+  ASSERT_TRUE(writeFile(folder.file("fitted.txt"), result.output));
+  TypistParameters fitted;
+  std::string error;
+  ASSERT_TRUE(readParametersFile(folder.file("fitted.txt"), &fitted, &error)) << error;
+  ASSERT_TRUE(fitted.keyboard.learned.on);
+  const double* e = fitted.keyboard.learned.rows['e' - 'a'];
+  EXPECT_NEAR(e['l' - 'a'], 0.1, 0.03);
+  EXPECT_NEAR(e['e' - 'a'], rows.rows['e' - 'a']['e' - 'a'], 0.03);
+  EXPECT_LT(e['p' - 'a'], 0.01);
+  EXPECT_EQ(parametersFileText(fitted), result.output);
+}
+
 // A layout file whose path holds a '#' and ends in a blank: the line fit
 // writes for it reads back, and type then types on that very layout.
 TEST(TypolabFitTest, ALayoutPathWithACommentMarkAndABlankReadsBack) {

@@ -16,6 +16,7 @@
 #include "models/parameter_fitting.h"
 #include "typolab/exit_status.h"
 #include "typolab/layout_file.h"
+#include "typolab/learned_keys_file.h"
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
@@ -55,6 +56,12 @@ const char* const kFitHelp =
     "  --layout NAME        fit on this keyboard: ring, qwerty or a layout\n"
     "                       file (default: the start's, or the ring)\n"
     "  --swaps              fit P_swap too, from 0.01 when the start has none\n"
+    "  --learned-keys FILE  learn the keyboard's rows for the letters a-z (the\n"
+    "                       chance that each letter types each key) instead of\n"
+    "                       P_hit and deg_kb, smoothed toward the start's\n"
+    "                       keyboard with a weight chosen on every fifth pair\n"
+    "                       held out; write them to FILE (see docs/formats.md)\n"
+    "                       and 'confusions = FILE' after the other lines\n"
     "  --help               show this help and exit\n"
     "  --                   end the options: every argument after it is a file,\n"
     "                       even one beginning with '-' (before it, options may\n"
@@ -76,6 +83,7 @@ struct FitOptions {
   bool errorsOnly = false;
   bool swaps = false;
   std::string layoutName;
+  std::string learnedKeysPath;
 };
 
 // Takes one option of fit at the cursor (see OptionTaker).
@@ -88,17 +96,24 @@ bool takeFitOption(ArgumentCursor& cursor, FitOptions* options, std::string* fau
     options->swaps = true;
     return true;
   }
-  return takeTextOption(cursor, "--layout", &options->layoutName, fault);
+  return takeTextOption(cursor, "--layout", &options->layoutName, fault) ||
+         takeTextOption(cursor, "--learned-keys", &options->learnedKeysPath, fault);
 }
 
-// How the written parameters name the keyboard `name` (a relative layout
-// file taken from `folder`): as given for the two built in, a layout file by
-// its absolute path, since the output may be read from another folder.
-std::string layoutNameToWrite(const std::string& name, const std::string& folder) {
-  if (name == "ring" || name == "qwerty") return name;
+// How the written parameters name the file `name` (a relative path taken
+// from `folder`): by its absolute path, since the output may be read from
+// another folder.
+std::string fileNameToWrite(const std::string& name, const std::string& folder) {
   std::filesystem::path path(name);
   if (path.is_relative()) path = std::filesystem::absolute(std::filesystem::path(folder) / path);
   return path.lexically_normal().string();
+}
+
+// How the written parameters name the keyboard `name`: as given for the two
+// built in, a layout file as fileNameToWrite says.
+std::string layoutNameToWrite(const std::string& name, const std::string& folder) {
+  if (name == "ring" || name == "qwerty") return name;
+  return fileNameToWrite(name, folder);
 }
 
 // The pairs of the input, identical ones merged with their count, and the
@@ -171,6 +186,18 @@ void reportFit(const FitResult& fit, double counted, double leftOut) {
   }
 }
 
+void reportSmoothing(const KeySmoothingChoice& choice) {
+  std::string tried;
+  for (size_t i = 0; i < choice.heldOutLogLikelihoods.size(); ++i) {
+    tried += (i == 0 ? " (" : ", ") + numberText(learnedKeySmoothings[i]) + ": " +
+             numberText(choice.heldOutLogLikelihoods[i]);
+  }
+  if (!tried.empty()) tried += ")";
+  printMessage("learned keys smoothed with weight " + numberText(choice.smoothing) + ", chosen on " +
+               std::to_string(choice.heldOutPairs) + " held-out pairs" +
+               (tried.empty() ? "" : " by log-likelihood per held-out pair" + tried));
+}
+
 int fitPairs(const FitOptions& options, const std::vector<std::string>& files,
              const TypistParameters& start) {
   std::vector<TypingPair> pairs;
@@ -189,13 +216,22 @@ int fitPairs(const FitOptions& options, const std::vector<std::string>& files,
       showProgress(iteration, logLikelihood / counted);
     };
   }
-  FitResult fit = fitParameters(start, pairs, settings);
-  if (terminal) std::fputs("\n", stderr);
-  if (!(fit.startLogLikelihood > -1e308)) {
+  if (!(logLikelihoodOfPairs(start, pairs, options.errorsOnly) > -1e308)) {
     reportImpossiblePair(start, pairs, firstLines, options.errorsOnly);
     return kStatusUsage;
   }
+  KeySmoothingChoice choice;
+  bool learnKeys = !options.learnedKeysPath.empty();
+  FitResult fit = learnKeys ? fitLearnedKeys(start, pairs, settings, &choice)
+                            : fitParameters(start, pairs, settings);
+  if (terminal) std::fputs("\n", stderr);
   reportFit(fit, counted, pairsCounted(pairs, false) - counted);
+  if (learnKeys) {
+    reportSmoothing(choice);
+    fit.typist.keyboard.learned.name = fileNameToWrite(options.learnedKeysPath, "");
+    int status = writeTextFile(options.learnedKeysPath, learnedKeysFileText(fit.typist.keyboard.learned));
+    if (status != kStatusSuccess) return status;
+  }
   return writeStandardOutputText(parametersFileText(fit.typist));
 }
 
@@ -213,6 +249,10 @@ int fitFromStart(const FitOptions& options, const SharedOptions& shared,
     }
   }
   start.keyboard.name = layoutNameToWrite(start.keyboard.name, layoutFolder);
+  if (start.keyboard.learned.on) {
+    start.keyboard.learned.name =
+        fileNameToWrite(start.keyboard.learned.name, folderOfFile(shared.parametersPath));
+  }
   if (options.swaps && start.P_swap == 0.0) start.P_swap = kSwapStart;
   return fitPairs(options, shared.files, start);
 }

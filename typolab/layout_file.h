@@ -17,14 +17,12 @@ namespace typosim {
 // otherwise leaves `layout` alone, sets `error` to one line naming the file
 // ("FILE:LINE: what is wrong", or "FILE: what is wrong" for a fault of the
 // whole file, such as a letter without a key) and returns false. Reads at
-// most layoutLineLimit lines of at most layoutLineLengthLimit bytes each, so
-// an endless device ends in an error.
+// most fieldFileLineLimit lines of at most fieldFileLineLengthLimit bytes
+// each (field_lines.h), so an endless device ends in an error.
 bool readKeyboardLayout(const std::string& path, KeyboardLayout* layout, std::string* error);
 
 // The bounds readKeyboardLayout enforces.
 constexpr double layoutCoordinateLimit = 1000.0;
-constexpr int layoutLineLimit = 10000;
-constexpr int layoutLineLengthLimit = 1000;
 
 // The choice that `name` stands for: "ring", "qwerty" (the built-in US
 // QWERTY), or otherwise the path of a layout file, a relative path being taken
@@ -34,6 +32,10 @@ constexpr int layoutLineLengthLimit = 1000;
 // returns false.
 bool layoutByName(const std::string& name, const std::string& folder, KeyboardLayoutChoice* choice,
                   std::string* error);
+
+// `path` taken from `folder`: as it is when it is absolute or `folder` is
+// empty, otherwise `folder` and `path` joined by a separator.
+std::string pathFromFolder(const std::string& folder, const std::string& path);
 
 // The folder of the file at `path` ("" for a file named without a folder),
 // for layoutByName to take a layout path relative to a parameters file.

@@ -7,6 +7,7 @@
 #include "gtest/gtest.h"
 #include "models/keyboard_model.h"
 #include "models/parameters.h"
+#include "typolab/field_lines.h"
 #include "testing/same_bits.h"
 #include "testing/temp_folder.h"
 
@@ -118,9 +119,9 @@ TEST_F(LayoutFileReadTest, FaultsAreRefusedWithTheirLine) {
       {"1 0 0\n", "k.layout:1: not a letter a to z: '1'"},
       {"\xc3\xa4 0 0\n", "k.layout:1: not a letter a to z: '\\xc3\\xa4'"},
       {"q 0 0\nw 1 0\ne 0 0.0\n", "k.layout:3: 'e' has the same centre as 'q'"},
-      {"q 0 0\n" + std::string(layoutLineLengthLimit + 1, ' ') + "\n",
+      {"q 0 0\n" + std::string(fieldFileLineLengthLimit + 1, ' ') + "\n",
        "k.layout:2: line longer than 1000 bytes"},
-      {std::string(layoutLineLimit + 1, '\n'), "k.layout:10001: more than 10000 lines"},
+      {std::string(fieldFileLineLimit + 1, '\n'), "k.layout:10001: more than 10000 lines"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));

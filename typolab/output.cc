@@ -2,6 +2,7 @@
 #include "typolab/output.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -63,6 +64,22 @@ int writeStandardOutputText(const std::string& text) {
   output.fd = STDOUT_FILENO;
   appendOutput(output, text);
   return finishStandardOutput(output);
+}
+
+int writeTextFile(const std::string& path, const std::string& text) {
+  OutputBuffer output;
+  output.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (output.fd < 0) {
+    printSystemError(path, errno);
+    return kStatusFailure;
+  }
+  appendOutput(output, text);
+  bool written = flushOutput(output);
+  if (::close(output.fd) != 0 && written) {
+    written = false;
+    output.error = errno;
+  }
+  return written ? kStatusSuccess : reportWriteFailure(path, output.error);
 }
 
 }  // namespace typosim

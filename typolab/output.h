@@ -49,6 +49,10 @@ bool flushOutput(OutputBuffer& output);
 // finishStandardOutput does (for --help and --version).
 int writeStandardOutputText(const std::string& text);
 
+// Writes `text` as the whole of the file at `path` (created or emptied).
+// Returns kStatusSuccess, or kStatusFailure after reporting why not.
+int writeTextFile(const std::string& path, const std::string& text);
+
 // Flushes standard output's buffer and returns the status that ends the
 // subcommand: kStatusSuccess, or the failure reported as above.
 int finishStandardOutput(OutputBuffer& output);

@@ -13,6 +13,7 @@
 #include "models/keyboard_layout.h"
 #include "models/message_text.h"
 #include "typolab/layout_file.h"
+#include "typolab/learned_keys_file.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 
@@ -24,11 +25,23 @@ namespace {
 constexpr long kMaxParametersFileSize = 64 * 1024;
 
 // The six of the model record come first, then the swaps and the keyboard.
-enum ParameterIndex { kRepeat, kMoveOn, kDegSp, kHit, kMiss, kDegKb, kSwap, kLayout, kNameCount };
+enum ParameterIndex {
+  kRepeat,
+  kMoveOn,
+  kDegSp,
+  kHit,
+  kMiss,
+  kDegKb,
+  kSwap,
+  kLayout,
+  kConfusions,
+  kNameCount
+};
 constexpr int kParameterCount = kSwap;
 
 const char* const parameterNames[kNameCount] = {"P_repeat", "P_moveOn", "deg_sp", "P_hit",
-                                                "P_miss",   "deg_kb",   "P_swap", "layout"};
+                                                "P_miss",   "deg_kb",   "P_swap", "layout",
+                                                "confusions"};
 
 double* parameterField(ModelParameters* parameters, int index) {
   double* fields[kParameterCount] = {&parameters->P_repeat, &parameters->P_moveOn,
@@ -44,7 +57,8 @@ bool isDegree(int index) { return index == kDegSp || index == kDegKb; }
 struct GivenValues {
   double value[kNameCount] = {};
   int line[kNameCount] = {};
-  std::string layout;  // the value of the layout line
+  std::string layout;      // the value of the layout line
+  std::string confusions;  // the value of the confusions line
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -167,6 +181,15 @@ std::string readParameterLine(const std::string& line, int lineNumber, GivenValu
   if (index == kLayout) {
     if (valueText.empty()) return "layout needs a name: ring, qwerty or a layout file";
     given->layout = valueText;
+    given->line[index] = lineNumber;
+    return "";
+  }
+  if (index == kConfusions) {
+    if (valueText.empty()) return "confusions needs the name of a learned-keys file";
+    if (valueText.find('\0') != std::string::npos) {
+      return quotedForMessage(valueText) + ": a file name holds no NUL byte";
+    }
+    given->confusions = valueText;
     given->line[index] = lineNumber;
     return "";
   }
@@ -294,6 +317,15 @@ bool readParametersFile(const std::string& path, TypistParameters* parameters, s
     *error = path + ":" + std::to_string(given.line[kLayout]) + ": " + fault;
     return false;
   }
+  if (given.line[kConfusions] != 0) {
+    typist.keyboard.learned.name = given.confusions;
+    if (!readLearnedKeysFile(pathFromFolder(folderOfFile(path), given.confusions),
+                             &typist.keyboard.learned, &fault)) {
+      *error = path + ":" + std::to_string(given.line[kConfusions]) + ": " + fault;
+      return false;
+    }
+    typist.keyboard.learned.on = true;
+  }
   *parameters = typist;
   return true;
 }
@@ -306,6 +338,9 @@ std::string parametersFileText(const TypistParameters& typist) {
   }
   if (typist.P_swap != 0.0) text += "P_swap = " + numberText(typist.P_swap) + "\n";
   if (!typist.keyboard.ring) text += "layout = " + valueToWrite(typist.keyboard.name) + "\n";
+  if (typist.keyboard.learned.on) {
+    text += "confusions = " + valueToWrite(typist.keyboard.learned.name) + "\n";
+  }
   return text;
 }
 

@@ -11,10 +11,13 @@
 // double arithmetic (P_hit = 1 beside P_miss = 1e-17); both values then
 // hold as given, so a file written from a record reads back to that very
 // record.
-// Two more lines are the batch model's own: "P_swap = x" (0 to 1, default
-// 0: the share of moves that swap two adjacent letters) and "layout = NAME"
+// More lines are the batch model's own: "P_swap = x" (0 to 1, default
+// 0: the share of moves that swap two adjacent letters), "layout = NAME"
 // (ring, the default, qwerty, or the path of a layout file, a relative path
-// being taken from the parameters file's folder).
+// being taken from the parameters file's folder) and "confusions = FILE" (a
+// learned-keys file, learned_keys_file.h, whose rows replace P_hit, P_miss
+// and deg_kb for the letters a-z; a relative path is taken from the
+// parameters file's folder).
 // Numbers are decimal (readDecimal: no hexadecimal, inf or nan); one too
 // small for any double but 0 is 0. A value may stand in double quotes, with
 // \" for a quote, \\ for a backslash and \xNN for any byte: then a '#' or a
@@ -49,7 +52,8 @@ bool loadParameters(const std::string& path, TypistParameters* parameters);
 // significant digits; then "P_swap = x" when it is above 0, and
 // "layout = NAME" (as the user named it, in quotes where the plain form would
 // not read back: a '#', a blank or quote at either end, a control byte) when
-// the keyboard is not the ring, so that a record at the defaults is written
+// the keyboard is not the ring, and "confusions = FILE" (the same way) when
+// it has learned rows, so that a record at the defaults is written
 // as it always was and every record reads back as itself.
 std::string parametersFileText(const TypistParameters& parameters);
 
