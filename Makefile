@@ -31,7 +31,8 @@ run: program
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300
 
-# Puts both programs, typosim and typolab, in $(PREFIX)/bin.
+# Puts both programs, typosim and typolab, in $(PREFIX)/bin, and the sample
+# article and the keyboard layouts in $(PREFIX)/share/typosim.
 install: programs
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
