@@ -5,13 +5,15 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 600
 PREFIX ?= /usr/local
+# ON makes every compiler warning an error, as CI and the checks do.
+WERROR ?= OFF
 
-.PHONY: all configure build program programs run test install sanitize sanitize-threads fuzz fuzz-ci bench bench-typolab windows check-layers clean
+.PHONY: all configure build program programs run test install sanitize sanitize-threads fuzz fuzz-ci bench bench-typolab windows check-layers tidy clean
 
 all: build
 
 configure:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DTYPOSIM_WERROR=$(WERROR)
 
 # Every target: the program, the tests and their helpers.
 build: configure
@@ -31,7 +33,8 @@ run: program
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300
 
-# Puts both programs, typosim and typolab, in $(PREFIX)/bin.
+# Puts both programs, typosim and typolab, in $(PREFIX)/bin, and the sample
+# article and the keyboard layouts in $(PREFIX)/share/typosim.
 install: programs
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
@@ -39,6 +42,11 @@ install: programs
 # and so on down the layers.
 check-layers:
 	tools/check-layers
+
+# clang-tidy with the checks of .clang-tidy over every file that the build
+# compiles (its compile_commands.json); any finding fails.
+tidy: configure
+	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet
 
 # The program and every test built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the first report fails.

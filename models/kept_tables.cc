@@ -40,7 +40,8 @@ KeptTable* spellingSlots(KeptTables& kept, int n) {
 }  // namespace
 
 void refreshKeptTables(KeptTables& kept, const ModelParameters& parameters) {
-  if (std::memcmp(&kept.parameters, &parameters, sizeof parameters) == 0) return;
+  // The bits compared: a NaN parameter keeps its tables, -0 and 0 do not share them.
+  if (std::memcmp(&kept.parameters, &parameters, sizeof parameters) == 0) return;  // NOLINT(bugprone-suspicious-memory-comparison)
   kept.parameters = parameters;
   kept.generation = kept.generation + 1;
 }

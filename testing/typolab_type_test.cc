@@ -89,7 +89,7 @@ TEST_F(TypolabTypeTest, CommandLineErrorsAndHelp) {
   EXPECT_EQ("typolab 1.0\n", type({"--version"}, ""));
   std::string help = type({"type", "--help"}, "");
   for (const char* rule : {"Usage: typolab type", "more than 99 letters", "all capitals",
-                           "keyed by its first", "Exit status"}) {
+                           "keyed by its first", "Exit status", "format of formats.md"}) {
     EXPECT_NE(std::string::npos, help.find(rule)) << rule;
   }
   EXPECT_NE(std::string::npos, type({"--help"}, "").find("  type "));

@@ -1,6 +1,9 @@
 // Keyboard layout files, and the keyboard a user names.
 #include "typolab/layout_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -122,6 +125,11 @@ bool isAbsolutePath(const std::string& path) {
   return !path.empty() && path[0] == '/';
 }
 
+bool fileExists(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0;
+}
+
 }  // namespace
 
 std::string pathFromFolder(const std::string& folder, const std::string& path) {
@@ -132,6 +140,33 @@ std::string pathFromFolder(const std::string& folder, const std::string& path) {
   separated = separated || last == '\\' || last == ':';
 #endif
   return separated ? folder + path : folder + "/" + path;
+}
+
+namespace {
+
+// Where the layout file `name` is read from: from `folder`, or from the
+// installed layouts when no file is there and one is there.
+std::string layoutPath(const std::string& name, const std::string& folder) {
+  std::string path = pathFromFolder(folder, name);
+  if (isAbsolutePath(name) || fileExists(path)) return path;
+  std::string installed = installedLayoutsFolder();
+  if (installed.empty() || !fileExists(pathFromFolder(installed, name))) return path;
+  return pathFromFolder(installed, name);
+}
+
+}  // namespace
+
+std::string installedLayoutsFolder() {
+#ifdef _WIN32
+  return "";
+#else
+  std::vector<char> buffer(4096);
+  ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (length <= 0 || static_cast<size_t>(length) >= buffer.size()) return "";
+  std::string folder = folderOfFile(std::string(buffer.data(), static_cast<size_t>(length)));
+  if (folder.empty()) return "";
+  return folder + "../" TYPOSIM_SHARE_FOLDER "/layouts";
+#endif
 }
 
 bool layoutByName(const std::string& name, const std::string& folder, KeyboardLayoutChoice* choice,
@@ -152,7 +187,9 @@ bool layoutByName(const std::string& name, const std::string& folder, KeyboardLa
       *error = quotedForMessage(name) + ": a file name holds no NUL byte";
       return false;
     }
-    if (!readKeyboardLayout(pathFromFolder(folder, name), &chosen.layout, error)) return false;
+    std::string path = layoutPath(name, folder);
+    if (!readKeyboardLayout(path, &chosen.layout, error)) return false;
+    if (path != pathFromFolder(folder, name)) chosen.name = path;
   }
   *choice = chosen;
   return true;

@@ -26,16 +26,23 @@ constexpr double layoutCoordinateLimit = 1000.0;
 
 // The choice that `name` stands for: "ring", "qwerty" (the built-in US
 // QWERTY), or otherwise the path of a layout file, a relative path being taken
-// from `folder` (the working directory when `folder` is empty). The two words
-// take precedence over files of those names ("./qwerty" names the file). On
-// failure leaves `choice` alone, sets `error` as readKeyboardLayout does, and
-// returns false.
+// from `folder` (the working directory when `folder` is empty) or, when no
+// file is there, from installedLayoutsFolder() if the file is there; the
+// choice's name is then that file's full path. The two words take precedence
+// over files of those names ("./qwerty" names the file). On failure leaves
+// `choice` alone, sets `error` as readKeyboardLayout does for the path taken
+// from `folder`, and returns false.
 bool layoutByName(const std::string& name, const std::string& folder, KeyboardLayoutChoice* choice,
                   std::string* error);
 
 // `path` taken from `folder`: as it is when it is absolute or `folder` is
 // empty, otherwise `folder` and `path` joined by a separator.
 std::string pathFromFolder(const std::string& folder, const std::string& path);
+
+// The layouts installed beside the running program: the folder
+// ../share/typosim/layouts (TYPOSIM_SHARE_FOLDER) from the folder of the
+// executable that /proc/self/exe names, "" where that cannot be read.
+std::string installedLayoutsFolder();
 
 // The folder of the file at `path` ("" for a file named without a folder),
 // for layoutByName to take a layout path relative to a parameters file.
