@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
-"""The speed of `typolab type` against `LC_ALL=C wc -w`, and its peak memory.
+"""The speed of `typolab type` against `LC_ALL=C wc -w` and against the
+per-word floor (word_floor.cc), and its peak memory.
 
 1. Writes 100 MB of English-like text (make_corpus.py: 5 to 20 words a
    line), and a large file made of copies of it (1 GB by default: the same
    vocabulary).
 2. Times pairs of runs on the 100 MB file, `typolab type --seed 1` and
-   `wc -w`, each with its output to /dev/null, alternating which goes first;
-   the figure is the median of the pairs' ratios (typolab / wc).
+   `wc -w`, then `typolab type --seed 1` and the floor filter (word_floor.cc,
+   compiled here with c++ -O2: 1 MiB blocks, letter runs, one xorshift draw
+   per letter), each with its output to /dev/null, alternating which goes
+   first; each figure is the median of the pairs' ratios of CPU time (user +
+   system of the child), with the smallest and largest. The typing runs on
+   one thread (--threads 1), as the two others do.
 3. The peak resident memory of `typolab type` on the 100 MB and on the large
    file, and their ratio.
 
@@ -24,7 +29,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -33,13 +37,15 @@ GNU_TIME = "/usr/bin/time"
 
 
 def run(command, input_path):
-    """Runs `command` on `input_path`, output to /dev/null; returns the wall
-    time in seconds."""
+    """Runs `command` on `input_path`, output to /dev/null; returns its CPU
+    time (user + system) in seconds."""
     with open(input_path, "rb") as stdin, open(os.devnull, "wb") as stdout:
-        start = time.perf_counter()
+        before = os.times()
         status = subprocess.call(command, stdin=stdin, stdout=stdout,
                                  env=dict(os.environ, LC_ALL="C"))
-        elapsed = time.perf_counter() - start
+        after = os.times()
+        elapsed = (after.children_user - before.children_user +
+                   after.children_system - before.children_system)
     if status != 0:
         sys.exit("typolab_speed: %s failed (status %d)" % (command[0], status))
     return elapsed
@@ -70,21 +76,26 @@ def main():
         corpus = os.path.join(work, "corpus.txt")
         subprocess.run([sys.executable, os.path.join(HERE, "make_corpus.py"), corpus, "100"],
                        check=True)
-        typolab = [program, "type", "--seed", "1"]
-        wc = ["wc", "-w"]
-        ratios = []
-        for pair in range(args.pairs):
-            if pair % 2 == 0:
-                t_typolab = run(typolab, corpus)
-                t_wc = run(wc, corpus)
-            else:
-                t_wc = run(wc, corpus)
-                t_typolab = run(typolab, corpus)
-            ratios.append(t_typolab / t_wc)
-            print("pair %2d: typolab %.3f s, wc -w %.3f s, ratio %.2f"
-                  % (pair + 1, t_typolab, t_wc, t_typolab / t_wc))
-        print("median ratio typolab type / LC_ALL=C wc -w on 100 MB: %.2f (%d pairs, %d cores)"
-              % (statistics.median(ratios), args.pairs, os.cpu_count()))
+        floor = os.path.join(work, "word_floor")
+        subprocess.run(["c++", "-O2", "-o", floor, os.path.join(HERE, "word_floor.cc")],
+                       check=True)
+        typolab = [program, "type", "--seed", "1", "--threads", "1"]
+        with open("/proc/loadavg") as load:
+            print("load before: %s" % load.read().split()[0])
+        for name, other in (("LC_ALL=C wc -w", ["wc", "-w"]), ("the floor filter", [floor])):
+            ratios = []
+            for pair in range(args.pairs):
+                order = [typolab, other] if pair % 2 == 0 else [other, typolab]
+                times = {id(command): run(command, corpus) for command in order}
+                t_typolab, t_other = times[id(typolab)], times[id(other)]
+                ratios.append(t_typolab / t_other)
+                print("pair %2d: typolab %.3f s, %s %.3f s, ratio %.2f"
+                      % (pair + 1, t_typolab, name, t_other, t_typolab / t_other))
+            print("median ratio typolab type / %s on 100 MB (CPU): %.2f (min %.2f, max %.2f, "
+                  "%d pairs)" % (name, statistics.median(ratios), min(ratios), max(ratios),
+                                 args.pairs))
+        with open("/proc/loadavg") as load:
+            print("load after: %s" % load.read().split()[0])
         small_peak = peak_memory(typolab, corpus, work)
         large = os.path.join(work, "large.txt")
         with open(large, "wb") as out:
