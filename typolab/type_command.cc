@@ -44,12 +44,17 @@ const char* const kTypeHelp =
     "  --trace FILE         write to FILE one JSON object a line per typed word:\n"
     "                       {\"line\":N,\"copy\":C,\"word\":\"..\",\"typed\":\"..\",\n"
     "                       \"states\":[..],\"log_chance\":X}: the line's number in\n"
-    "                       this run's input (from 1), the copy (from 1), the\n"
-    "                       word as it stands, its typing as written, the\n"
-    "                       letter of the word (from 0) that each typed key was\n"
-    "                       an attempt at, and the natural logarithm of the\n"
-    "                       chance of drawing that path and those keys; a FILE\n"
-    "                       that is one of the inputs is refused\n"
+    "                       this run's input (from 1, or --first-line), the\n"
+    "                       copy (from 1), the word as it stands, its typing\n"
+    "                       as written, the letter of the word (from 0) that\n"
+    "                       each typed key was an attempt at, and the natural\n"
+    "                       logarithm of the chance of drawing that path and\n"
+    "                       those keys; a FILE that is one of the inputs is\n"
+    "                       refused\n"
+    "  --first-line N       number the input's lines from N (default 1) in the\n"
+    "                       trace and in messages: a piece of a file that starts\n"
+    "                       at its line N, typed alone, gives the bytes and\n"
+    "                       trace lines that the whole file gives for it\n"
     "  --threads N          type on N threads (default: the number of cores);\n"
     "                       the output is the same for any N\n"
     "  --field N            type only tab-separated field N (from 1) of each\n"
@@ -135,6 +140,7 @@ struct TypeOptions {
   std::uint64_t seed = 0;
   std::uint64_t copies = 1;
   std::string tracePath;
+  std::uint64_t firstLine = 1;
   std::uint64_t field = 0;  // 0: the whole line
   bool jsonKeyGiven = false;
   std::string jsonKey;
@@ -193,6 +199,7 @@ bool takeTypeOption(ArgumentCursor& cursor, TypeOptions* options, std::string* f
          takeNumberOption(cursor, "--field", 1, UINT64_MAX, &options->field, fault) ||
          takeJsonKey(cursor, options, fault) || takeWordRate(cursor, options, fault) ||
          takeKeptPattern(cursor, options, fault) ||
+         takeNumberOption(cursor, "--first-line", 1, UINT64_MAX, &options->firstLine, fault) ||
          takeTextOption(cursor, "--trace", &options->tracePath, fault);
 }
 
@@ -252,11 +259,12 @@ int typeWithOptions(const TypeOptions& options, const SharedOptions& shared,
   if (!options.seedGiven) printMessage("seed " + std::to_string(run.seed));
   run.copies = static_cast<int>(options.copies);
   run.threads = shared.threads;
-  run.traceFd = -1;
+  run.firstLine = options.firstLine;
+  TypingDestination trace;
   if (!options.tracePath.empty()) {
-    run.traceFd = openTraceFile(options.tracePath, shared.files);
-    if (run.traceFd < 0) return kStatusFailure;
-    run.traceName = options.tracePath;
+    trace.fd = openTraceFile(options.tracePath, shared.files);
+    if (trace.fd < 0) return kStatusFailure;
+    trace.name = options.tracePath;
   }
   std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
   prepareTyping(parameters, tables.get());
@@ -266,9 +274,16 @@ int typeWithOptions(const TypeOptions& options, const SharedOptions& shared,
   run.jsonKey = options.jsonKey;
   InputFiles input;
   startInput(input, shared.files);
-  int status = typeInput(run, input, STDOUT_FILENO);
+  TypingSource source;
+  source.files = &input;
+  TypingDestination output;
+  output.fd = STDOUT_FILENO;
+  output.name = "standard output";
+  std::string fault;
+  int status = typeInput(run, source, output, trace, &fault);
+  if (!fault.empty()) printMessage(fault);
   stopInput(input);
-  if (run.traceFd >= 0 && ::close(run.traceFd) != 0 && status == kStatusSuccess) {
+  if (trace.fd >= 0 && ::close(trace.fd) != 0 && status == kStatusSuccess) {
     status = reportWriteFailure(options.tracePath, errno);
   }
   return status;
