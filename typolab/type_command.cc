@@ -5,11 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +16,7 @@
 #include "typolab/input_files.h"
 #include "typolab/output.h"
 #include "typolab/subcommand.h"
+#include "typolab/typing_options.h"
 #include "typolab/typing_pipeline.h"
 
 namespace typosim {
@@ -141,13 +139,7 @@ struct TypeOptions {
   std::uint64_t copies = 1;
   std::string tracePath;
   std::uint64_t firstLine = 1;
-  std::uint64_t field = 0;  // 0: the whole line
-  bool jsonKeyGiven = false;
-  std::string jsonKey;
-  bool wordRateGiven = false;
-  double wordRate = 1;
-  bool typeEverything = false;
-  std::vector<std::string> keptPatterns;
+  TypingOptions typing;
 };
 
 // The decimal number `text` from 0 to 1.
@@ -163,25 +155,25 @@ bool parseShare(const std::string& text, double* share) {
 bool takeWordRate(ArgumentCursor& cursor, TypeOptions* options, std::string* fault) {
   std::string text;
   if (!takeTextOption(cursor, "--word-rate", &text, fault)) return false;
-  if (fault->empty() && !parseShare(text, &options->wordRate)) {
+  if (fault->empty() && !parseShare(text, &options->typing.wordRate)) {
     *fault = "invalid value '" + text + "' for --word-rate: expected a number from 0 to 1";
   }
-  options->wordRateGiven = true;
+  options->typing.wordRateGiven = true;
   return true;
 }
 
 bool takeJsonKey(ArgumentCursor& cursor, TypeOptions* options, std::string* fault) {
   bool missing = false;
-  if (!takeOptionValue(cursor, "--json-key", &options->jsonKey, &missing)) return false;
+  if (!takeOptionValue(cursor, "--json-key", &options->typing.jsonKey, &missing)) return false;
   if (missing) *fault = "option '--json-key' needs a value";
-  options->jsonKeyGiven = true;
+  options->typing.jsonKeyGiven = true;
   return true;
 }
 
 bool takeKeptPattern(ArgumentCursor& cursor, TypeOptions* options, std::string* fault) {
   std::string pattern;
   if (!takeTextOption(cursor, "--keep", &pattern, fault)) return false;
-  options->keptPatterns.push_back(pattern);
+  options->typing.keptPatterns.push_back(pattern);
   return true;
 }
 
@@ -192,49 +184,15 @@ bool takeTypeOption(ArgumentCursor& cursor, TypeOptions* options, std::string* f
     return true;
   }
   if (takeFlag(cursor, "--type-everything")) {
-    options->typeEverything = true;
+    options->typing.typeEverything = true;
     return true;
   }
   return takeNumberOption(cursor, "--copies", 1, kMaxCopies, &options->copies, fault) ||
-         takeNumberOption(cursor, "--field", 1, UINT64_MAX, &options->field, fault) ||
+         takeNumberOption(cursor, "--field", 1, UINT64_MAX, &options->typing.field, fault) ||
          takeJsonKey(cursor, options, fault) || takeWordRate(cursor, options, fault) ||
          takeKeptPattern(cursor, options, fault) ||
          takeNumberOption(cursor, "--first-line", 1, UINT64_MAX, &options->firstLine, fault) ||
          takeTextOption(cursor, "--trace", &options->tracePath, fault);
-}
-
-// What is wrong with options that do not go together, or with a pattern.
-std::string typeOptionsFault(const TypeOptions& options) {
-  if (options.field > 0 && options.jsonKeyGiven) return "--field and --json-key exclude each other";
-  for (const std::string& pattern : options.keptPatterns) {
-    try {
-      std::regex compiled(pattern, std::regex::ECMAScript);
-    } catch (const std::regex_error& error) {
-      return "invalid --keep pattern '" + pattern + "': " + error.what();
-    }
-  }
-  return "";
-}
-
-// The rules of typing under the options, with `tables`.
-TypingRules typingRules(const TypeOptions& options, const PreparedTyping* tables) {
-  TypingRules rules;
-  rules.tables = tables;
-  if (options.wordRateGiven) {
-    rules.wordThreshold = static_cast<std::uint64_t>(std::ldexp(options.wordRate, 53));
-  }
-  rules.kept.urlsMailsAndTags = !options.typeEverything;
-  for (const std::string& pattern : options.keptPatterns) {
-    rules.kept.patterns.emplace_back(pattern, std::regex::ECMAScript);
-  }
-  return rules;
-}
-
-// A seed from the clock, finer than a second: nanoseconds since the epoch.
-std::uint64_t seedFromClock() {
-  auto since = std::chrono::system_clock::now().time_since_epoch();
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
 }
 
 // Opens the trace file for writing, emptied; -1 after reporting why not.
@@ -268,10 +226,7 @@ int typeWithOptions(const TypeOptions& options, const SharedOptions& shared,
   }
   std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
   prepareTyping(parameters, tables.get());
-  run.rules = typingRules(options, tables.get());
-  run.field = options.field;
-  run.jsonKeyGiven = options.jsonKeyGiven;
-  run.jsonKey = options.jsonKey;
+  applyTypingOptions(options.typing, tables.get(), &run);
   InputFiles input;
   startInput(input, shared.files);
   TypingSource source;
@@ -294,7 +249,7 @@ class TypeRun : public SubcommandRun {
   bool takeOption(ArgumentCursor& cursor, std::string* fault) override {
     return takeTypeOption(cursor, &options_, fault);
   }
-  std::string optionsFault() const override { return typeOptionsFault(options_); }
+  std::string optionsFault() const override { return typingOptionsFault(options_.typing); }
   int work(const SharedOptions& shared, const TypistParameters& parameters) override {
     return typeWithOptions(options_, shared, parameters);
   }
