@@ -23,9 +23,6 @@ namespace typosim {
 
 namespace {
 
-// The most copies of each line.
-constexpr std::uint64_t kMaxCopies = 1000000;
-
 const char* const kTypeHelp =
     "Usage: typolab type [OPTION]... [FILE]...\n"
     "Writes the text of the FILEs (read one after another as cat reads them;\n"

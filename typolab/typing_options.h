@@ -13,6 +13,9 @@
 
 namespace typosim {
 
+// The most copies of each line.
+constexpr std::uint64_t kMaxCopies = 1000000;
+
 struct TypingOptions {
   std::uint64_t field = 0;  // 0: the whole line
   bool jsonKeyGiven = false;

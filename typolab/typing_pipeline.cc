@@ -40,6 +40,11 @@ constexpr std::size_t kSlotSize = maxKeyedLineLength + 1;
 // the same however long the input.
 constexpr std::size_t kFlushSize = 5 << 19;
 
+// The most bytes of a byte buffer read at once, so that a batch of whole
+// lines is handed over once it holds this much (as a pipe's short reads do)
+// and a small input is typed on several threads too.
+constexpr std::size_t kBytesReadSize = 16 << 10;
+
 // What typing a JSON value needs beside the sink, kept from line to line.
 struct JsonScratch {
   std::string decoded;
@@ -360,7 +365,7 @@ struct Reader {
 // Reads up to `capacity` bytes (at least 1) of the source; 0 at its end.
 std::size_t readSource(TypingSource& source, char* buffer, std::size_t capacity) {
   if (source.files != nullptr) return readInput(*source.files, buffer, capacity);
-  std::size_t count = std::min(capacity, source.size);
+  std::size_t count = std::min({capacity, source.size, kBytesReadSize});
   std::memcpy(buffer, source.bytes, count);
   source.bytes += count;
   source.size -= count;
