@@ -49,8 +49,8 @@ py::list ModuleCorrector::correct(const py::handle& typedWord, const py::object&
   py::list results;
   for (const Correction& correction : corrections) {
     std::string word(lexicon_->word(correction.word));
-    results.append(py::make_tuple(textOfBytes(word.data(), word.size(), isBytes),
-                                  correction.logScore));
+    results.append(
+        py::make_tuple(textOfBytes(word.data(), word.size(), isBytes), correction.logScore));
   }
   return results;
 }
@@ -139,7 +139,8 @@ file's lines are: folded to lower case, 1 to 99 letters a-z, duplicates
 merged; how many were left out is a UserWarning. parameters a
 typolab.Parameters or None for the defaults.)";
 
-const char* const kCorrectDoc = R"(The top words w of the lexicon of highest P(typed | w) x prior(w), best
+const char* const kCorrectDoc =
+    R"(The top words w of the lexicon of highest P(typed | w) x prior(w), best
 first (equal scores in alphabetical order): [(word, ln_score)], exactly as
 `typolab correct --top TOP` lists them for the line typed.)";
 
@@ -149,8 +150,7 @@ void bindCorrector(py::module_& module) {
   py::class_<ModuleCorrector>(module, "Corrector", kCorrectorDoc)
       .def(py::init(&makeCorrector), py::arg("lexicon"), py::arg("counts") = py::none(),
            py::arg("parameters") = py::none())
-      .def("correct", &ModuleCorrector::correct, kCorrectDoc, py::arg("typed"),
-           py::arg("top") = 5);
+      .def("correct", &ModuleCorrector::correct, kCorrectDoc, py::arg("typed"), py::arg("top") = 5);
 }
 
 }  // namespace typosim

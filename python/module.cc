@@ -10,8 +10,8 @@ namespace {
 
 void bindModule(py::module_& module) {
   module.doc() = "typolab's typing model, typing, scoring, fitting and correcting (native part).";
-  py::register_exception<ModuleError>(module, "Error", PyExc_ValueError)
-      .doc() = "A fault typolab reports: the command line's message.";
+  py::register_exception<ModuleError>(module, "Error", PyExc_ValueError).doc() =
+      "A fault typolab reports: the command line's message.";
   bindParameters(module);
   bindTypist(module);
   bindPairs(module);

@@ -86,7 +86,8 @@ ModuleParameters fitTypings(const py::iterable& pairs, bool errorsOnly, const py
   return fitted;
 }
 
-const char* const kScoreDoc = R"(How likely the model finds typed as a typing of wanted, as `typolab score`
+const char* const kScoreDoc =
+    R"(How likely the model finds typed as a typing of wanted, as `typolab score`
 scores the line 'wanted<TAB>typed': (ln_model, ln_realised, alignment),
 the natural logarithms of P(typed | wanted) in the model's tables and in
 the tables the sampler realises (-inf for a typing the model never gives),
@@ -96,7 +97,8 @@ at, kind), the kind a string ("hit", "miss", "swap", and any kind a later
 model adds). Both words folded to lower case, 1 to 99 characters each;
 parameters a typolab.Parameters or None for the defaults.)";
 
-const char* const kFitDoc = R"(The parameters that best explain pairs, an iterable of (wanted, typed),
+const char* const kFitDoc =
+    R"(The parameters that best explain pairs, an iterable of (wanted, typed),
 as `typolab fit` fits the lines 'wanted<TAB>typed' (numbered from 1 in
 messages): errors_only (--errors-only), start a typolab.Parameters to
 start from (--parameters; None for the defaults), layout a keyboard to fit

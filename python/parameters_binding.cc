@@ -98,9 +98,10 @@ void bindParameters(py::module_& module) {
   py::class_<ModuleParameters>(module, "Parameters", kParametersDoc)
       .def(py::init(&makeParameters), py::arg("path") = py::none(),
            "Reads the parameters file at path, or takes keyword arguments named as its lines.")
-      .def("__str__",
-           [](const ModuleParameters& parameters) { return parametersFileText(parameters.typist); },
-           "The parameters in the parameters file's format.")
+      .def(
+          "__str__",
+          [](const ModuleParameters& parameters) { return parametersFileText(parameters.typist); },
+          "The parameters in the parameters file's format.")
       .def("__repr__", [](const ModuleParameters& parameters) {
         return "<typolab.Parameters\n" + parametersFileText(parameters.typist) + ">";
       });

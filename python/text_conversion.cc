@@ -11,7 +11,8 @@ namespace typosim {
 void appendTextBytes(const py::handle& text, std::string* bytes, bool* isBytes) {
   if (PyBytes_Check(text.ptr())) {
     *isBytes = true;
-    bytes->append(PyBytes_AS_STRING(text.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(text.ptr())));
+    bytes->append(PyBytes_AS_STRING(text.ptr()),
+                  static_cast<std::size_t>(PyBytes_GET_SIZE(text.ptr())));
     return;
   }
   if (!PyUnicode_Check(text.ptr())) throw py::type_error("expected str or bytes");
@@ -23,16 +24,17 @@ void appendTextBytes(const py::handle& text, std::string* bytes, bool* isBytes) 
     return;
   }
   PyErr_Clear();  // lone surrogates: their escaped bytes
-  py::bytes encoded =
-      py::reinterpret_steal<py::bytes>(PyUnicode_AsEncodedString(text.ptr(), "utf-8", "surrogateescape"));
+  py::bytes encoded = py::reinterpret_steal<py::bytes>(
+      PyUnicode_AsEncodedString(text.ptr(), "utf-8", "surrogateescape"));
   if (!encoded) throw py::error_already_set();
-  bytes->append(PyBytes_AS_STRING(encoded.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(encoded.ptr())));
+  bytes->append(PyBytes_AS_STRING(encoded.ptr()),
+                static_cast<std::size_t>(PyBytes_GET_SIZE(encoded.ptr())));
 }
 
 py::object textOfBytes(const char* bytes, std::size_t size, bool asBytes) {
-  PyObject* object = asBytes ? PyBytes_FromStringAndSize(bytes, static_cast<Py_ssize_t>(size))
-                             : PyUnicode_DecodeUTF8(bytes, static_cast<Py_ssize_t>(size),
-                                                    "surrogateescape");
+  PyObject* object =
+      asBytes ? PyBytes_FromStringAndSize(bytes, static_cast<Py_ssize_t>(size))
+              : PyUnicode_DecodeUTF8(bytes, static_cast<Py_ssize_t>(size), "surrogateescape");
   if (object == nullptr) throw py::error_already_set();
   return py::reinterpret_steal<py::object>(object);
 }

@@ -49,9 +49,8 @@ struct CallOptions {
   std::uint64_t firstLine = 1;
 };
 
-CallOptions callOptions(const py::object& copy, const py::object& field,
-                        const py::object& jsonKey, const py::object& wordRate,
-                        const py::iterable& keep, bool typeEverything) {
+CallOptions callOptions(const py::object& copy, const py::object& field, const py::object& jsonKey,
+                        const py::object& wordRate, const py::iterable& keep, bool typeEverything) {
   CallOptions options;
   options.copy = wholeNumber(copy, "--copies", 1, kMaxCopies);
   if (!field.is_none()) options.typing.field = wholeNumber(field, "--field", 1, UINT64_MAX);
@@ -63,7 +62,8 @@ CallOptions callOptions(const py::object& copy, const py::object& field,
     options.typing.wordRateGiven = true;
     options.typing.wordRate = wordRate.cast<double>();
   }
-  for (py::handle pattern : keep) options.typing.keptPatterns.push_back(pattern.cast<std::string>());
+  for (py::handle pattern : keep)
+    options.typing.keptPatterns.push_back(pattern.cast<std::string>());
   options.typing.typeEverything = typeEverything;
   std::string fault = typingOptionsFault(options.typing);
   if (!fault.empty()) throw ModuleError(fault);
@@ -93,9 +93,9 @@ void typeReleased(const TypingRun& run, const std::string& bytes, std::string* t
 }
 
 py::object typeText(const ModuleTypist& typist, const py::handle& text, const py::object& copy,
-                    const py::object& field, const py::object& jsonKey,
-                    const py::object& wordRate, const py::iterable& keep, bool typeEverything,
-                    const py::object& firstLine, bool withTrace) {
+                    const py::object& field, const py::object& jsonKey, const py::object& wordRate,
+                    const py::iterable& keep, bool typeEverything, const py::object& firstLine,
+                    bool withTrace) {
   CallOptions options = callOptions(copy, field, jsonKey, wordRate, keep, typeEverything);
   options.firstLine = wholeNumber(firstLine, "--first-line", 1, UINT64_MAX);
   std::string bytes;
@@ -119,8 +119,8 @@ struct BatchText {
 
 std::size_t newlinesIn(const char* bytes, std::size_t size) {
   std::size_t count = 0;
-  for (const char* end = bytes + size; (bytes = static_cast<const char*>(
-                                            std::memchr(bytes, '\n', end - bytes))) != nullptr;
+  for (const char* end = bytes + size;
+       (bytes = static_cast<const char*>(std::memchr(bytes, '\n', end - bytes))) != nullptr;
        ++bytes) {
     ++count;
   }
@@ -176,8 +176,8 @@ py::list splitTyped(const std::string& typed, const std::vector<BatchText>& plac
 }
 
 py::list typeBatch(const ModuleTypist& typist, const py::iterable& texts, const py::object& copy,
-                   const py::object& field, const py::object& jsonKey,
-                   const py::object& wordRate, const py::iterable& keep, bool typeEverything) {
+                   const py::object& field, const py::object& jsonKey, const py::object& wordRate,
+                   const py::iterable& keep, bool typeEverything) {
   CallOptions options = callOptions(copy, field, jsonKey, wordRate, keep, typeEverything);
   TypingRun run = typingRun(typist, options);
   py::list items(texts);
@@ -213,7 +213,8 @@ the typing threads of each call (None for the number of cores, as
 --threads). The tables are prepared once; one Typist may type from several
 Python threads at once.)";
 
-const char* const kTypeDoc = R"(The typing of text: exactly the bytes `typolab type --seed SEED` writes
+const char* const kTypeDoc =
+    R"(The typing of text: exactly the bytes `typolab type --seed SEED` writes
 for it as its one input, with the options named alike: copy=C the typing
 of copy C (`--copies C` writes it as each line's C-th copy), field=N
 (--field), json_key=KEY (--json-key), word_rate=P (--word-rate), keep=
@@ -224,7 +225,8 @@ from N). str in, str out; bytes in, bytes out. With trace=True, returns
 the command line's message for a wrong option or a line that cannot be
 typed.)";
 
-const char* const kTypeBatchDoc = R"(The typing of each text of texts, a list: [type(t, ...) for t in texts],
+const char* const kTypeBatchDoc =
+    R"(The typing of each text of texts, a list: [type(t, ...) for t in texts],
 typed in one run on the typist's threads with the GIL released, for a data
 set's map(batched=True). A text that cannot be typed raises typolab.Error
 naming it: "texts[I]: ...".)";
@@ -243,8 +245,7 @@ void bindTypist(py::module_& module) {
       .def("type", &typeText, kTypeDoc, py::arg("text"), py::arg("copy") = 1,
            py::arg("field") = py::none(), py::arg("json_key") = py::none(),
            py::arg("word_rate") = py::none(), py::arg("keep") = py::tuple(),
-           py::arg("type_everything") = false, py::arg("first_line") = 1,
-           py::arg("trace") = false)
+           py::arg("type_everything") = false, py::arg("first_line") = 1, py::arg("trace") = false)
       .def("type_batch", &typeBatch, kTypeBatchDoc, py::arg("texts"), py::arg("copy") = 1,
            py::arg("field") = py::none(), py::arg("json_key") = py::none(),
            py::arg("word_rate") = py::none(), py::arg("keep") = py::tuple(),

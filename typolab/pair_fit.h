@@ -31,8 +31,8 @@ class FitPairs {
 // What a fit is asked for beside the pairs and the start.
 struct FitRequest {
   bool errorsOnly = false;
-  bool swaps = false;       // fit P_swap too, from kSwapStart when the start has none
-  std::string layoutName;   // fit on this keyboard; empty for the start's
+  bool swaps = false;      // fit P_swap too, from kSwapStart when the start has none
+  std::string layoutName;  // fit on this keyboard; empty for the start's
 };
 
 // The start of a fit: `start` on the requested keyboard (its layout file

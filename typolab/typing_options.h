@@ -36,8 +36,7 @@ std::uint64_t seedFromClock();
 
 // Settles the options into `run`, typing with `tables`.
 // REQUIRES: typingOptionsFault(options) is empty; `tables` outlives the run.
-void applyTypingOptions(const TypingOptions& options, const PreparedTyping* tables,
-                        TypingRun* run);
+void applyTypingOptions(const TypingOptions& options, const PreparedTyping* tables, TypingRun* run);
 
 }  // namespace typosim
 
