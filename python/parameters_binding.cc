@@ -102,6 +102,20 @@ void bindParameters(py::module_& module) {
           "__str__",
           [](const ModuleParameters& parameters) { return parametersFileText(parameters.typist); },
           "The parameters in the parameters file's format.")
+      .def(py::pickle(
+          [](const ModuleParameters& parameters) {
+            return py::make_tuple(parametersFileText(parameters.typist), parameters.layoutFolder);
+          },
+          [](const py::tuple& state) {
+            ModuleParameters parameters;
+            parameters.layoutFolder = state[1].cast<std::string>();
+            std::string fault;
+            if (!readParametersText(state[0].cast<std::string>(), "pickled parameters",
+                                    parameters.layoutFolder, &parameters.typist, &fault)) {
+              throw ModuleError(fault);
+            }
+            return parameters;
+          }))
       .def("__repr__", [](const ModuleParameters& parameters) {
         return "<typolab.Parameters\n" + parametersFileText(parameters.typist) + ">";
       });

@@ -237,6 +237,15 @@ void bindTypist(py::module_& module) {
   py::class_<ModuleTypist>(module, "Typist", kTypistDoc)
       .def(py::init(&makeTypist), py::arg("parameters") = py::none(), py::kw_only(),
            py::arg("seed") = py::none(), py::arg("threads") = py::none())
+      .def(py::pickle(
+          [](const ModuleTypist& typist) {
+            return py::make_tuple(typist.parameters(), typist.seed(), typist.threads());
+          },
+          [](const py::tuple& state) {
+            return std::make_unique<ModuleTypist>(state[0].cast<ModuleParameters>(),
+                                                  state[1].cast<std::uint64_t>(),
+                                                  state[2].cast<int>());
+          }))
       .def_property_readonly("seed", &ModuleTypist::seed, "The seed the typist types from.")
       .def_property_readonly("threads", &ModuleTypist::threads, "The threads of each call.")
       .def_property_readonly(
