@@ -33,9 +33,12 @@ run: program
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300
 
-# Puts both programs, typosim and typolab, in $(PREFIX)/bin, and the sample
-# article and the keyboard layouts in $(PREFIX)/share/typosim.
-install: programs
+# Puts both programs, typosim and typolab, in $(PREFIX)/bin, the sample
+# article and the keyboard layouts in $(PREFIX)/share/typosim, and the Python
+# module typolab where Debian's python3 finds it under $(PREFIX)
+# (lib/python3.X/dist-packages).
+install: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target installables
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # No file below app/ may be included from console/, models/ or simulation/,

@@ -184,6 +184,35 @@ TEST_F(TypolabTypeTest, TypingDoesNotDependOnHowTheInputIsSplit) {
   }
 }
 
+// Pieces of a file cut between lines, each typed alone from its first
+// line's number: the whole file's bytes and trace, a line over the bound
+// included.
+TEST_F(TypolabTypeTest, PiecesTypedFromTheirFirstLineGiveTheWholeFilesTrace) {
+  std::vector<std::string> lines = splitLines(sampleText(300, 5) + "\n");
+  std::string longLine;
+  while (longLine.size() <= (1u << 20)) longLine += "Long line of words ";
+  lines.insert(lines.begin() + 150, longLine);
+  std::string whole;
+  for (const std::string& line : lines) whole += line + "\n";
+  auto typeArgs = [this](const std::string& trace, const std::string& firstLine) {
+    return std::vector<std::string>{"type",    "--seed",    "12",           "--threads", "2",
+                                    "--trace", path(trace), "--first-line", firstLine};
+  };
+  std::string wholeTyped = type(typeArgs("whole.trace", "1"), whole);
+  std::string piecesTyped, piecesTrace;
+  std::size_t starts[] = {0, 1, 149, 150, 151, 290, lines.size()};
+  for (std::size_t i = 0; i + 1 < std::size(starts); ++i) {
+    std::string piece;
+    for (std::size_t line = starts[i]; line < starts[i + 1]; ++line) piece += lines[line] + "\n";
+    piecesTyped += type(typeArgs("piece.trace", std::to_string(starts[i] + 1)), piece);
+    piecesTrace += readFile(path("piece.trace"));
+  }
+  EXPECT_EQ(wholeTyped, piecesTyped);
+  EXPECT_EQ(readFile(path("whole.trace")), piecesTrace);
+  EXPECT_NE(std::string::npos, piecesTrace.find("{\"line\":151,"));
+  EXPECT_NE(std::string::npos, piecesTrace.find("{\"line\":291,"));
+}
+
 // One thread or several, a file or a pipe that delivers odd-sized pieces:
 // the same bytes, long lines over the bound included.
 TEST_F(TypolabTypeTest, ThreadsAndReadsDoNotChangeTheOutput) {

@@ -94,10 +94,15 @@ bool takeNumberOption(ArgumentCursor& cursor, const char* name, std::uint64_t lo
   if (missing) {
     *fault = std::string("option '") + option + "' needs a value";
   } else if (!parseUnsigned(value, low, high, number)) {
-    *fault = "invalid value '" + value + "' for " + name + ": expected a whole number from " +
-             std::to_string(low) + " to " + std::to_string(high);
+    *fault = wholeNumberFault(value, name, low, high);
   }
   return true;
+}
+
+std::string wholeNumberFault(const std::string& value, const char* name, std::uint64_t low,
+                             std::uint64_t high) {
+  return "invalid value '" + value + "' for " + name + ": expected a whole number from " +
+         std::to_string(low) + " to " + std::to_string(high);
 }
 
 std::string readCommandLine(int argc, char** argv, const OptionTaker& takeOption, bool* help,

@@ -61,6 +61,10 @@ bool takeTextOption(ArgumentCursor& cursor, const char* name, std::string* value
 bool takeNumberOption(ArgumentCursor& cursor, const char* name, std::uint64_t low,
                       std::uint64_t high, std::uint64_t* number, std::string* fault);
 
+// "invalid value 'VALUE' for NAME: expected a whole number from LOW to HIGH".
+std::string wholeNumberFault(const std::string& value, const char* name, std::uint64_t low,
+                             std::uint64_t high);
+
 // Takes the subcommand's own option at the cursor: returns whether it knew
 // the option (consuming it), with *fault set when its value is wrong.
 using OptionTaker = std::function<bool(ArgumentCursor& cursor, std::string* fault)>;

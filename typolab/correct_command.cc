@@ -22,9 +22,6 @@ namespace typosim {
 
 namespace {
 
-// The most corrections a line may ask for.
-constexpr std::uint64_t kMaxTop = 1000;
-
 const char* const kCorrectHelp =
     "Usage: typolab correct --lexicon FILE [OPTION]... [TYPED]...\n"
     "Reads typed words, one a line, from the TYPED files (one after another;\n"
@@ -100,10 +97,8 @@ LineAnswer correctionAnswerer(const CorrectOptions& options,
   auto corrector = std::make_shared<Corrector>(lexicon, parameters);
   int top = static_cast<int>(options.top);
   return [&lexicon, corrector, top](const InputLine& line, std::string* answer) {
-    if (line.tooLong || line.text.size() > static_cast<size_t>(maxWordLength)) {
-      *answer = "a word of more than " + std::to_string(maxWordLength) + " characters";
-      return false;
-    }
+    *answer = typedWordFault(line.text.size(), line.tooLong);
+    if (!answer->empty()) return false;
     *answer = correctionLine(lexicon, *corrector, foldedToLowerCase(line.text), top);
     return true;
   };
@@ -154,6 +149,11 @@ class CorrectRun : public SubcommandRun {
 std::unique_ptr<SubcommandRun> startCorrectRun() { return std::make_unique<CorrectRun>(); }
 
 }  // namespace
+
+std::string typedWordFault(std::size_t length, bool tooLong) {
+  if (!tooLong && length <= static_cast<size_t>(maxWordLength)) return "";
+  return "a word of more than " + std::to_string(maxWordLength) + " characters";
+}
 
 const Subcommand correctSubcommand = {"correct", "the lexicon words a typing most likely meant",
                                       kCorrectHelp, true, startCorrectRun};

@@ -3,13 +3,9 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "models/keyboard_layout.h"
@@ -20,16 +16,13 @@
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
-#include "typolab/pair_lines.h"
+#include "typolab/pair_fit.h"
 #include "typolab/parameters_file.h"
 #include "typolab/subcommand.h"
 
 namespace typosim {
 
 namespace {
-
-// Where --swaps starts P_swap: expectation maximisation never leaves 0.
-constexpr double kSwapStart = 0.01;
 
 const char* const kFitHelp =
     "Usage: typolab fit [OPTION]... [PAIRS]... > FILE\n"
@@ -60,8 +53,8 @@ const char* const kFitHelp =
     "                       chance that each letter types each key) instead of\n"
     "                       P_hit and deg_kb, smoothed toward the start's\n"
     "                       keyboard with a weight chosen on every fifth pair\n"
-    "                       held out; write them to FILE (see docs/formats.md)\n"
-    "                       and 'confusions = FILE' after the other lines\n"
+    "                       held out; write them to FILE (see formats.md) and\n"
+    "                       'confusions = FILE' after the other lines\n"
     "  --help               show this help and exit\n"
     "  --                   end the options: every argument after it is a file,\n"
     "                       even one beginning with '-' (before it, options may\n"
@@ -79,15 +72,8 @@ const char* const kFitHelp =
     "parameters under which some pair is impossible (the first such line is\n"
     "named).\n";
 
-struct FitOptions {
-  bool errorsOnly = false;
-  bool swaps = false;
-  std::string layoutName;
-  std::string learnedKeysPath;
-};
-
 // Takes one option of fit at the cursor (see OptionTaker).
-bool takeFitOption(ArgumentCursor& cursor, FitOptions* options, std::string* fault) {
+bool takeFitOption(ArgumentCursor& cursor, FitRequest* options, std::string* fault) {
   if (takeFlag(cursor, "--errors-only")) {
     options->errorsOnly = true;
     return true;
@@ -98,73 +84,6 @@ bool takeFitOption(ArgumentCursor& cursor, FitOptions* options, std::string* fau
   }
   return takeTextOption(cursor, "--layout", &options->layoutName, fault) ||
          takeTextOption(cursor, "--learned-keys", &options->learnedKeysPath, fault);
-}
-
-// How the written parameters name the file `name` (a relative path taken
-// from `folder`): by its absolute path, since the output may be read from
-// another folder.
-std::string fileNameToWrite(const std::string& name, const std::string& folder) {
-  std::filesystem::path path(name);
-  if (path.is_relative()) path = std::filesystem::absolute(std::filesystem::path(folder) / path);
-  return path.lexically_normal().string();
-}
-
-// How the written parameters name the keyboard `name`: as given for the two
-// built in, a layout file as fileNameToWrite says.
-std::string layoutNameToWrite(const std::string& name, const std::string& folder) {
-  if (name == "ring" || name == "qwerty") return name;
-  return fileNameToWrite(name, folder);
-}
-
-// The pairs of the input, identical ones merged with their count, and the
-// number of the first line of each; false after reporting every line that
-// is not a pair or an input that failed.
-bool readPairs(const std::vector<std::string>& files, std::vector<TypingPair>* pairs,
-               std::vector<long>* firstLines) {
-  std::map<std::pair<std::string, std::string>, std::pair<double, long>> counts;
-  bool faulty = false;
-  bool readAll = forEachInputLine(
-      files,
-      [&](const InputLine& line) {
-        std::string wanted, typed;
-        std::string fault =
-            line.tooLong ? tooLongLine() : parsePairLine(line.text, true, &wanted, &typed);
-        if (!fault.empty()) {
-          reportInputLine(line, fault);
-          faulty = true;
-          return;
-        }
-        auto entry = counts.insert({{wanted, typed}, {0.0, line.number}}).first;
-        entry->second.first += 1.0;
-      },
-      nullptr);
-  for (const auto& entry : counts) {
-    pairs->push_back({entry.first.first, entry.first.second, entry.second.first});
-    firstLines->push_back(entry.second.second);
-  }
-  return !faulty && readAll;
-}
-
-// Names the first line whose pair is impossible under `start`.
-void reportImpossiblePair(const TypistParameters& start, const std::vector<TypingPair>& pairs,
-                          const std::vector<long>& firstLines, bool errorsOnly) {
-  long first = 0;
-  for (size_t i = 0; i < pairs.size(); ++i) {
-    bool impossible = logLikelihoodOfPairs(start, {pairs[i]}, errorsOnly) == -HUGE_VAL;
-    if (impossible && (first == 0 || firstLines[i] < first)) first = firstLines[i];
-  }
-  printMessage("input line " + std::to_string(first) +
-               ": a pair impossible under the start parameters (its chance is 0, or below the "
-               "range of double)");
-}
-
-// The number of pairs the likelihood counts.
-double pairsCounted(const std::vector<TypingPair>& pairs, bool errorsOnly) {
-  double total = 0.0;
-  for (const TypingPair& pair : pairs) {
-    if (!errorsOnly || pair.typed != pair.wanted) total += pair.count;
-  }
-  return total;
 }
 
 // Rewrites the progress line on a terminal.
@@ -186,6 +105,26 @@ void reportFit(const FitResult& fit, double counted, double leftOut) {
   }
 }
 
+// The pairs of the input; false after reporting every line that is not a
+// pair or an input that failed.
+bool readPairs(const std::vector<std::string>& files, std::vector<TypingPair>* pairs,
+               std::vector<long>* firstLines) {
+  FitPairs collected;
+  bool faulty = false;
+  bool readAll = forEachInputLine(
+      files,
+      [&](const InputLine& line) {
+        std::string fault = line.tooLong ? tooLongLine() : collected.add(line.text, line.number);
+        if (!fault.empty()) {
+          reportInputLine(line, fault);
+          faulty = true;
+        }
+      },
+      nullptr);
+  collected.collect(pairs, firstLines);
+  return !faulty && readAll;
+}
+
 void reportSmoothing(const KeySmoothingChoice& choice) {
   std::string tried;
   for (size_t i = 0; i < choice.heldOutLogLikelihoods.size(); ++i) {
@@ -198,38 +137,41 @@ void reportSmoothing(const KeySmoothingChoice& choice) {
                (tried.empty() ? "" : " by log-likelihood per held-out pair" + tried));
 }
 
-int fitPairs(const FitOptions& options, const std::vector<std::string>& files,
+// Writes the learned rows of `fit` to the file the request names, and names
+// it in the parameters by absolute path.
+int writeLearnedKeys(const FitRequest& request, FitResult* fit) {
+  fit->typist.keyboard.learned.name = fileNameToWrite(request.learnedKeysPath, "");
+  return writeTextFile(request.learnedKeysPath, learnedKeysFileText(fit->typist.keyboard.learned));
+}
+
+int fitInput(const FitRequest& request, const std::vector<std::string>& files,
              const TypistParameters& start) {
   std::vector<TypingPair> pairs;
   std::vector<long> firstLines;
   if (!readPairs(files, &pairs, &firstLines)) return kStatusFailure;
-  double counted = pairsCounted(pairs, options.errorsOnly);
-  if (counted == 0) {
-    printMessage("no pairs to fit");
-    return kStatusFailure;
-  }
+  double counted = pairsCounted(pairs, request.errorsOnly);
   FitSettings settings;
-  settings.errorsOnly = options.errorsOnly;
-  bool terminal = ::isatty(STDERR_FILENO) == 1;
+  settings.errorsOnly = request.errorsOnly;
+  settings.learnKeys = !request.learnedKeysPath.empty();
+  bool terminal = ::isatty(STDERR_FILENO) == 1 && counted > 0;
   if (terminal) {
     settings.progress = [counted](int iteration, double logLikelihood) {
       showProgress(iteration, logLikelihood / counted);
     };
   }
-  if (!(logLikelihoodOfPairs(start, pairs, options.errorsOnly) > -1e308)) {
-    reportImpossiblePair(start, pairs, firstLines, options.errorsOnly);
-    return kStatusUsage;
-  }
+  FitResult fit;
+  std::string fault;
   KeySmoothingChoice choice;
-  bool learnKeys = !options.learnedKeysPath.empty();
-  FitResult fit = learnKeys ? fitLearnedKeys(start, pairs, settings, &choice)
-                            : fitParameters(start, pairs, settings);
+  int status = fitPairs(start, pairs, firstLines, settings, &fit, &fault, &choice);
   if (terminal) std::fputs("\n", stderr);
+  if (status != kStatusSuccess) {
+    printMessage(fault);
+    return status;
+  }
   reportFit(fit, counted, pairsCounted(pairs, false) - counted);
-  if (learnKeys) {
+  if (settings.learnKeys) {
     reportSmoothing(choice);
-    fit.typist.keyboard.learned.name = fileNameToWrite(options.learnedKeysPath, "");
-    int status = writeTextFile(options.learnedKeysPath, learnedKeysFileText(fit.typist.keyboard.learned));
+    status = writeLearnedKeys(request, &fit);
     if (status != kStatusSuccess) return status;
   }
   return writeStandardOutputText(parametersFileText(fit.typist));
@@ -237,24 +179,14 @@ int fitPairs(const FitOptions& options, const std::vector<std::string>& files,
 
 // Fits from the loaded parameters, with the keyboard and P_swap that the
 // options set.
-int fitFromStart(const FitOptions& options, const SharedOptions& shared,
+int fitFromStart(const FitRequest& request, const SharedOptions& shared,
                  TypistParameters start) {
-  std::string layoutFolder = folderOfFile(shared.parametersPath);
-  if (!options.layoutName.empty()) {
-    layoutFolder.clear();
-    std::string fault;
-    if (!layoutByName(options.layoutName, "", &start.keyboard, &fault)) {
-      printMessage(fault);
-      return kStatusUsage;
-    }
+  std::string fault;
+  if (!settleFitStart(request, folderOfFile(shared.parametersPath), &start, &fault)) {
+    printMessage(fault);
+    return kStatusUsage;
   }
-  start.keyboard.name = layoutNameToWrite(start.keyboard.name, layoutFolder);
-  if (start.keyboard.learned.on) {
-    start.keyboard.learned.name =
-        fileNameToWrite(start.keyboard.learned.name, folderOfFile(shared.parametersPath));
-  }
-  if (options.swaps && start.P_swap == 0.0) start.P_swap = kSwapStart;
-  return fitPairs(options, shared.files, start);
+  return fitInput(request, shared.files, start);
 }
 
 class FitRun : public SubcommandRun {
@@ -267,7 +199,7 @@ class FitRun : public SubcommandRun {
   }
 
  private:
-  FitOptions options_;
+  FitRequest options_;
 };
 
 std::unique_ptr<SubcommandRun> startFitRun() { return std::make_unique<FitRun>(); }

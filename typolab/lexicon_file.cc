@@ -32,29 +32,28 @@ bool lexiconEntry(const std::string& text, bool counts, std::string* word, doubl
   return true;
 }
 
-// Reads the lexicon file's words into `words`, counting in *leftOut the
-// lines left out: too long, or not a word the lexicon keeps. False after
-// reporting a wrong count or a file that could not be read.
-bool readLexiconWords(const std::string& path, bool counts, LexiconWords* words, long* leftOut) {
-  bool faulty = false;
-  bool readAll = forEachInputLine(
-      {path},
+// Reads the lexicon's lines that `forEachLine` gives into `words`,
+// counting in *leftOut the lines left out: too long, or not a word the
+// lexicon keeps. False after a wrong count (in *fault) or a file that could
+// not be read (reported).
+bool readLexiconWords(const std::string& name, const LexiconLines& forEachLine, bool counts,
+                      LexiconWords* words, long* leftOut, std::string* fault) {
+  bool readAll = forEachLine(
       [&](const InputLine& line) {
         std::string word;
         double count = 0.0;
-        if (faulty) return;
+        if (!fault->empty()) return;
         if (line.tooLong) {
           ++*leftOut;
         } else if (!lexiconEntry(line.text, counts, &word, &count)) {
-          printMessage(path + ":" + std::to_string(line.number) +
-                       ": not 'word<TAB>count' with a positive count");
-          faulty = true;
+          *fault = name + ":" + std::to_string(line.number) +
+                   ": not 'word<TAB>count' with a positive count";
         } else if (!words->add(word.data(), word.size(), count)) {
           ++*leftOut;
         }
       },
-      [&faulty]() { return !faulty; });
-  return readAll && !faulty;
+      [fault]() { return fault->empty(); });
+  return readAll && fault->empty();
 }
 
 // "N lines left out (...)", what the lexicon's summary says.
@@ -66,24 +65,36 @@ std::string leftOutText(long lines) {
 
 }  // namespace
 
-int readLexiconFile(const std::string& path, bool counts, Lexicon* lexicon) {
+int readLexicon(const std::string& name, const LexiconLines& forEachLine, bool counts,
+                Lexicon* lexicon, std::string* fault, std::string* note) {
   try {
     LexiconWords words(counts);
     long leftOut = 0;
-    if (!readLexiconWords(path, counts, &words, &leftOut)) return kStatusUsage;
+    if (!readLexiconWords(name, forEachLine, counts, &words, &leftOut, fault)) return kStatusUsage;
     buildLexicon(std::move(words), lexicon);
-    if (leftOut > 0) printMessage(path + ": " + leftOutText(leftOut));
+    if (leftOut > 0) *note = name + ": " + leftOutText(leftOut);
   } catch (const std::bad_alloc&) {
-    printMessage(path + ": not enough memory to build the lexicon");
+    *fault = name + ": not enough memory to build the lexicon";
     return kStatusFailure;
   } catch (const std::length_error& error) {
-    printMessage(path + ": too large a lexicon (" + error.what() + ")");
+    *fault = name + ": too large a lexicon (" + error.what() + ")";
     return kStatusFailure;
   }
   if (lexicon->wordCount() > 0) return kStatusSuccess;
-  printMessage(path + ": no words to correct to");
+  *fault = name + ": no words to correct to";
   return kStatusUsage;
 }
 
-}  // namespace typosim
+int readLexiconFile(const std::string& path, bool counts, Lexicon* lexicon) {
+  LexiconLines fileLines = [&path](const std::function<void(const InputLine&)>& onLine,
+                                   const std::function<bool()>& afterRead) {
+    return forEachInputLine({path}, onLine, afterRead);
+  };
+  std::string fault, note;
+  int status = readLexicon(path, fileLines, counts, lexicon, &fault, &note);
+  if (!note.empty()) printMessage(note);
+  if (!fault.empty()) printMessage(fault);
+  return status;
+}
 
+}  // namespace typosim

@@ -4,9 +4,11 @@
 #ifndef TYPOSIM_TYPOLAB_LEXICON_FILE_H_
 #define TYPOSIM_TYPOLAB_LEXICON_FILE_H_
 
+#include <functional>
 #include <string>
 
 #include "models/lexicon.h"
+#include "typolab/line_input.h"
 
 namespace typosim {
 
@@ -19,6 +21,17 @@ namespace typosim {
 // read or a lexicon without words; or kStatusFailure after reporting that
 // memory ran out or the lexicon passed a tree's capacity.
 int readLexiconFile(const std::string& path, bool counts, Lexicon* lexicon);
+
+// Calls its first argument for each line of a lexicon and its second after
+// each read, as forEachInputLine does; false when a file could not be read.
+using LexiconLines = std::function<bool(const std::function<void(const InputLine&)>&,
+                                        const std::function<bool()>&)>;
+
+// readLexiconFile for the lines that `forEachLine` gives, named `name` in
+// messages: the fault in *fault and the summary of lines left out in *note
+// rather than on standard error.
+int readLexicon(const std::string& name, const LexiconLines& forEachLine, bool counts,
+                Lexicon* lexicon, std::string* fault, std::string* note);
 
 }  // namespace typosim
 

@@ -286,6 +286,12 @@ bool readParametersFile(const std::string& path, TypistParameters* parameters, s
     *error = path + ": " + fault;
     return false;
   }
+  return readParametersText(text, path, folderOfFile(path), parameters, error);
+}
+
+bool readParametersText(std::string text, const std::string& path, const std::string& folder,
+                        TypistParameters* parameters, std::string* error) {
+  std::string fault;
   if (text.compare(0, 3, "\xef\xbb\xbf") == 0) text.erase(0, 3);  // a byte order mark
   GivenValues given;
   int lineNumber = 0;
@@ -313,7 +319,7 @@ bool readParametersFile(const std::string& path, TypistParameters* parameters, s
   typist.model = result;
   if (given.line[kSwap] != 0) typist.P_swap = given.value[kSwap];
   if (given.line[kLayout] != 0 &&
-      !layoutByName(given.layout, folderOfFile(path), &typist.keyboard, &fault)) {
+      !layoutByName(given.layout, folder, &typist.keyboard, &fault)) {
     *error = path + ":" + std::to_string(given.line[kLayout]) + ": " + fault;
     return false;
   }
@@ -328,6 +334,10 @@ bool readParametersFile(const std::string& path, TypistParameters* parameters, s
   }
   *parameters = typist;
   return true;
+}
+
+std::string parameterLineText(const std::string& name, const std::string& value) {
+  return name + " = " + valueToWrite(value) + "\n";
 }
 
 std::string parametersFileText(const TypistParameters& typist) {

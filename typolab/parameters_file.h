@@ -43,6 +43,17 @@ namespace typosim {
 // error>"), on any fault.
 bool readParametersFile(const std::string& path, TypistParameters* parameters, std::string* error);
 
+// Reads the text of a parameters file as readParametersFile does, its
+// faults named "PATH:LINE: ...", a relative layout path taken from `folder`
+// ("" for the working directory).
+bool readParametersText(std::string text, const std::string& path, const std::string& folder,
+                        TypistParameters* parameters, std::string* error);
+
+// The line "name = value" that gives `value` to parameter `name`, the value
+// quoted where its plain form would not read back as itself.
+// REQUIRES: `name` holds no '=', '#', blank or line break.
+std::string parameterLineText(const std::string& name, const std::string& value);
+
 // The parameters a subcommand runs with: the defaults, read over by the
 // parameters file `path` unless `path` is empty. Returns false after printing
 // "typolab: FILE:LINE: what is wrong" on standard error.

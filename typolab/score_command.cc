@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "models/channel_tables.h"
-#include "models/typing_probability.h"
 #include "typolab/line_answers.h"
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
+#include "typolab/pair_score.h"
 #include "typolab/subcommand.h"
 
 namespace typosim {
@@ -52,50 +51,26 @@ const char* const kScoreHelp =
     "Exit status: 0 on success, 1 when an input or output failed or a line was\n"
     "skipped, 2 for a wrong command line or parameters file.\n";
 
-std::string alignmentText(const StatePath& path) {
-  if (path.states.empty()) return "-";
-  std::string text;
-  for (size_t i = 0; i < path.states.size(); ++i) {
-    if (i > 0) text += ',';
-    text += std::to_string(path.states[i]);
-  }
-  return text;
-}
-
 // The output line of one pair into *line; an empty string, or what is wrong.
-std::string scoreLine(ChannelTables& model, ChannelTables& realised, const std::string& wanted,
-                      const std::string& typed, std::string* line) {
-  PreparedWord word;
-  prepareWord(model, wanted, &word);
-  if (!hasFiniteEntries(word)) {
-    return "the model's chances of typing '" + wanted +
-           "' overflow under these parameters (a character other than a-z)";
-  }
-  double modelLog = logProbabilityOfTyping(word, typed);
-  StatePath path = mostLikelyStates(word, typed);
-  prepareWord(realised, wanted, &word);
-  double realisedLog = logProbabilityOfTyping(word, typed);
-  *line = wanted + "\t" + typed + "\t" + numberText(modelLog) + "\t" + numberText(realisedLog) +
-          "\t" + alignmentText(path) + "\n";
+std::string scoreLine(ScoreTables& tables, const std::string& wanted, const std::string& typed,
+                      std::string* line) {
+  PairScore score;
+  std::string fault = scorePair(tables, wanted, typed, &score);
+  if (!fault.empty()) return fault;
+  *line = wanted + "\t" + typed + "\t" + numberText(score.modelLog) + "\t" +
+          numberText(score.realisedLog) + "\t" + alignmentText(score.path) + "\n";
   return "";
 }
-
-// The two kinds of tables a line is scored in.
-struct ScoreTables {
-  ChannelTables model;
-  ChannelTables realised;
-};
 
 // The answerer of pairs, with tables of its own.
 LineAnswer scoreAnswerer(const TypistParameters& parameters) {
   auto tables = std::make_shared<ScoreTables>();
-  startChannelTables(parameters, TableFlavour::kModel, &tables->model);
-  startChannelTables(parameters, TableFlavour::kRealised, &tables->realised);
+  startScoreTables(parameters, tables.get());
   return [tables](const InputLine& line, std::string* answer) {
     std::string wanted, typed;
     std::string fault =
         line.tooLong ? tooLongLine() : parsePairLine(line.text, false, &wanted, &typed);
-    if (fault.empty()) fault = scoreLine(tables->model, tables->realised, wanted, typed, answer);
+    if (fault.empty()) fault = scoreLine(*tables, wanted, typed, answer);
     if (fault.empty()) return true;
     *answer = fault;
     return false;

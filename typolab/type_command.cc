@@ -5,11 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,14 +16,12 @@
 #include "typolab/input_files.h"
 #include "typolab/output.h"
 #include "typolab/subcommand.h"
+#include "typolab/typing_options.h"
 #include "typolab/typing_pipeline.h"
 
 namespace typosim {
 
 namespace {
-
-// The most copies of each line.
-constexpr std::uint64_t kMaxCopies = 1000000;
 
 const char* const kTypeHelp =
     "Usage: typolab type [OPTION]... [FILE]...\n"
@@ -44,6 +39,10 @@ const char* const kTypeHelp =
     "  --trace FILE         write to FILE one JSON object a line per typed word,\n"
     "                       in the format of formats.md; a FILE that is one of\n"
     "                       the inputs is refused\n"
+    "  --first-line N       number the input's lines from N (default 1) in the\n"
+    "                       trace and in messages: a piece of a file that starts\n"
+    "                       at its line N, typed alone, gives the bytes and\n"
+    "                       trace lines that the whole file gives for it\n"
     "  --threads N          type on N threads (default: the number of cores);\n"
     "                       the output is the same for any N\n"
     "  --field N            type only tab-separated field N (from 1) of each\n"
@@ -113,13 +112,8 @@ struct TypeOptions {
   std::uint64_t seed = 0;
   std::uint64_t copies = 1;
   std::string tracePath;
-  std::uint64_t field = 0;  // 0: the whole line
-  bool jsonKeyGiven = false;
-  std::string jsonKey;
-  bool wordRateGiven = false;
-  double wordRate = 1;
-  bool typeEverything = false;
-  std::vector<std::string> keptPatterns;
+  std::uint64_t firstLine = 1;
+  TypingOptions typing;
 };
 
 // The decimal number `text` from 0 to 1.
@@ -135,25 +129,25 @@ bool parseShare(const std::string& text, double* share) {
 bool takeWordRate(ArgumentCursor& cursor, TypeOptions* options, std::string* fault) {
   std::string text;
   if (!takeTextOption(cursor, "--word-rate", &text, fault)) return false;
-  if (fault->empty() && !parseShare(text, &options->wordRate)) {
+  if (fault->empty() && !parseShare(text, &options->typing.wordRate)) {
     *fault = "invalid value '" + text + "' for --word-rate: expected a number from 0 to 1";
   }
-  options->wordRateGiven = true;
+  options->typing.wordRateGiven = true;
   return true;
 }
 
 bool takeJsonKey(ArgumentCursor& cursor, TypeOptions* options, std::string* fault) {
   bool missing = false;
-  if (!takeOptionValue(cursor, "--json-key", &options->jsonKey, &missing)) return false;
+  if (!takeOptionValue(cursor, "--json-key", &options->typing.jsonKey, &missing)) return false;
   if (missing) *fault = "option '--json-key' needs a value";
-  options->jsonKeyGiven = true;
+  options->typing.jsonKeyGiven = true;
   return true;
 }
 
 bool takeKeptPattern(ArgumentCursor& cursor, TypeOptions* options, std::string* fault) {
   std::string pattern;
   if (!takeTextOption(cursor, "--keep", &pattern, fault)) return false;
-  options->keptPatterns.push_back(pattern);
+  options->typing.keptPatterns.push_back(pattern);
   return true;
 }
 
@@ -164,48 +158,15 @@ bool takeTypeOption(ArgumentCursor& cursor, TypeOptions* options, std::string* f
     return true;
   }
   if (takeFlag(cursor, "--type-everything")) {
-    options->typeEverything = true;
+    options->typing.typeEverything = true;
     return true;
   }
   return takeNumberOption(cursor, "--copies", 1, kMaxCopies, &options->copies, fault) ||
-         takeNumberOption(cursor, "--field", 1, UINT64_MAX, &options->field, fault) ||
+         takeNumberOption(cursor, "--field", 1, UINT64_MAX, &options->typing.field, fault) ||
          takeJsonKey(cursor, options, fault) || takeWordRate(cursor, options, fault) ||
          takeKeptPattern(cursor, options, fault) ||
+         takeNumberOption(cursor, "--first-line", 1, UINT64_MAX, &options->firstLine, fault) ||
          takeTextOption(cursor, "--trace", &options->tracePath, fault);
-}
-
-// What is wrong with options that do not go together, or with a pattern.
-std::string typeOptionsFault(const TypeOptions& options) {
-  if (options.field > 0 && options.jsonKeyGiven) return "--field and --json-key exclude each other";
-  for (const std::string& pattern : options.keptPatterns) {
-    try {
-      std::regex compiled(pattern, std::regex::ECMAScript);
-    } catch (const std::regex_error& error) {
-      return "invalid --keep pattern '" + pattern + "': " + error.what();
-    }
-  }
-  return "";
-}
-
-// The rules of typing under the options, with `tables`.
-TypingRules typingRules(const TypeOptions& options, const PreparedTyping* tables) {
-  TypingRules rules;
-  rules.tables = tables;
-  if (options.wordRateGiven) {
-    rules.wordThreshold = static_cast<std::uint64_t>(std::ldexp(options.wordRate, 53));
-  }
-  rules.kept.urlsMailsAndTags = !options.typeEverything;
-  for (const std::string& pattern : options.keptPatterns) {
-    rules.kept.patterns.emplace_back(pattern, std::regex::ECMAScript);
-  }
-  return rules;
-}
-
-// A seed from the clock, finer than a second: nanoseconds since the epoch.
-std::uint64_t seedFromClock() {
-  auto since = std::chrono::system_clock::now().time_since_epoch();
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
 }
 
 // Opens the trace file for writing, emptied; -1 after reporting why not.
@@ -230,23 +191,28 @@ int typeWithOptions(const TypeOptions& options, const SharedOptions& shared,
   if (!options.seedGiven) printMessage("seed " + std::to_string(run.seed));
   run.copies = static_cast<int>(options.copies);
   run.threads = shared.threads;
-  run.traceFd = -1;
+  run.firstLine = options.firstLine;
+  TypingDestination trace;
   if (!options.tracePath.empty()) {
-    run.traceFd = openTraceFile(options.tracePath, shared.files);
-    if (run.traceFd < 0) return kStatusFailure;
-    run.traceName = options.tracePath;
+    trace.fd = openTraceFile(options.tracePath, shared.files);
+    if (trace.fd < 0) return kStatusFailure;
+    trace.name = options.tracePath;
   }
   std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
   prepareTyping(parameters, tables.get());
-  run.rules = typingRules(options, tables.get());
-  run.field = options.field;
-  run.jsonKeyGiven = options.jsonKeyGiven;
-  run.jsonKey = options.jsonKey;
+  applyTypingOptions(options.typing, tables.get(), &run);
   InputFiles input;
   startInput(input, shared.files);
-  int status = typeInput(run, input, STDOUT_FILENO);
+  TypingSource source;
+  source.files = &input;
+  TypingDestination output;
+  output.fd = STDOUT_FILENO;
+  output.name = "standard output";
+  std::string fault;
+  int status = typeInput(run, source, output, trace, &fault);
+  if (!fault.empty()) printMessage(fault);
   stopInput(input);
-  if (run.traceFd >= 0 && ::close(run.traceFd) != 0 && status == kStatusSuccess) {
+  if (trace.fd >= 0 && ::close(trace.fd) != 0 && status == kStatusSuccess) {
     status = reportWriteFailure(options.tracePath, errno);
   }
   return status;
@@ -257,7 +223,7 @@ class TypeRun : public SubcommandRun {
   bool takeOption(ArgumentCursor& cursor, std::string* fault) override {
     return takeTypeOption(cursor, &options_, fault);
   }
-  std::string optionsFault() const override { return typeOptionsFault(options_); }
+  std::string optionsFault() const override { return typingOptionsFault(options_.typing); }
   int work(const SharedOptions& shared, const TypistParameters& parameters) override {
     return typeWithOptions(options_, shared, parameters);
   }

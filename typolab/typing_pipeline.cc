@@ -40,6 +40,11 @@ constexpr std::size_t kSlotSize = maxKeyedLineLength + 1;
 // the same however long the input.
 constexpr std::size_t kFlushSize = 5 << 19;
 
+// The most bytes of a byte buffer read at once, so that a batch of whole
+// lines is handed over once it holds this much (as a pipe's short reads do)
+// and a small input is typed on several threads too.
+constexpr std::size_t kBytesReadSize = 16 << 10;
+
 // What typing a JSON value needs beside the sink, kept from line to line.
 struct JsonScratch {
   std::string decoded;
@@ -116,11 +121,17 @@ class EndStates {
 // `badLine` belongs to the writing turn (and to the calling thread once the
 // typists have ended).
 struct Pipeline {
-  Pipeline(const TypingRun& typingRun, int output, std::size_t slotCount)
-      : run(&typingRun), outputFd(output), ring(slotCount), endStates(2 * slotCount) {}
+  Pipeline(const TypingRun& typingRun, const TypingDestination& typedOutput,
+           const TypingDestination& traceOutput, std::size_t slotCount)
+      : run(&typingRun),
+        output(&typedOutput),
+        trace(&traceOutput),
+        ring(slotCount),
+        endStates(2 * slotCount) {}
 
   const TypingRun* run;
-  int outputFd;
+  const TypingDestination* output;
+  const TypingDestination* trace;
   BatchRing ring;
   EndStates endStates;
   std::vector<std::unique_ptr<Batch>> slots;
@@ -137,18 +148,28 @@ Batch& slotOf(Pipeline& pipeline, std::uint64_t sequence) {
   return *pipeline.slots[sequence % pipeline.slots.size()];
 }
 
+bool hasDestination(const TypingDestination& destination) {
+  return destination.bytes != nullptr || destination.fd >= 0;
+}
+
+// Writes `size` bytes to `destination`; false after reporting a failure.
+bool writeTo(const TypingDestination& destination, const char* bytes, std::size_t size) {
+  if (destination.bytes != nullptr) {
+    destination.bytes->append(bytes, size);
+    return true;
+  }
+  if (destination.fd < 0 || size == 0) return true;
+  int error = writeWaiting(destination.fd, bytes, size);
+  if (error == 0) return true;
+  reportWriteFailure(destination.name, error);
+  return false;
+}
+
 // Writes what the batch holds (its turn having come) and empties it.
 void writeBatchOutput(Pipeline& pipeline, Batch& batch) {
-  int error = writeWaiting(pipeline.outputFd, batch.sink.text.data.get(), batch.sink.text.size);
-  if (error != 0) {
-    reportWriteFailure("standard output", error);
+  if (!writeTo(*pipeline.output, batch.sink.text.data.get(), batch.sink.text.size) ||
+      !writeTo(*pipeline.trace, batch.trace.data(), batch.trace.size())) {
     failRun(pipeline);
-  } else if (pipeline.run->traceFd >= 0 && !batch.trace.empty()) {
-    error = writeWaiting(pipeline.run->traceFd, batch.trace.data(), batch.trace.size());
-    if (error != 0) {
-      reportWriteFailure(pipeline.run->traceName, error);
-      failRun(pipeline);
-    }
   }
   batch.sink.text.size = 0;
   batch.trace.clear();
@@ -247,7 +268,8 @@ bool typeWholeLine(const TypingRun& run, const char* begin, const char* end, boo
   bool wholeLine = !run.jsonKeyGiven && run.field == 0;
   std::uint64_t hash =
       wholeLine ? lineHash(run.seed, begin, static_cast<std::size_t>(end - begin)) : 0;
-  for (std::uint64_t copy = 1; copy <= static_cast<std::uint64_t>(run.copies); ++copy) {
+  std::uint64_t lastCopy = run.firstCopy + static_cast<std::uint64_t>(run.copies) - 1;
+  for (std::uint64_t copy = run.firstCopy; copy <= lastCopy; ++copy) {
     if (run.jsonKeyGiven) {
       if (!typeJsonValue(run, begin, end, copy, lineNumber, sink, scratch)) return false;
     } else if (run.field > 0) {
@@ -256,7 +278,7 @@ bool typeWholeLine(const TypingRun& run, const char* begin, const char* end, boo
       LineTyping state = startLine(hash, copy, lineNumber);
       typeLineText(run.rules, begin, end, false, state, sink);
     }
-    if (lineEnd || copy < static_cast<std::uint64_t>(run.copies)) appendByte(sink.text, '\n');
+    if (lineEnd || copy < lastCopy) appendByte(sink.text, '\n');
   }
   return true;
 }
@@ -291,7 +313,7 @@ void typeBatch(Pipeline& pipeline, Batch& batch) {
   while (p < end) {
     const char* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
     if (newline == nullptr && batch.tailOpen) {
-      state = startLine(batch.tailHash, 1, lineNumber);
+      state = startLine(batch.tailHash, run.firstCopy, lineNumber);
       typeLineText(run.rules, p, end, true, state, batch.sink);
       break;
     }
@@ -332,13 +354,23 @@ void typingThread(Pipeline* pipeline) {
 
 // What the reader carries from one batch to the next.
 struct Reader {
-  InputFiles* input = nullptr;
+  TypingSource* input = nullptr;
   std::vector<char> carry;     // the bytes after the last batch's end
   bool inLongLine = false;     // the carry goes on with a line already begun
   std::uint64_t nextLine = 1;  // the number of the carry's line
   bool endOfInput = false;
   std::uint64_t refusedLine = 0;  // a long line that --copies cannot type
 };
+
+// Reads up to `capacity` bytes (at least 1) of the source; 0 at its end.
+std::size_t readSource(TypingSource& source, char* buffer, std::size_t capacity) {
+  if (source.files != nullptr) return readInput(*source.files, buffer, capacity);
+  std::size_t count = std::min({capacity, source.size, kBytesReadSize});
+  std::memcpy(buffer, source.bytes, count);
+  source.bytes += count;
+  source.size -= count;
+  return count;
+}
 
 // Reads into the batch after the carry until the slot is full, the input
 // ends, or a read that the input gave short brought a newline.
@@ -348,7 +380,7 @@ void fillBatch(Reader& reader, Batch& batch) {
   while (batch.size < kSlotSize) {
     std::size_t wanted = kSlotSize - batch.size;
     char* at = batch.input.get() + batch.size;
-    std::size_t count = readInput(*reader.input, at, wanted);
+    std::size_t count = readSource(*reader.input, at, wanted);
     if (count == 0) {
       reader.endOfInput = true;
       return;
@@ -427,36 +459,49 @@ void setUpSlots(Pipeline& pipeline, std::size_t count) {
     growByteBuffer(batch.sink.text, kFlushSize + kSlotSize + maxTypedLength);
     batch.sink.flush = flushBatch;
     batch.sink.context = &batch;
-    if (pipeline.run->traceFd >= 0) batch.sink.trace = &batch.trace;
+    if (hasDestination(*pipeline.trace)) batch.sink.trace = &batch.trace;
   }
 }
 
 }  // namespace
 
-int typeInput(const TypingRun& run, InputFiles& input, int outputFd) {
+int typeInput(const TypingRun& run, TypingSource& source, const TypingDestination& output,
+              const TypingDestination& trace, std::string* fault) {
   int threads = std::max(1, run.threads);
   std::size_t slotCount = static_cast<std::size_t>(threads) + 2;
-  Pipeline pipeline(run, outputFd, slotCount);
+  Pipeline pipeline(run, output, trace, slotCount);
   setUpSlots(pipeline, slotCount);
   std::vector<std::thread> typists;
   for (int i = 0; i < threads; ++i) typists.emplace_back(typingThread, &pipeline);
   Reader reader;
-  reader.input = &input;
+  reader.input = &source;
+  reader.nextLine = run.firstLine;
   readBatches(pipeline, reader);
   for (std::thread& typist : typists) typist.join();
   if (pipeline.badLine != 0) {
-    printMessage("line " + std::to_string(pipeline.badLine) + " is not a JSON object");
+    *fault = "line " + std::to_string(pipeline.badLine) + " is not a JSON object";
     return kStatusFailure;
   }
   if (pipeline.ring.failed()) return kStatusFailure;
   if (reader.refusedLine != 0) {
-    printMessage("line " + std::to_string(reader.refusedLine) + " is longer than " +
-                 std::to_string(maxKeyedLineLength) + " bytes, which " +
-                 wholeLineOption(run) + " cannot type");
+    *fault = "line " + std::to_string(reader.refusedLine) + " is longer than " +
+             std::to_string(maxKeyedLineLength) + " bytes, which " + wholeLineOption(run) +
+             " cannot type";
     return kStatusFailure;
   }
-  return input.failed ? kStatusFailure : kStatusSuccess;
+  return source.files != nullptr && source.files->failed ? kStatusFailure : kStatusSuccess;
+}
+
+int typeBytes(const TypingRun& run, const char* bytes, std::size_t size, std::string* typed,
+              std::string* trace, std::string* fault) {
+  TypingSource source;
+  source.bytes = bytes;
+  source.size = size;
+  TypingDestination output;
+  output.bytes = typed;
+  TypingDestination traceOutput;
+  traceOutput.bytes = trace;
+  return typeInput(run, source, output, traceOutput, fault);
 }
 
 }  // namespace typosim
-

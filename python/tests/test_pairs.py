@@ -1,0 +1,84 @@
+"""typolab.score and typolab.fit against `typolab score` and `typolab fit` on
+the same pairs, and their faults."""
+
+import math
+
+import pytest
+
+import typolab
+from conftest import run_typolab, typolab_output
+
+PAIRS = [("his", "eiir"), ("vocabulary", "vocabbularry"), ("his", "h1s"), ("The", "teh"),
+         ("the", "the"), ("hello", "helo"), ("word", "wrod"), ("a", "zz")]
+
+
+@pytest.mark.parametrize("keywords,lines", [
+    ({}, ""),
+    ({"P_swap": 0.05, "layout": "qwerty"}, "P_swap = 0.05\nlayout = qwerty\n"),
+])
+def test_score_is_the_command_lines(write_file, keywords, lines):
+    path = write_file("p.parameters", lines)
+    output = typolab_output(["score", "--parameters", path],
+                            "".join(f"{w}\t{t}\n" for w, t in PAIRS).encode())
+    parameters = typolab.Parameters(**keywords)
+    for (wanted, typed), line in zip(PAIRS, output.decode().splitlines()):
+        fields = line.split("\t")
+        score = typolab.score(wanted, typed, parameters)
+        assert (score.ln_model, score.ln_realised) == (float(fields[2]), float(fields[3])), line
+        positions = ",".join(str(step.position) for step in score.alignment) or "-"
+        assert positions == fields[4]
+        if score.alignment:
+            assert "".join(step.typed for step in score.alignment) == fields[1]
+
+
+def test_the_alignments_steps_say_their_kind():
+    score = typolab.score("the", "teh", typolab.Parameters(P_swap=0.1))
+    assert [(s.typed, s.position, s.kind) for s in score.alignment] == [
+        ("t", 0, "hit"), ("e", 2, "swap"), ("h", 1, "swap")]
+    assert [s.kind for s in typolab.score("his", "hjs").alignment] == ["hit", "miss", "hit"]
+    impossible = typolab.score("his", "h1s")
+    assert impossible.ln_model == -math.inf and impossible.alignment == []
+
+
+@pytest.mark.parametrize("wanted,typed", [("", "a"), ("a\tb", "c"), ("x" * 100, "x")])
+def test_a_bad_pair_raises_the_command_lines_message(wanted, typed):
+    with pytest.raises(typolab.Error) as raised:
+        typolab.score(wanted, typed)
+    run = run_typolab(["score"], f"{wanted}\t{typed}\n".encode())
+    assert run.errors == f"typolab: input line 1: {raised.value}\n"
+
+
+FIT_PAIRS = [("hello", "helo"), ("world", "wrold"), ("typing", "typign"), ("the", "teh"),
+             ("the", "the"), ("model", "modle"), ("words", "wordss"), ("keyboard", "keybaord")] * 3
+
+
+@pytest.mark.parametrize("keywords,options", [
+    ({}, []),
+    ({"errors_only": True}, ["--errors-only"]),
+    ({"swaps": True, "layout": "qwerty"}, ["--swaps", "--layout", "qwerty"]),
+    ({"start": "P_hit = 0.8\nP_swap = 0.02\n"}, ["--parameters"]),
+])
+def test_fit_is_the_command_lines(write_file, keywords, options):
+    if "start" in keywords:
+        path = write_file("start.parameters", keywords["start"])
+        keywords = {"start": typolab.Parameters(path)}
+        options = options + [path]
+    pairs_text = "".join(f"{w}\t{t}\n" for w, t in FIT_PAIRS).encode()
+    expected = typolab_output(["fit", *options], pairs_text)
+    assert str(typolab.fit(FIT_PAIRS, **keywords)) == expected.decode()
+
+
+@pytest.mark.parametrize("pairs,keywords", [
+    ([("hello", "helo"), ("w0rd", "word")], {}),
+    ([("the", "the")], {"errors_only": True}),
+    ([("ab", "ab"), ("abc", "zzzzzz")], {"start": {"P_hit": 1}}),
+])
+def test_fit_raises_the_command_lines_message(pairs, keywords):
+    options = ["--errors-only"] if keywords.get("errors_only") else []
+    if "start" in keywords:
+        keywords = {"start": typolab.Parameters(**keywords["start"])}
+    with pytest.raises(typolab.Error) as raised:
+        typolab.fit(pairs, **keywords)
+    if "start" not in keywords:
+        run = run_typolab(["fit", *options], "".join(f"{w}\t{t}\n" for w, t in pairs).encode())
+        assert f"typolab: {raised.value}\n" in run.errors
