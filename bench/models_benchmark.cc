@@ -136,22 +136,22 @@ struct PreparedPassWord {
     prepareWord(tables, passWord, &word);
   }
   ChannelTables tables;
-  PreparedWord word;
+  TrellisTables word;
 };
 
 // The same pair scored against a word prepared once, in log form: what a
 // corrector or a fit pays per pair.
-void BM_LogProbabilityOfPreparedWord(benchmark::State& state) {
+void BM_LogProbabilityOfTrellisTables(benchmark::State& state) {
   PreparedPassWord prepared(state);
   for (auto _ : state) benchmark::DoNotOptimize(logProbabilityOfTyping(prepared.word, passTyped));
 }
-BENCHMARK(BM_LogProbabilityOfPreparedWord)->Arg(0)->Arg(1);
+BENCHMARK(BM_LogProbabilityOfTrellisTables)->Arg(0)->Arg(1);
 
-void BM_MostLikelyStatesOfPreparedWord(benchmark::State& state) {
+void BM_MostLikelyStatesOfTrellisTables(benchmark::State& state) {
   PreparedPassWord prepared(state);
   for (auto _ : state) benchmark::DoNotOptimize(mostLikelyStates(prepared.word, passTyped));
 }
-BENCHMARK(BM_MostLikelyStatesOfPreparedWord)->Arg(0)->Arg(1);
+BENCHMARK(BM_MostLikelyStatesOfTrellisTables)->Arg(0)->Arg(1);
 
 // Common misspellings corrected against the system's word list
 // (/usr/share/dict/words, Debian package wamerican), top 5, uniform prior,

@@ -63,7 +63,7 @@ void checkMessage(const std::string& fault) {
 
 void checkScores(ChannelTables& model, ChannelTables& realised, const std::string& wanted,
                  const std::string& typed) {
-  PreparedWord word;
+  TrellisTables word;
   prepareWord(realised, wanted, &word);
   double realisedLog = logProbabilityOfTyping(word, typed);
   prepareWord(model, wanted, &word);

@@ -16,7 +16,7 @@ namespace {
 // (*beta)[i * n + s] is the chance that the chain standing on letter state s
 // after character i types exactly length - 1 - i more characters before the
 // final state. `word` is working space.
-void unitBackward(ChannelTables& tables, int n, int length, bool swaps, PreparedWord* word,
+void unitBackward(ChannelTables& tables, int n, int length, bool swaps, TrellisTables* word,
                   std::vector<double>* beta) {
   prepareWord(tables, std::string(n, 'a'), word);
   word->emission.assign(27 * n, 1.0);
@@ -29,7 +29,7 @@ void unitBackward(ChannelTables& tables, int n, int length, bool swaps, Prepared
 // of `length` characters: the unit backward pass without swaps, read by the
 // number of characters left.
 void typingLengths(ChannelTables& tables, int n, int length, std::vector<double>* lengths) {
-  PreparedWord word;
+  TrellisTables word;
   std::vector<double> beta;
   unitBackward(tables, n, length, false, &word, &beta);
   std::vector<double>& ends = *lengths;
@@ -99,7 +99,7 @@ void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {
 
 double lengthChanceWithSwaps(ChannelTables& tables, int n, int length,
                              std::vector<double>* beta) {
-  PreparedWord word;
+  TrellisTables word;
   unitBackward(tables, n, length, true, &word, beta);
   const std::vector<double>& after = *beta;
   double chance = 0.0;

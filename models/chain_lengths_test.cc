@@ -20,7 +20,7 @@ namespace {
 // characters: a forward pass over the tables of an n-letter word whose
 // every state types 'a' for certain.
 double lengthChanceByForwardPass(ChannelTables& tables, int n, int length) {
-  PreparedWord word;
+  TrellisTables word;
   prepareWord(tables, std::string(n, 'a'), &word);
   for (int s = 0; s < n; ++s) word.emission[s] = 1.0;
   return std::exp(logProbabilityOfTyping(word, std::string(length, 'a')));

@@ -1,49 +1,17 @@
-// The noisy channel's tables under one parameter record, shared by every
-// word, and a word's tables prepared once for scoring many typed strings.
+// The noisy channel's tables under one parameter record (a table store of
+// numbers), shared by every word, and one word's trellis tables, made once
+// for scoring many typed strings.
 #ifndef TYPOSIM_MODELS_CHANNEL_TABLES_H_
 #define TYPOSIM_MODELS_CHANNEL_TABLES_H_
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "models/alphabet.h"
-#include "models/parameters.h"
+#include "models/table_store.h"
 #include "models/typist_parameters.h"
 
 namespace typosim {
-
-// Which numbers stand for the entries of the models' tables.
-enum class TableFlavour {
-  // The probabilities as the spelling and keyboard models state them.
-  kModel,
-  // The chance that the sampler draws each entry (realisedPrTable): what the
-  // frequencies of typed words converge to. Every table is then a true
-  // distribution, whatever the characters and parameters.
-  kRealised,
-};
-
-// The keyboard table of every character code and the spelling tables of
-// every word length under one parameter record, in one flavour, each built
-// on first use by the finite builders (buildFiniteInitialPrTable and the
-// like, so finite for any parameters the batch paths accept) and kept (so a realised table's grid is walked once). Not
-// for use from two threads at once.
-struct ChannelTables {
-  ModelParameters parameters;
-  double P_swap = 0.0;
-  KeyboardLayoutChoice layout;
-  TableFlavour flavour;
-  // keyboard[code]: 26 entries once built, empty before.
-  std::vector<double> keyboard[256];
-  // spelling[n]: the initial table (n entries), then the transition table
-  // from each letter state s (n + 1 entries each); empty before it is built.
-  std::vector<std::vector<double>> spelling;
-  // swaps[n]: the swap entries that splitSwapMoves adds to those tables,
-  // n - 1 of the initial table, then n - 1 from each letter state s; built
-  // with spelling[n]. In the realised flavour both are realised together,
-  // as the sampler draws from the whole split table.
-  std::vector<std::vector<double>> swaps;
-};
 
 // Starts `tables` for `parameters` in `flavour`, with nothing built yet.
 void startChannelTables(const TypistParameters& parameters, TableFlavour flavour,
@@ -54,14 +22,14 @@ void startChannelTables(const TypistParameters& parameters, TableFlavour flavour
 const double* keyboardTableOf(ChannelTables& tables, char state);
 
 // The spelling tables of n-letter words (n >= 1), laid out as
-// ChannelTables::spelling says.
+// NumberForm::Length::entries says.
 const double* spellingTablesOf(ChannelTables& tables, int n);
-// Their swap entries, laid out as ChannelTables::swaps says.
+// Their swap entries, laid out as NumberForm::Length::swaps says.
 const double* swapTablesOf(ChannelTables& tables, int n);
 
 // One word's tables read the way the passes over a typed string use them.
 // Typed codes are indexed 0 to 25 for 'a' to 'z' and 26 for any other code.
-struct PreparedWord {
+struct TrellisTables {
   int n = 0;                    // letters of the word; state n is final
   std::vector<double> initial;  // n entries
   // into[to * n + from]: the transition from letter state `from` to state
@@ -83,24 +51,24 @@ struct PreparedWord {
 // The weight of the move from letter state `from` (-1: the start) that
 // swaps into j: letter j + 1 typed, then letter j, landing on j + 1.
 // REQUIRES: word.swaps, 0 <= j < word.n - 1 and -1 <= from <= j.
-inline double swapMoveWeight(const PreparedWord& word, int from, int j) {
+inline double swapMoveWeight(const TrellisTables& word, int from, int j) {
   return from < 0 ? word.initialSwap[j] : word.intoSwap[j * word.n + from];
 }
 
-// The index of a typed character in PreparedWord::emission.
+// The index of a typed character in TrellisTables::emission.
 inline int typedCode(char c) { return isLowerLetter(c) ? letterKey(c) : alphabetSize; }
 
 // Prepares `word`, every one of its bytes (any codes, a NUL too; each is
 // lower-cased as typing does), from `tables`. Costs O(length^2), and the tables' first use of each length and
 // code.
-void prepareWord(ChannelTables& tables, std::string_view word, PreparedWord* prepared);
+void prepareWord(ChannelTables& tables, std::string_view word, TrellisTables* prepared);
 
 // Whether every entry of `prepared` is a finite number. It is for a word of
 // letters a-z under any parameters whose probabilities lie from 0 to 1 and
 // whose degrees are finite and above 0; in the model flavour the table of
 // another character (whose weights grow with its negative ring distances)
 // can overflow.
-bool hasFiniteEntries(const PreparedWord& prepared);
+bool hasFiniteEntries(const TrellisTables& prepared);
 
 }  // namespace typosim
 

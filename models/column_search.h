@@ -87,7 +87,7 @@ constexpr double kMostEndingNumbers = 1 << 22;
 void startColumnSearch(double endingsAfterStates, ColumnSearch* search);
 
 // Searches `tree` for `typed`, scaled as `typing`, offering its words to
-// `top`. REQUIRES: tables.P_swap == 0; `typing` filled by scaleTyping for
+// `top`. REQUIRES: tables.record().P_swap == 0; `typing` filled by scaleTyping for
 // `typed` from `tables`; startColumnSearch called for this typed word.
 void searchTreeByColumns(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& tables,
                          const std::string& typed, const ScaledTyping& typing, TopWords& top,

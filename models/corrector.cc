@@ -40,7 +40,7 @@ std::vector<Correction> Corrector::correct(const std::string& typed, int k) {
   orderTreesByNearness(lexicon_, typing_.length, &trees_);
   for (const LexiconTree* tree : trees_) {
     // The columns know no swaps; the letter bounds do.
-    if (tables_.P_swap != 0.0) {
+    if (tables_.record().P_swap != 0.0) {
       searchTreeBySwapBounds(lexicon_, *tree, tables_, typed, typing_, top_, swapSearch_);
     } else {
       searchTreeByColumns(lexicon_, *tree, tables_, typed, typing_, top_, columnSearch_);

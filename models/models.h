@@ -1,5 +1,5 @@
 // The probability models of the typist: parameters, the keyboard and
-// spelling models, the tables kept for drawing, the sampler and its
+// spelling models, the table store, the sampler and its
 // generator, typosim's draws, and the probability of a typed string.
 #ifndef TYPOSIM_MODELS_MODELS_H_
 #define TYPOSIM_MODELS_MODELS_H_
@@ -8,7 +8,6 @@
 #include "models/channel_tables.h"
 #include "models/corrector.h"
 #include "models/integer_power.h"
-#include "models/kept_tables.h"
 #include "models/keyboard_model.h"
 #include "models/lexicon.h"
 #include "models/parameter_fitting.h"
@@ -17,6 +16,7 @@
 #include "models/random_generator.h"
 #include "models/sampler.h"
 #include "models/spelling_model.h"
+#include "models/table_store.h"
 #include "models/typing_probability.h"
 #include "models/typist_draws.h"
 #include "models/warning_sink.h"

@@ -93,13 +93,13 @@ class NormalisedRows {
 // the swaps that land on each state at character i (their first key typed
 // at i - 1) from the row before last. Returns log P(typed | word),
 // -infinity when 0.
-double forwardRows(const PreparedWord& word, const std::string& typed, Passes* passes) {
+double forwardRows(const TrellisTables& word, const std::string& typed, Passes* passes) {
   NormalisedRows rows(word.n, static_cast<int>(typed.size()), passes);
   return forwardTrellis(word, typed, rows);
 }
 
 // Adds the expected counts of one pair, `weight` times, from its passes.
-void addPairCounts(const PreparedWord& word, const std::string& wanted, const std::string& typed,
+void addPairCounts(const TrellisTables& word, const std::string& wanted, const std::string& typed,
                    const Passes& passes, double weight, ExpectedCounts* counts) {
   int n = word.n;
   int length = static_cast<int>(typed.size());
@@ -152,7 +152,7 @@ void addMove(ExpectedCounts* counts, int n, int from, int to, bool swapped, doub
 
 // addPairCounts for a word whose moves may swap, move by move: each plain
 // move and each swap with the keys it typed, and the move to the final state.
-void addPairCountsWithSwaps(const PreparedWord& word, const std::string& wanted,
+void addPairCountsWithSwaps(const TrellisTables& word, const std::string& wanted,
                             const std::string& typed, const Passes& passes, double weight,
                             ExpectedCounts* counts) {
   int n = word.n;
@@ -194,7 +194,7 @@ void addPairCountsWithSwaps(const PreparedWord& word, const std::string& wanted,
 }
 
 // The counts of either kind of word.
-void addCountsOf(const PreparedWord& word, const std::string& wanted, const std::string& typed,
+void addCountsOf(const TrellisTables& word, const std::string& wanted, const std::string& typed,
                  Passes* passes, double weight, ExpectedCounts* counts) {
   backwardTrellis(word, typed, passes->scale.data(), &passes->beta);
   if (!word.swaps) {
@@ -212,7 +212,7 @@ constexpr double cancellingShare = 0x1p-20;
 // given the log of its chance of being typed right: -expm1 of that, without
 // cancellation, while it is not small; otherwise summed over each first
 // departure from the word (probabilityOfOtherTyping).
-double chanceOfOtherTyping(const PreparedWord& word, const std::string& wanted, double logSame) {
+double chanceOfOtherTyping(const TrellisTables& word, const std::string& wanted, double logSame) {
   double other = -std::expm1(logSame);
   return other < cancellingShare ? probabilityOfOtherTyping(word, wanted.c_str()) : other;
 }
@@ -245,7 +245,7 @@ double expectation(const TypistParameters& parameters, const std::vector<WordGro
                    bool errorsOnly, ExpectedCounts* counts) {
   ChannelTables tables;
   startChannelTables(parameters, TableFlavour::kModel, &tables);
-  PreparedWord word;
+  TrellisTables word;
   Passes passes;
   double logLikelihood = 0.0;
   for (const WordGroup& group : groups) {

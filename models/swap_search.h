@@ -33,7 +33,7 @@ struct SwapSearch {
   std::string prefix;           // the letters of the branch being searched
   // An n-letter word's tables whose emission of each typed code from each
   // state is the most that any word below a branch can have there.
-  PreparedWord bounding;
+  TrellisTables bounding;
   std::vector<std::pair<double, int>> order;  // per depth: children by bound
 };
 

@@ -32,7 +32,7 @@ bool betterCorrection(const Correction& a, const Correction& b) {
 }
 
 double scoreOf(const Lexicon& lexicon, ChannelTables& tables, const std::string& typed, int word,
-               PreparedWord* prepared) {
+               TrellisTables* prepared) {
   prepareWord(tables, lexicon.word(word), prepared);
   return logProbabilityOfTyping(*prepared, typed) + lexicon.logPrior(word);
 }

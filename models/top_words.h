@@ -28,7 +28,7 @@ struct TopWords {
   int k = 0;
   std::vector<Correction> kept;  // a heap: the worst on top
   double share = 0.0;            // kRoundingPerCharacter x (the typed length + 2)
-  PreparedWord prepared;         // the word being scored
+  TrellisTables prepared;        // the word being scored
 };
 
 // Empties `top` for the best `k` words for `typed`, keeping the room of
@@ -43,7 +43,7 @@ bool betterCorrection(const Correction& a, const Correction& b);
 // shared by the search and the exhaustive scoring so that both list the
 // same bits. REQUIRES: 0 <= word < lexicon.wordCount().
 double scoreOf(const Lexicon& lexicon, ChannelTables& tables, const std::string& typed, int word,
-               PreparedWord* prepared);
+               TrellisTables* prepared);
 
 // Keeps `candidate` if it is among the best k so far; a score of minus
 // infinity (a word that cannot be typed so) never.

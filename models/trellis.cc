@@ -19,7 +19,7 @@ const double smallColumn = 0x1p-256;
 const double largeColumn = 0x1p256;
 
 // The earliest state from 0 to `to` that maximises column[from] into `to`.
-int bestPredecessor(const PreparedWord& word, const double* column, int to) {
+int bestPredecessor(const TrellisTables& word, const double* column, int to) {
   const double* into = &word.into[to * word.n];
   int last = std::min(to, word.n - 1);
   int best = 0;
@@ -37,7 +37,7 @@ int bestPredecessor(const PreparedWord& word, const double* column, int to) {
 // The best swap into j at character i >= 1, in the last column's units:
 // from the start when i is 1 (*from = -1), otherwise the earliest best state
 // of the column before last (*from).
-double bestSwapInto(const PreparedWord& word, const PowerOfTwoColumns& columns, int i, int j,
+double bestSwapInto(const TrellisTables& word, const PowerOfTwoColumns& columns, int i, int j,
                     int* from) {
   if (i == 1) {
     *from = -1;
@@ -78,7 +78,7 @@ std::vector<int> pathBack(const std::vector<int>& back, int n, int length, int l
 }
 
 template <bool kSwaps>
-BestPath bestPathWith(const PreparedWord& word, std::string_view typed) {
+BestPath bestPathWith(const TrellisTables& word, std::string_view typed) {
   int n = word.n;
   int length = static_cast<int>(typed.size());
   PowerOfTwoColumns columns(n, kSwaps);
@@ -158,11 +158,11 @@ double PowerOfTwoColumns::finish(double probability) const {
 
 bool UnscaledColumns::close(int, double) { return PowerOfTwoColumns::close(0, 0.0); }
 
-BestPath bestTrellisPath(const PreparedWord& word, std::string_view typed) {
+BestPath bestTrellisPath(const TrellisTables& word, std::string_view typed) {
   return word.swaps ? bestPathWith<true>(word, typed) : bestPathWith<false>(word, typed);
 }
 
-void backwardTrellis(const PreparedWord& word, std::string_view typed, const double* scale,
+void backwardTrellis(const TrellisTables& word, std::string_view typed, const double* scale,
                      std::vector<double>* beta) {
   int n = word.n;
   int length = static_cast<int>(typed.size());

@@ -20,7 +20,7 @@ constexpr double tieRatio = 1.0 + 1e-9;
 
 // The emission row of a typed character: entry s is the chance that letter
 // state s types it.
-inline const double* emissionRow(const PreparedWord& word, char c) {
+inline const double* emissionRow(const TrellisTables& word, char c) {
   return &word.emission[typedCode(c) * word.n];
 }
 
@@ -35,14 +35,14 @@ inline double withSwapKeys(double moves, const double* firstRow, const double* s
 // Gives fold(s, older[s] x the move from s that swaps into j) for each
 // state s of the column before last, from 0 to j in that order.
 template <typename Fold>
-void foldSwapMovesInto(const PreparedWord& word, const double* older, int j, Fold&& fold) {
+void foldSwapMovesInto(const TrellisTables& word, const double* older, int j, Fold&& fold) {
   const double* into = &word.intoSwap[j * word.n];
   for (int s = 0; s <= j; ++s) fold(s, older[s] * into[s]);
 }
 
 // The moves from the column before last that swap into j (landing on
 // j + 1), summed from state 0 on, in that column's units.
-inline double swapMovesInto(const PreparedWord& word, const double* older, int j) {
+inline double swapMovesInto(const TrellisTables& word, const double* older, int j) {
   double sum = 0.0;
   foldSwapMovesInto(word, older, j, [&sum](int, double term) { sum += term; });
   return sum;
@@ -69,7 +69,7 @@ inline double swapMovesInto(const PreparedWord& word, const double* older, int j
 // while they are normal numbers.
 // REQUIRES: word.n >= 1 and typed holds at least one character.
 template <bool kSwaps, typename Columns>
-double forwardTrellis(const PreparedWord& word, std::string_view typed, Columns& columns) {
+double forwardTrellis(const TrellisTables& word, std::string_view typed, Columns& columns) {
   int n = word.n;
   const double* emission = emissionRow(word, typed[0]);
   double* first = columns.next();
@@ -108,7 +108,7 @@ double forwardTrellis(const PreparedWord& word, std::string_view typed, Columns&
 
 // The forward recurrence with the word's own swaps: kSwaps when it may swap.
 template <typename Columns>
-double forwardTrellis(const PreparedWord& word, std::string_view typed, Columns& columns) {
+double forwardTrellis(const TrellisTables& word, std::string_view typed, Columns& columns) {
   return word.swaps ? forwardTrellis<true>(word, typed, columns)
                     : forwardTrellis<false>(word, typed, columns);
 }
@@ -181,7 +181,7 @@ struct BestPath {
   std::vector<int> states;
 };
 // REQUIRES: word.n >= 1 and typed holds at least one character.
-BestPath bestTrellisPath(const PreparedWord& word, std::string_view typed);
+BestPath bestTrellisPath(const TrellisTables& word, std::string_view typed);
 
 // The backward recurrence, scaled by the forward pass's factors scale[0] to
 // scale[length] (the sums taken out of each row, then the move to the final
@@ -191,7 +191,7 @@ BestPath bestTrellisPath(const PreparedWord& word, std::string_view typed);
 // REQUIRES: word.n >= 1, typed holds at least one character, and `scale`
 // holds the factors of a forward pass over the same word and typing whose
 // rows were divided by their sums (fitting's).
-void backwardTrellis(const PreparedWord& word, std::string_view typed, const double* scale,
+void backwardTrellis(const TrellisTables& word, std::string_view typed, const double* scale,
                      std::vector<double>* beta);
 
 }  // namespace typosim

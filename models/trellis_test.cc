@@ -66,7 +66,7 @@ TEST(TrellisTest, EveryCallerAgreesWithEveryPath) {
       startChannelTables(c.typist, flavour, &channel);
       for (const std::string& word : c.words) {
         WordTables tables = wordTablesOf(c.typist, word, flavour);
-        PreparedWord prepared;
+        TrellisTables prepared;
         prepareWord(channel, word, &prepared);
         for (const std::string& typed : stringsOver(word + "qz", c.maxLength)) {
           SCOPED_TRACE(std::string(c.name) + ": " + word + " typed as " + typed + ", flavour " +

@@ -1,5 +1,5 @@
 // The probability of a typed string and its most likely path, by the trellis
-// of the word's prepared tables.
+// of the word's trellis tables.
 #include "models/typing_probability.h"
 
 #include <algorithm>
@@ -12,16 +12,16 @@ namespace typosim {
 
 namespace {
 
-double logWhenEmpty(const PreparedWord& prepared, std::string_view typed) {
+double logWhenEmpty(const TrellisTables& prepared, std::string_view typed) {
   return (prepared.n == 0 && typed.empty()) ? 0.0 : -std::numeric_limits<double>::infinity();
 }
 
 // `word` prepared on the spot under `parameters` in `flavour`.
-PreparedWord preparedOnTheSpot(const TypistParameters& parameters, std::string_view word,
-                               TableFlavour flavour) {
+TrellisTables preparedOnTheSpot(const TypistParameters& parameters, std::string_view word,
+                                TableFlavour flavour) {
   ChannelTables tables;
   startChannelTables(parameters, flavour, &tables);
-  PreparedWord prepared;
+  TrellisTables prepared;
   prepareWord(tables, word, &prepared);
   return prepared;
 }
@@ -31,12 +31,12 @@ PreparedWord preparedOnTheSpot(const TypistParameters& parameters, std::string_v
 double probabilityOfTyping(const TypistParameters& parameters, const char* word, const char* typed,
                            TableFlavour flavour) {
   if (word[0] == '\0' || typed[0] == '\0') return (word[0] == '\0' && typed[0] == '\0') ? 1.0 : 0.0;
-  PreparedWord prepared = preparedOnTheSpot(parameters, word, flavour);
+  TrellisTables prepared = preparedOnTheSpot(parameters, word, flavour);
   UnscaledColumns columns(prepared.n);
   return forwardTrellis(prepared, typed, columns);
 }
 
-double logProbabilityOfTyping(const PreparedWord& prepared, std::string_view typed) {
+double logProbabilityOfTyping(const TrellisTables& prepared, std::string_view typed) {
   if (prepared.n == 0 || typed.empty()) return logWhenEmpty(prepared, typed);
   PowerOfTwoColumns columns(prepared.n, prepared.swaps);
   return forwardTrellis(prepared, typed, columns);
@@ -47,7 +47,7 @@ double logProbabilityOfTyping(const TypistParameters& parameters, const char* wo
   return logProbabilityOfTyping(preparedOnTheSpot(parameters, word, flavour), typed);
 }
 
-StatePath mostLikelyStates(const PreparedWord& prepared, std::string_view typed) {
+StatePath mostLikelyStates(const TrellisTables& prepared, std::string_view typed) {
   if (prepared.n == 0 || typed.empty()) {
     double logProbability = logWhenEmpty(prepared, typed);
     return {std::exp(logProbability), logProbability, {}};
@@ -69,7 +69,7 @@ namespace {
 // A word's own typing read against its tables: the chance that state s types
 // the word's letter i, and that it types any other key.
 struct OwnTyping {
-  const PreparedWord& word;
+  const TrellisTables& word;
   const char* letters;
 
   double hit(int i, int s) const { return word.emission[typedCode(letters[i]) * word.n + s]; }
@@ -109,7 +109,7 @@ void addSwapMove(const OwnTyping& own, int i, int j, double move, double* other,
 
 }  // namespace
 
-double probabilityOfOtherTyping(const PreparedWord& prepared, const char* word) {
+double probabilityOfOtherTyping(const TrellisTables& prepared, const char* word) {
   int n = prepared.n;
   OwnTyping own{prepared, word};
   // typedSoFar[i * n + s]: the chance of having typed the word's first i

@@ -66,7 +66,7 @@ struct StatePath {
 // probabilityOfTyping is not. Every byte of `typed` counts: a NUL, like any code but a-z, is
 // never typed. Costs O(length of typed x (length of word)^2 / 2), no allocation
 // for words of up to 64 letters. Prints nothing.
-double logProbabilityOfTyping(const PreparedWord& prepared, std::string_view typed);
+double logProbabilityOfTyping(const TrellisTables& prepared, std::string_view typed);
 // The same for a word prepared on the spot.
 double logProbabilityOfTyping(const TypistParameters& parameters, const char* word,
                               const char* typed, TableFlavour flavour);
@@ -81,7 +81,7 @@ double logProbabilityOfTyping(const TypistParameters& parameters, const char* wo
 // that difference for tables whose rows sum to 1 (the model flavour's
 // tables of a word of letters). Costs O(n^2 (n + 26)) for n letters.
 // Prints nothing.
-double probabilityOfOtherTyping(const PreparedWord& prepared, const char* word);
+double probabilityOfOtherTyping(const TrellisTables& prepared, const char* word);
 
 // The single most likely path of states for the word that `prepared` holds
 // typing `typed`, in the tables and with the characters of
@@ -104,7 +104,7 @@ double probabilityOfOtherTyping(const PreparedWord& prepared, const char* word);
 // one: states j + 1, j for the two letters typed the other way round, after
 // which the typist is on state j + 1. At each character a plain move wins
 // ties against the swap. Prints nothing.
-StatePath mostLikelyStates(const PreparedWord& prepared, std::string_view typed);
+StatePath mostLikelyStates(const TrellisTables& prepared, std::string_view typed);
 // The same for a word prepared on the spot under `parameters`.
 StatePath mostLikelyStates(const TypistParameters& parameters, const char* word, const char* typed,
                            TableFlavour flavour);

@@ -64,7 +64,7 @@ TEST(TypingProbabilitySwapsTest, OtherTypingsSumToWhatTheWordLeaves) {
           for (const std::string& typed : stringsOver("abcdefghijklmnopqrstuvwxyz", n)) {
             if (typed != word) other += pathsTyping(tables, typed).sum;
           }
-          PreparedWord prepared;
+          TrellisTables prepared;
           prepareWord(channel, word.c_str(), &prepared);
           EXPECT_TRUE(near(probabilityOfOtherTyping(prepared, word.c_str()), other))
               << probabilityOfOtherTyping(prepared, word.c_str()) << " " << other;
@@ -76,7 +76,7 @@ TEST(TypingProbabilitySwapsTest, OtherTypingsSumToWhatTheWordLeaves) {
     ChannelTables channel;
     startChannelTables(parameters, TableFlavour::kModel, &channel);
     for (std::string word : {"a", "eel", "typewriter"}) {
-      PreparedWord prepared;
+      TrellisTables prepared;
       prepareWord(channel, word.c_str(), &prepared);
       double left = -std::expm1(logProbabilityOfTyping(prepared, word.c_str()));
       EXPECT_TRUE(near(probabilityOfOtherTyping(prepared, word.c_str()), left)) << word;

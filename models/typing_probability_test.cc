@@ -146,7 +146,7 @@ TEST_F(TypingProbabilityTest, LogFormsEqualTheLogOfThePlainForms) {
       ChannelTables tables;
       startChannelTables(parameters, flavour, &tables);
       for (const std::string& word : words) {
-        PreparedWord prepared;
+        TrellisTables prepared;
         prepareWord(tables, word.c_str(), &prepared);
         for (const std::string& t : typed) {
           SCOPED_TRACE(word + " typed as " + t + ", flavour " +
@@ -182,7 +182,7 @@ TEST_F(TypingProbabilityTest, LogFormsStayFiniteWhereThePlainFormsUnderflow) {
     SCOPED_TRACE(static_cast<int>(flavour));
     ChannelTables tables;
     startChannelTables(defaultModelParameters, flavour, &tables);
-    PreparedWord a;
+    TrellisTables a;
     prepareWord(tables, "a", &a);
     std::string h98(98, 'h'), h99(99, 'h'), h10(10, 'h');
     EXPECT_EQ(probabilityOfTyping(record, "a", h99.c_str(), flavour), 0.0);

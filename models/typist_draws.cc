@@ -17,7 +17,7 @@ namespace {
 
 // The kept tables of `draws`, following its record.
 KeptTables& keptTables(DrawState& draws) {
-  refreshKeptTables(draws.kept, draws.parameters);
+  draws.kept.refresh(draws.parameters);
   return draws.kept;
 }
 
@@ -53,7 +53,7 @@ int drawFromUnkeptTable(DrawState& draws, int size, Build build) {
 char typeOneChar(DrawState& draws, char state) {
   state = lowerCaseLetter(state);
   warnIfNotALetter(state, *draws.warnings);
-  const DrawTable& prTable = keptKeyboardTable(keptTables(draws), state);
+  const DrawTable& prTable = keptTables(draws).keyboard(state);
   // The prepared sum is the table's entries added in index order, as
   // sumOfPrTable adds them.
   warnIfUnsoundSum(state, prTable.sum, *draws.warnings);
@@ -65,8 +65,7 @@ int drawInitialState(DrawState& draws, int n) {
     return drawFromUnkeptTable(
         draws, n, [&draws, n](double* table) { buildInitialPrTable(draws.parameters, table, n); });
   }
-  return sampleFromDrawTable(keptInitialTable(keptTables(draws), n), draws.generator,
-                             *draws.warnings);
+  return sampleFromDrawTable(keptTables(draws).spelling(n, -1), draws.generator, *draws.warnings);
 }
 
 int drawNextState(DrawState& draws, int size, int currentState) {
@@ -75,8 +74,8 @@ int drawNextState(DrawState& draws, int size, int currentState) {
       buildTransitionPrTable(draws.parameters, table, size, currentState);
     });
   }
-  return sampleFromDrawTable(keptTransitionTable(keptTables(draws), size, currentState),
-                             draws.generator, *draws.warnings);
+  return sampleFromDrawTable(keptTables(draws).spelling(size - 1, currentState), draws.generator,
+                             *draws.warnings);
 }
 
 }  // namespace typosim

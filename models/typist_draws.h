@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "models/kept_tables.h"
 #include "models/parameters.h"
 #include "models/random_generator.h"
+#include "models/table_store.h"
 #include "models/warning_sink.h"
 
 namespace typosim {
@@ -21,6 +21,8 @@ struct DrawState {
   RandomGenerator generator = {1u};
   // REQUIRES: not null when a draw is made.
   WarningSink* warnings = nullptr;
+  // The tables of words up to maxWordLength letters and of the keyboard,
+  // kept for `parameters`.
   KeptTables kept;
   // Room for a table of a word longer than maxWordLength and its running
   // sums; it only grows.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "python/bindings.h"
-#include "simulation/prepared_typing.h"
+#include "simulation/silent_typing.h"
 #include "typolab/exit_status.h"
 #include "typolab/thread_count.h"
 #include "typolab/typing_options.h"
@@ -25,20 +25,19 @@ namespace {
 class ModuleTypist {
  public:
   ModuleTypist(const ModuleParameters& parameters, std::uint64_t seed, int threads)
-      : parameters_(parameters), seed_(seed), threads_(threads), tables_(new PreparedTyping) {
-    prepareTyping(parameters_.typist, tables_.get());
+      : parameters_(parameters), seed_(seed), threads_(threads), tables_(new TypingTables(builtTypingTables(parameters_.typist))) {
   }
 
   const ModuleParameters& parameters() const { return parameters_; }
   std::uint64_t seed() const { return seed_; }
   int threads() const { return threads_; }
-  const PreparedTyping* tables() const { return tables_.get(); }
+  const TypingTables* tables() const { return tables_.get(); }
 
  private:
   ModuleParameters parameters_;
   std::uint64_t seed_;
   int threads_;
-  std::unique_ptr<PreparedTyping> tables_;
+  std::unique_ptr<TypingTables> tables_;
 };
 
 // The keyword arguments of type and type_batch, as the command line's

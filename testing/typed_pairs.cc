@@ -3,11 +3,10 @@
 
 #include <cctype>
 #include <map>
-#include <memory>
 #include <utility>
 
 #include "models/random_generator.h"
-#include "simulation/prepared_typing.h"
+#include "simulation/silent_typing.h"
 #include "testing/temp_folder.h"
 
 namespace typosim {
@@ -33,15 +32,14 @@ std::vector<std::string> articleWords() {
 std::vector<TypingPair> typedPairs(const TypistParameters& parameters, int count,
                                    std::uint32_t seed) {
   static const std::vector<std::string> words = articleWords();
-  std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
-  prepareTyping(parameters, tables.get());
+  const TypingTables tables = builtTypingTables(parameters);
   RandomGenerator generator = {seed};
   std::map<std::pair<std::string, std::string>, double> counts;
   char typed[maxTypedLength];
   for (int i = 0; i < count; ++i) {
     const std::string& word = words[i % words.size()];
-    int length = typePreparedWord(*tables, word.c_str(), static_cast<int>(word.size()), generator,
-                                  typed);
+    int length =
+        typeWordSilently(tables, word.c_str(), static_cast<int>(word.size()), generator, typed);
     counts[{word, std::string(typed, length)}] += 1.0;
   }
   std::vector<TypingPair> pairs;

@@ -109,7 +109,7 @@ TEST(TypolabScoreTest, ANulIsACharacterLikeAnyOther) {
   ChannelTables model, realised;
   startChannelTables(TypistParameters(), TableFlavour::kModel, &model);
   startChannelTables(TypistParameters(), TableFlavour::kRealised, &realised);
-  PreparedWord inModel, inRealised;
+  TrellisTables inModel, inRealised;
   prepareWord(model, nul, &inModel);
   prepareWord(realised, nul, &inRealised);
   std::vector<std::string> fields = fieldsOf(lines[1]);

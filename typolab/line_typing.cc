@@ -69,14 +69,14 @@ inline bool wordChosen(const TypingRules& rules, LineTyping& state) {
 // sink; a word the rate leaves is typed for its draws, then copied.
 void typeWord(const TypingRules& rules, const char* word, int n, LineTyping& state,
               TypingSink& sink) {
-  const PreparedTyping& tables = *rules.tables;
+  const TypingTables& tables = *rules.tables;
   bool chosen = wordChosen(rules, state);
   char lower[maxWordLength];
   int capitals = lowerWord(word, n, lower);
   char* typed = roomFor(sink.text, maxTypedLength);
   int count;
   if (sink.trace == nullptr || !chosen) {
-    count = typePreparedWord(tables, lower, n, state.generator, typed);
+    count = typeWordSilently(tables, lower, n, state.generator, typed);
     if (!chosen) {
       appendBytes(sink.text, word, static_cast<std::size_t>(n));
       flushIfFull(sink);
@@ -86,7 +86,7 @@ void typeWord(const TypingRules& rules, const char* word, int n, LineTyping& sta
   } else {
     int states[maxTypedLength];
     double logChance = 0;
-    count = typePreparedWordWithPath(tables, lower, n, state.generator, typed, states, &logChance);
+    count = typeWordSilentlyWithPath(tables, lower, n, state.generator, typed, states, &logChance);
     if (capitals > 0) applyCase(word, n, capitals, typed, count);
     appendTraceLine(*sink.trace, state, word, n, typed, count, states, logChance);
   }

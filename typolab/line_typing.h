@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "models/random_generator.h"
-#include "simulation/prepared_typing.h"
+#include "simulation/silent_typing.h"
 #include "typolab/byte_buffer.h"
 #include "typolab/kept_tokens.h"
 
@@ -28,7 +28,7 @@ constexpr std::uint64_t kEveryWord = std::uint64_t{1} << 53;
 // How lines are typed: the tables, the share of words typed, and the tokens
 // that pass through.
 struct TypingRules {
-  const PreparedTyping* tables = nullptr;
+  const TypingTables* tables = nullptr;
   // Word i of a line is typed when the top 53 bits of its wordDraw are below
   // this (floor of the word rate times 2^53); the others are copied, though
   // typed all the same for the draws of the words after them. kEveryWord

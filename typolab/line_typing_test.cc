@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <regex>
 #include <vector>
 #include <string>
@@ -19,7 +18,7 @@ const ModelParameters exactTypist = {0.0, 1.0, 1e9, 1.0, 0.0, 2.0};
 // The first letter is typed again and again, up to the 99-character cut.
 const ModelParameters stuckTypist = {1.0, 0.0, 1e9, 1.0, 0.0, 2.0};
 
-TypingRules rulesOf(const PreparedTyping& tables) {
+TypingRules rulesOf(const TypingTables& tables) {
   TypingRules rules;
   rules.tables = &tables;
   return rules;
@@ -37,9 +36,8 @@ std::string typedUnder(const TypingRules& rules, const std::string& line, std::u
 
 std::string typed(const ModelParameters& parameters, const std::string& line,
                   std::uint32_t seed = 1) {
-  std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
-  prepareTyping(parameters, tables.get());
-  return typedUnder(rulesOf(*tables), line, seed);
+  const TypingTables tables = builtTypingTables(parameters);
+  return typedUnder(rulesOf(tables), line, seed);
 }
 
 TEST(LineTypingTest, TypesLetterRunsAndKeepsEveryOtherByte) {
@@ -65,21 +63,20 @@ TEST(LineTypingTest, CarriesTheCaseOfTheWord) {
 // a run that reaches the end of a piece that goes on passes through, as
 // does its rest in the next piece.
 TEST(LineTypingTest, PiecesTypeAsTheWholeLine) {
-  std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
-  prepareTyping(defaultModelParameters, tables.get());
+  const TypingTables tables = builtTypingTables(defaultModelParameters);
   const std::string line = "The quick brown fox, jumps over the lazy dog " + std::string(150, 'z') +
                            " and then some more words";
   const size_t cuts[] = {4, 10, 21, 60, 100, 195, line.size()};
   LineTyping whole;
   whole.generator.state = 77;
   TypingSink wholeSink;
-  typeLineText(rulesOf(*tables), line.data(), line.data() + line.size(), false, whole, wholeSink);
+  typeLineText(rulesOf(tables), line.data(), line.data() + line.size(), false, whole, wholeSink);
   LineTyping pieces;
   pieces.generator.state = 77;
   TypingSink piecesSink;
   size_t start = 0;
   for (size_t cut : cuts) {
-    typeLineText(rulesOf(*tables), line.data() + start, line.data() + cut, cut < line.size(), pieces,
+    typeLineText(rulesOf(tables), line.data() + start, line.data() + cut, cut < line.size(), pieces,
                  piecesSink);
     start = cut;
   }
@@ -95,9 +92,8 @@ TEST(LineTypingTest, PiecesTypeAsTheWholeLine) {
 std::string stuck(char first) { return std::string(99, first); }
 
 TEST(LineTypingTest, LeavesUrlsAddressesAndTagsAlone) {
-  std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
-  prepareTyping(stuckTypist, tables.get());
-  TypingRules rules = rulesOf(*tables);
+  const TypingTables tables = builtTypingTables(stuckTypist);
+  TypingRules rules = rulesOf(tables);
   rules.kept.urlsMailsAndTags = true;
   const std::pair<std::string, std::string> cases[] = {
       {"see https://example.com/a?b=c.", stuck('s') + " https://example.com/a?b=c."},
@@ -122,9 +118,8 @@ TEST(LineTypingTest, LeavesUrlsAddressesAndTagsAlone) {
 }
 
 TEST(LineTypingTest, LeavesTheMatchesOfKeptPatternsAlone) {
-  std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
-  prepareTyping(stuckTypist, tables.get());
-  TypingRules rules = rulesOf(*tables);
+  const TypingTables tables = builtTypingTables(stuckTypist);
+  TypingRules rules = rulesOf(tables);
   rules.kept.patterns.emplace_back("[A-Z]{2,}", std::regex::ECMAScript);
   rules.kept.patterns.emplace_back("x*", std::regex::ECMAScript);  // matches empty text too
   EXPECT_EQ("NASA " + stuck('a') + " " + stuck('b') + " xx", typedUnder(rules, "NASA and b xx"));
@@ -133,9 +128,8 @@ TEST(LineTypingTest, LeavesTheMatchesOfKeptPatternsAlone) {
 // A word the rate leaves is copied; a word it takes types as it does at
 // rate 1; what a rate takes it takes at any larger rate.
 TEST(LineTypingTest, AWordRateTypesASubsetOfTheWordsAsTheyTypeAtRateOne) {
-  std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
-  prepareTyping(defaultModelParameters, tables.get());
-  TypingRules rules = rulesOf(*tables);
+  const TypingTables tables = builtTypingTables(defaultModelParameters);
+  TypingRules rules = rulesOf(tables);
   std::string line;
   for (int i = 0; i < 200; ++i) line += "word" + std::string(1, static_cast<char>('a' + i % 26)) + " ";
   const std::string all = typedUnder(rules, line, 5, 1234);

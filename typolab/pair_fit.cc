@@ -15,15 +15,6 @@ namespace {
 // Where swaps are started: expectation maximisation never leaves 0.
 constexpr double kSwapStart = 0.01;
 
-// How the written parameters name the file `name` (a relative path taken
-// from `folder`): by its absolute path, since the output may be read from
-// another folder.
-std::string fileNameToWrite(const std::string& name, const std::string& folder) {
-  std::filesystem::path path(name);
-  if (path.is_relative()) path = std::filesystem::absolute(std::filesystem::path(folder) / path);
-  return path.lexically_normal().string();
-}
-
 // How the written parameters name the keyboard `name` (a relative layout
 // file taken from `folder`): as given for the two built in, a layout file by
 // its absolute path (fileNameToWrite).
@@ -44,6 +35,15 @@ long firstImpossibleLine(const TypistParameters& start, const std::vector<Typing
 }
 
 }  // namespace
+
+// How the written parameters name the file `name` (a relative path taken
+// from `folder`): by its absolute path, since the output may be read from
+// another folder.
+std::string fileNameToWrite(const std::string& name, const std::string& folder) {
+  std::filesystem::path path(name);
+  if (path.is_relative()) path = std::filesystem::absolute(std::filesystem::path(folder) / path);
+  return path.lexically_normal().string();
+}
 
 std::string FitPairs::add(const std::string& text, long lineNumber) {
   std::string wanted, typed;

@@ -10,7 +10,7 @@ void startScoreTables(const TypistParameters& parameters, ScoreTables* tables) {
 
 std::string scorePair(ScoreTables& tables, const std::string& wanted, const std::string& typed,
                       PairScore* score) {
-  PreparedWord word;
+  TrellisTables word;
   prepareWord(tables.model, wanted, &word);
   if (!hasFiniteEntries(word)) {
     return "the model's chances of typing '" + wanted +

@@ -325,7 +325,7 @@ bool readParametersText(std::string text, const std::string& path, const std::st
   }
   if (given.line[kConfusions] != 0) {
     typist.keyboard.learned.name = given.confusions;
-    if (!readLearnedKeysFile(pathFromFolder(folderOfFile(path), given.confusions),
+    if (!readLearnedKeysFile(pathFromFolder(folder, given.confusions),
                              &typist.keyboard.learned, &fault)) {
       *error = path + ":" + std::to_string(given.line[kConfusions]) + ": " + fault;
       return false;

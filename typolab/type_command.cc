@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "models/decimal_number.h"
-#include "simulation/prepared_typing.h"
+#include "simulation/silent_typing.h"
 #include "typolab/exit_status.h"
 #include "typolab/input_files.h"
 #include "typolab/output.h"
@@ -198,9 +198,8 @@ int typeWithOptions(const TypeOptions& options, const SharedOptions& shared,
     if (trace.fd < 0) return kStatusFailure;
     trace.name = options.tracePath;
   }
-  std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
-  prepareTyping(parameters, tables.get());
-  applyTypingOptions(options.typing, tables.get(), &run);
+  const TypingTables tables = builtTypingTables(parameters);
+  applyTypingOptions(options.typing, &tables, &run);
   InputFiles input;
   startInput(input, shared.files);
   TypingSource source;

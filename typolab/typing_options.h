@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "simulation/prepared_typing.h"
+#include "simulation/silent_typing.h"
 #include "typolab/typing_pipeline.h"
 
 namespace typosim {
@@ -36,7 +36,7 @@ std::uint64_t seedFromClock();
 
 // Settles the options into `run`, typing with `tables`.
 // REQUIRES: typingOptionsFault(options) is empty; `tables` outlives the run.
-void applyTypingOptions(const TypingOptions& options, const PreparedTyping* tables, TypingRun* run);
+void applyTypingOptions(const TypingOptions& options, const TypingTables* tables, TypingRun* run);
 
 }  // namespace typosim
 

@@ -1,11 +1,10 @@
-// Prepared typing draws exactly what typeOneWord draws, and knows the chance
+// Silent typing draws exactly what typeOneWord draws, and knows the chance
 // of every draw it makes.
-#include "simulation/prepared_typing.h"
+#include "simulation/silent_typing.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,22 +24,16 @@ namespace {
 const ModelParameters oddParameters = {0.35, 0.65, 1.3, 0.3, 0.7, 1.0};
 const ModelParameters neverMovingOn = {1.0, 0.0, 2.0, 0.6, 0.4, 2.0};
 
-std::unique_ptr<PreparedTyping> preparedFor(const ModelParameters& parameters) {
-  std::unique_ptr<PreparedTyping> tables(new PreparedTyping);
-  prepareTyping(parameters, tables.get());
-  return tables;
-}
-
-class PreparedTypingTest : public ::testing::TestWithParam<ModelParameters> {
+class SilentTypingTest : public ::testing::TestWithParam<ModelParameters> {
  protected:
   void TearDown() override { testDraws().parameters = defaultModelParameters; }
 };
 
 // Both typings from the same generator state give the same word and leave
 // the generator in the same state, for words of every length up to the cap.
-TEST_P(PreparedTypingTest, DrawsWhatTypeOneWordDraws) {
+TEST_P(SilentTypingTest, DrawsWhatTypeOneWordDraws) {
   testDraws().parameters = GetParam();
-  std::unique_ptr<PreparedTyping> tables = preparedFor(GetParam());
+  const TypingTables tables = builtTypingTables(GetParam());
   const std::string words[] = {"a",
                                "his",
                                "right",
@@ -57,7 +50,7 @@ TEST_P(PreparedTypingTest, DrawsWhatTypeOneWordDraws) {
       RandomGenerator generator{seed};
       char typed[maxTypedLength];
       int count =
-          typePreparedWord(*tables, word.c_str(), static_cast<int>(word.size()), generator, typed);
+          typeWordSilently(tables, word.c_str(), static_cast<int>(word.size()), generator, typed);
       ASSERT_EQ(std::string(expected), std::string(typed, count)) << word << " seed " << seed;
       ASSERT_EQ(nextDrawValue(), nextRandom(generator)) << word << " seed " << seed;
     }
@@ -66,8 +59,8 @@ TEST_P(PreparedTypingTest, DrawsWhatTypeOneWordDraws) {
 
 // The path version types the same and its chance is the product of the
 // realised chances of the draws along the path.
-TEST_P(PreparedTypingTest, PathAndChanceFollowTheDraws) {
-  std::unique_ptr<PreparedTyping> tables = preparedFor(GetParam());
+TEST_P(SilentTypingTest, PathAndChanceFollowTheDraws) {
+  const TypingTables tables = builtTypingTables(GetParam());
   const std::string word = "typing";
   const int n = static_cast<int>(word.size());
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
@@ -77,9 +70,9 @@ TEST_P(PreparedTypingTest, PathAndChanceFollowTheDraws) {
     char typed[maxTypedLength];
     int states[maxTypedLength];
     double logChance = 0;
-    int expectedCount = typePreparedWord(*tables, word.c_str(), n, plain, expected);
+    int expectedCount = typeWordSilently(tables, word.c_str(), n, plain, expected);
     int count =
-        typePreparedWordWithPath(*tables, word.c_str(), n, withPath, typed, states, &logChance);
+        typeWordSilentlyWithPath(tables, word.c_str(), n, withPath, typed, states, &logChance);
     ASSERT_EQ(std::string(expected, expectedCount), std::string(typed, count));
     std::vector<double> table(n + 1);
     std::vector<double> realised(n + 1);
@@ -101,7 +94,7 @@ TEST_P(PreparedTypingTest, PathAndChanceFollowTheDraws) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ParameterSets, PreparedTypingTest,
+INSTANTIATE_TEST_SUITE_P(ParameterSets, SilentTypingTest,
                          ::testing::Values(defaultModelParameters, oddParameters, neverMovingOn));
 
 // chanceOfDrawing agrees with realisedPrTable on tables with zero entries,
@@ -126,4 +119,3 @@ TEST(ChanceOfDrawingTest, EqualsTheRealisedTable) {
 }  // namespace
 
 }  // namespace typosim
-
