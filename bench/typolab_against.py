@@ -98,6 +98,9 @@ def main():
     parser.add_argument("--check-only", action="store_true")
     parser.add_argument("--work")
     options = parser.parse_args()
+    if not os.path.exists(WORDS):
+        print(f"typolab_against: no {WORDS} (apt-get install wamerican-large)", file=sys.stderr)
+        return 2
     work = options.work or tempfile.mkdtemp(prefix="typolab-against-")
     os.makedirs(work, exist_ok=True)
     workloads = prepare(work, options.new, options.megabytes)

@@ -122,5 +122,20 @@ int sampleFromDrawTable(const DrawTable& prepared, RandomGenerator& generator,
   return selectDrawIndex(prepared, nextRandom(generator));
 }
 
+double chanceOfDrawing(const DrawTable& table, int index) {
+  // What a grid point selects never moves back as the point grows, so the
+  // points selecting `index` form one range.
+  const unsigned char* begin = table.selected;
+  const unsigned char* end = table.selected + gridPoints;
+  auto range = std::equal_range(begin, end, static_cast<unsigned char>(index));
+  int first = static_cast<int>(range.first - begin);
+  int last = static_cast<int>(range.second - begin);
+  // Grid points below randomValueCount % gridPoints come from one value more.
+  int heavy = randomValueCount % gridPoints;
+  int values =
+      (last - first) * (randomValueCount / gridPoints) + std::max(0, std::min(last, heavy) - first);
+  return values / static_cast<double>(randomValueCount);
+}
+
 }  // namespace typosim
 

@@ -56,6 +56,10 @@ inline int selectDrawIndex(const DrawTable& prepared, int randomValue) {
   return prepared.selected[randomValue % gridPoints];
 }
 
+// The chance that one draw from `table` selects `index`, over every value of
+// the generator: what realisedPrTable gives for that entry.
+double chanceOfDrawing(const DrawTable& table, int index);
+
 }  // namespace typosim
 
 #endif  // TYPOSIM_MODELS_SAMPLER_H_

@@ -216,5 +216,24 @@ TEST(SamplerTest, GridPointIsTheDrawModulo1001) {
 
 }  // namespace
 
+// chanceOfDrawing agrees with realisedPrTable on tables with zero entries,
+// ties on grid points and a sum below 1.
+TEST(ChanceOfDrawingTest, EqualsTheRealisedTable) {
+  const std::vector<std::vector<double>> tables = {{4.0 / 7, 2.0 / 7, 1.0 / 7},
+                                                   {0, 0.2, 8.0 / 15, 4.0 / 15},
+                                                   {0.499, 0.5, 0},
+                                                   {0.25, 0.25, 0},
+                                                   {1.0},
+                                                   {0.2, 0.8}};
+  for (const std::vector<double>& table : tables) {
+    int size = static_cast<int>(table.size());
+    DrawTable prepared;
+    prepareDrawTable(table.data(), size, &prepared);
+    std::vector<double> realised(size);
+    realisedPrTable(table.data(), size, realised.data());
+    for (int i = 0; i < size; ++i) EXPECT_DOUBLE_EQ(realised[i], chanceOfDrawing(prepared, i));
+  }
+}
+
 }  // namespace typosim
 

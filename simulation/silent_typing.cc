@@ -1,7 +1,6 @@
 // Typing words silently from a table store built whole.
 #include "simulation/silent_typing.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace typosim {
@@ -84,21 +83,6 @@ int typeWordSilentlyWithPath(const TypingTables& tables, const char* word, int n
                              RandomGenerator& generator, char* typed, int* states,
                              double* logChance) {
   return typeWord<true>(tables, word, n, generator, typed, states, logChance);
-}
-
-double chanceOfDrawing(const DrawTable& table, int index) {
-  // What a grid point selects never moves back as the point grows, so the
-  // points selecting `index` form one range.
-  const unsigned char* begin = table.selected;
-  const unsigned char* end = table.selected + gridPoints;
-  auto range = std::equal_range(begin, end, static_cast<unsigned char>(index));
-  int first = static_cast<int>(range.first - begin);
-  int last = static_cast<int>(range.second - begin);
-  // Grid points below randomValueCount % gridPoints come from one value more.
-  int heavy = randomValueCount % gridPoints;
-  int values =
-      (last - first) * (randomValueCount / gridPoints) + std::max(0, std::min(last, heavy) - first);
-  return values / static_cast<double>(randomValueCount);
 }
 
 }  // namespace typosim

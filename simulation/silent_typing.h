@@ -43,10 +43,6 @@ int typeWordSilentlyWithPath(const TypingTables& tables, const char* word, int n
                              RandomGenerator& generator, char* typed, int* states,
                              double* logChance);
 
-// The chance that one draw from `table` selects `index`, over every value of
-// the generator: what realisedPrTable gives for that entry.
-double chanceOfDrawing(const DrawTable& table, int index);
-
 }  // namespace typosim
 
 #endif  // TYPOSIM_SIMULATION_SILENT_TYPING_H_
