@@ -15,10 +15,16 @@ namespace {
 // every emission 1, swaps included when `swaps` and the tables have them:
 // (*beta)[i * n + s] is the chance that the chain standing on letter state s
 // after character i types exactly length - 1 - i more characters before the
-// final state. `word` is working space.
+// final state. Moves that may drop a double count as any word's could
+// (Doubled::kUnknown at every letter), so that the chances are at least
+// every n-letter word's. `word` is working space.
 void unitBackward(ChannelTables& tables, int n, int length, bool swaps, TrellisTables* word,
                   std::vector<double>* beta) {
   prepareWord(tables, std::string(n, 'a'), word);
+  if (tables.record().P_undouble != 0.0) {
+    std::vector<Doubled> unknown(n, Doubled::kUnknown);
+    prepareMoves(tables, n, unknown.data(), word);
+  }
   word->emission.assign(27 * n, 1.0);
   word->swaps = word->swaps && swaps;
   std::vector<double> unitScale(length + 1, 1.0);

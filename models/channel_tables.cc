@@ -29,7 +29,66 @@ void prepareSwaps(double P_swap, const NumberForm::Length& length, int n, Trelli
   }
 }
 
+// Moves `share` of the move from `from` into t (its entry `into`) on to
+// t + 1 (entry `onto`, its undouble part `part`), keeping `keep` of it on t
+// unless only bounding.
+void dropShare(double keep, double share, bool bounding, double* into, double* onto,
+               double* part) {
+  double move = *into;
+  if (!bounding) *into = move * keep;
+  *onto += move * share;
+  *part += move * share;
+}
+
+// Splits the moves of `prepared` into the doubled letters by the choice of
+// `tables` (its entries: keep, drop), the later letters first so that a
+// move split on is never split again.
+void splitUndoubleMoves(ChannelTables& tables, const Doubled* doubled, TrellisTables* prepared) {
+  int n = prepared->n;
+  const NumberForm::Choice& choice = tables.undouble();
+  prepared->initialUndouble.assign(n, 0.0);
+  prepared->intoUndouble.assign((n + 1) * n, 0.0);
+  for (int t = n - 1; t >= 1; --t) {
+    if (doubled[t] == Doubled::kNo) continue;
+    prepared->undoubles = true;
+    bool bounding = doubled[t] == Doubled::kUnknown;
+    if (t + 1 < n) {
+      dropShare(choice[0], choice[1], bounding, &prepared->initial[t],
+                &prepared->initial[t + 1], &prepared->initialUndouble[t + 1]);
+    }
+    for (int from = 0; from < t; ++from) {
+      dropShare(choice[0], choice[1], bounding, &prepared->into[t * n + from],
+                &prepared->into[(t + 1) * n + from], &prepared->intoUndouble[(t + 1) * n + from]);
+    }
+  }
+  if (!prepared->undoubles) {
+    prepared->initialUndouble.clear();
+    prepared->intoUndouble.clear();
+  }
+}
+
 }  // namespace
+
+bool dropsDouble(std::string_view word, int from, int t) {
+  int n = static_cast<int>(word.size());
+  return t >= 1 && lowerCaseLetter(word[t]) == lowerCaseLetter(word[t - 1]) &&
+         (from >= 0 || t + 1 < n);
+}
+
+void prepareMoves(ChannelTables& tables, int n, const Doubled* doubled, TrellisTables* prepared) {
+  prepared->n = n;
+  const double* spelling = tables.length(n).entries.data();
+  prepared->initial.assign(spelling, spelling + n);
+  prepared->into.assign((n + 1) * n, 0.0);
+  prepared->undoubles = false;
+  prepared->initialUndouble.clear();
+  prepared->intoUndouble.clear();
+  for (int from = 0; from < n; ++from) {
+    const double* row = spelling + n + from * (n + 1);
+    for (int to = 0; to <= n; ++to) prepared->into[to * n + from] = row[to];
+  }
+  if (tables.record().P_undouble != 0.0) splitUndoubleMoves(tables, doubled, prepared);
+}
 
 void startChannelTables(const TypistParameters& parameters, TableFlavour flavour,
                         ChannelTables* tables) {
@@ -48,18 +107,23 @@ const double* swapTablesOf(ChannelTables& tables, int n) { return tables.length(
 
 void prepareWord(ChannelTables& tables, std::string_view word, TrellisTables* prepared) {
   int n = static_cast<int>(word.size());
-  prepared->n = n;
-  prepared->initial.assign(n, 0.0);
-  prepared->into.assign((n + 1) * n, 0.0);
   prepared->emission.assign(27 * n, 0.0);
-  if (n == 0) return;
-  const NumberForm::Length& length = tables.length(n);
-  const double* spelling = length.entries.data();
-  std::copy(spelling, spelling + n, prepared->initial.begin());
-  for (int from = 0; from < n; ++from) {
-    const double* row = spelling + n + from * (n + 1);
-    for (int to = 0; to <= n; ++to) prepared->into[to * n + from] = row[to];
+  if (n == 0) {
+    prepared->n = 0;
+    prepared->initial.clear();
+    prepared->into.clear();
+    prepared->undoubles = false;
+    return;
   }
+  std::vector<Doubled> doubled;
+  if (tables.record().P_undouble != 0.0) {
+    doubled.assign(n, Doubled::kNo);
+    for (int t = 1; t < n; ++t) {
+      doubled[t] = dropsDouble(word, t - 1, t) ? Doubled::kYes : Doubled::kNo;
+    }
+  }
+  prepareMoves(tables, n, doubled.data(), prepared);
+  const NumberForm::Length& length = tables.length(n);
   for (int s = 0; s < n; ++s) {
     const double* keys = keyboardTableOf(tables, lowerCaseLetter(word[s]));
     for (int code = 0; code < 26; ++code) prepared->emission[code * n + s] = keys[code];
@@ -72,7 +136,8 @@ bool hasFiniteEntries(const TrellisTables& prepared) {
     return std::all_of(entries.begin(), entries.end(), [](double x) { return std::isfinite(x); });
   };
   return finite(prepared.initial) && finite(prepared.into) && finite(prepared.emission) &&
-         finite(prepared.initialSwap) && finite(prepared.intoSwap);
+         finite(prepared.initialSwap) && finite(prepared.intoSwap) &&
+         finite(prepared.initialUndouble) && finite(prepared.intoUndouble);
 }
 
 }  // namespace typosim

@@ -46,7 +46,35 @@ struct TrellisTables {
   // intoSwap[j * n + from]: the move from letter state `from` swaps into j,
   // landing on j + 1 (0 for from > j).
   std::vector<double> intoSwap;
+  // Whether any move may drop a double; when not, the two arrays below are
+  // empty. Each holds the part of the matching entry of initial or into
+  // that dropped the double just before the state it lands on.
+  bool undoubles = false;
+  std::vector<double> initialUndouble;  // n entries
+  std::vector<double> intoUndouble;     // as into
 };
+
+// Whether a plain move from letter state `from` (-1: the start; from < t)
+// into letter t of `word` is split by P_undouble: t is the second letter of
+// a doubled pair (word[t] == word[t - 1], lower-cased as typing does), and
+// a move from the start does not target the last letter (a word is always
+// typed with at least one key). The part that drops the double lands on
+// t + 1, the final state when t is the last letter.
+// REQUIRES: 0 <= t < word.size().
+bool dropsDouble(std::string_view word, int from, int t);
+
+// What is known of whether letter t of a word is the second of a doubled
+// pair.
+enum class Doubled : unsigned char { kNo, kYes, kUnknown };
+
+// The initial and transition entries of `prepared` for n-letter words from
+// `tables` (n >= 1), each plain move into a letter t >= 1 split as
+// doubled[t] says when P_undouble is above 0: kYes as dropsDouble's moves
+// (the share P_undouble of the move lands on t + 1 instead); kUnknown keeps
+// the whole move into t and adds P_undouble of it into t + 1, at least what
+// any word has on each move. Sets n, initial, into and the undouble arrays;
+// `doubled` (n entries) is read only when P_undouble is above 0.
+void prepareMoves(ChannelTables& tables, int n, const Doubled* doubled, TrellisTables* prepared);
 
 // The weight of the move from letter state `from` (-1: the start) that
 // swaps into j: letter j + 1 typed, then letter j, landing on j + 1.
@@ -69,6 +97,13 @@ void prepareWord(ChannelTables& tables, std::string_view word, TrellisTables* pr
 // another character (whose weights grow with its negative ring distances)
 // can overflow.
 bool hasFiniteEntries(const TrellisTables& prepared);
+
+// The part of the plain move from `from` (-1: the start) that lands on `to`
+// which dropped the double to - 1: 0 unless the word undoubles.
+inline double undoubleMoveWeight(const TrellisTables& word, int from, int to) {
+  if (!word.undoubles) return 0.0;
+  return from < 0 ? word.initialUndouble[to] : word.intoUndouble[to * word.n + from];
+}
 
 }  // namespace typosim
 

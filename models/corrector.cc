@@ -39,8 +39,9 @@ std::vector<Correction> Corrector::correct(const std::string& typed, int k) {
   startColumnSearch(options_.endingsAfterStates, &columnSearch_);
   orderTreesByNearness(lexicon_, typing_.length, &trees_);
   for (const LexiconTree* tree : trees_) {
-    // The columns know no swaps; the letter bounds do.
-    if (tables_.record().P_swap != 0.0) {
+    // The columns know neither swaps nor dropped doubles; the letter bounds
+    // do.
+    if (tables_.record().P_swap != 0.0 || tables_.record().P_undouble != 0.0) {
       searchTreeBySwapBounds(lexicon_, *tree, tables_, typed, typing_, top_, swapSearch_);
     } else {
       searchTreeByColumns(lexicon_, *tree, tables_, typed, typing_, top_, columnSearch_);

@@ -52,7 +52,7 @@ const std::vector<std::string> typings = {
     "his", "hsi",  "tihs", "vocabulry", "vocabbularry", "h", "z", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz",
     "qqqq", "ajgm", "dgjmpsvy", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
     "ab",   "pmjgda",
-    "ba",   "shi",  "hsis", "iths"};
+    "ba",   "shi",  "hsis", "iths", "hises", "dgggm"};
 
 // The pruned list is the exhaustive one: the same words in the same order,
 // with the very same scores.
@@ -115,6 +115,12 @@ TypistParameters onRing(const ModelParameters& model, double P_swap) {
   return typist;
 }
 
+// `typist` dropping doubles with P_undouble.
+TypistParameters withUndouble(TypistParameters typist, double P_undouble) {
+  typist.P_undouble = P_undouble;
+  return typist;
+}
+
 // `typist` with learned rows: each letter types itself with `P_hit`, the
 // letter `shift` places on with the rest; every other key never.
 TypistParameters withLearnedKeys(TypistParameters typist, double P_hit, int shift) {
@@ -139,7 +145,10 @@ TEST(CorrectorTest, PrunedSearchEqualsScoringEveryWord) {
                                             onRing(defaultModelParameters, 0.1),
                                             onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.9),
                                             withLearnedKeys(onRing(defaultModelParameters, 0.0), 0.8, 4),
-                                            withLearnedKeys(onQwerty(defaultModelParameters, 0.2), 0.6, 1)};
+                                            withLearnedKeys(onQwerty(defaultModelParameters, 0.2), 0.6, 1),
+                                            withUndouble(onRing(defaultModelParameters, 0.0), 0.3),
+                                            withUndouble(onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.05), 0.1),
+                                            withUndouble(onRing({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}, 0.0), 1.0)};
   std::vector<std::pair<std::string, double>> counted = adversarialLexicon();
   std::vector<std::pair<std::string, double>> uniform = counted;
   for (auto& entry : uniform) entry.second = 1.0;
@@ -156,7 +165,8 @@ TEST(CorrectorTest, PrunedSearchEqualsScoringEveryWord) {
         for (const std::string& typed : typings) {
           SCOPED_TRACE(typed + " flavour " + std::to_string(static_cast<int>(flavour)) +
                        " P_hit " + std::to_string(parameters.model.P_hit) + " on " +
-                       parameters.keyboard.name + " P_swap " + std::to_string(parameters.P_swap));
+                       parameters.keyboard.name + " P_swap " + std::to_string(parameters.P_swap) +
+                       " P_undouble " + std::to_string(parameters.P_undouble));
           expectExactForEveryK(correctors, typed, {1, 5, 40}, 60);
         }
       }

@@ -25,6 +25,8 @@ struct ExpectedCounts {
   double keyPairs[26][26] = {};  // [wanted][typed]: keys typed for each letter
   double swaps = 0.0;            // moves that swapped
   double swappable = 0.0;        // moves into a letter with a next letter, swaps included
+  double undoubles = 0.0;        // plain moves that dropped a double
+  double doubledMoves = 0.0;     // plain moves into a letter they may drop, drops included
   double repeats = 0.0;
   double moves = 0.0;
   // skips[m][k]: moves k states ahead when m states (the final one
@@ -38,6 +40,44 @@ void addSkip(ExpectedCounts* counts, int ahead, int k, double weight) {
   std::vector<double>& row = counts->skips[ahead];
   if (row.size() <= static_cast<size_t>(k)) row.resize(ahead + 1, 0.0);
   row[k] += weight;
+}
+
+// The counts of one move from letter state `from` (-1 for the start) into
+// letter `to` of an n-letter word, plain or swapped.
+void addMove(ExpectedCounts* counts, int n, int from, int to, bool swapped, double weight) {
+  if (swapped) counts->swaps += weight;
+  if (swapped || to + 1 < n) counts->swappable += weight;
+  if (from < 0) {
+    addSkip(counts, n, to + 1, weight);
+  } else if (to == from) {
+    counts->repeats += weight;
+  } else {
+    counts->moves += weight;
+    addSkip(counts, n - from, to - from, weight);
+  }
+}
+
+// The counts of a plain move from `from` (-1 for the start) that lands on
+// `to` (n: the final state), `weight` times: the part of its entry that
+// dropped the double to - 1 as a move into to - 1 that dropped it, the rest
+// as a move into `to`.
+void addPlainMove(const TrellisTables& word, const std::string& wanted, int from, int to,
+                  double weight, ExpectedCounts* counts) {
+  int n = word.n;
+  double dropped = 0.0;
+  if (word.undoubles) {
+    double part = undoubleMoveWeight(word, from, to);
+    if (part > 0.0) {
+      dropped = weight * (part / (from < 0 ? word.initial[to] : word.into[to * n + from]));
+      counts->undoubles += dropped;
+      counts->doubledMoves += dropped;
+      addMove(counts, n, from, to - 1, false, dropped);
+    }
+    if (to < n && to > from && dropsDouble(wanted, from, to)) {
+      counts->doubledMoves += weight - dropped;
+    }
+  }
+  addMove(counts, n, from, to, false, weight - dropped);
 }
 
 // The scaled forward and backward columns of one pair.
@@ -107,8 +147,7 @@ void addPairCounts(const TrellisTables& word, const std::string& wanted, const s
     for (int s = 0; s < n; ++s) {
       double posterior = weight * passes.alpha[i * n + s] * passes.beta[i * n + s];
       addKey(counts, wanted[s], typed[i], posterior);
-      if (i == 0) addSkip(counts, n, s + 1, posterior);
-      if (i == 0 && s + 1 < n) counts->swappable += posterior;
+      if (i == 0) addPlainMove(word, wanted, -1, s, posterior, counts);
     }
   }
   for (int i = 0; i + 1 < length; ++i) {
@@ -117,36 +156,14 @@ void addPairCounts(const TrellisTables& word, const std::string& wanted, const s
       double share = weight * passes.alpha[i * n + from] / passes.scale[i + 1];
       for (int to = from; to < n; ++to) {
         double move = share * word.into[to * n + from] * emission[to] * passes.beta[(i + 1) * n + to];
-        if (to + 1 < n) counts->swappable += move;
-        if (to == from) {
-          counts->repeats += move;
-        } else {
-          counts->moves += move;
-          addSkip(counts, n - from, to - from, move);
-        }
+        addPlainMove(word, wanted, from, to, move, counts);
       }
     }
   }
   for (int s = 0; s < n; ++s) {
     double end = weight * passes.alpha[(length - 1) * n + s] * word.into[n * n + s] /
                  passes.scale[length];
-    counts->moves += end;
-    addSkip(counts, n - s, n - s, end);
-  }
-}
-
-// The counts of one move from letter state `from` (-1 for the start) into
-// letter `to` of an n-letter word, plain or swapped.
-void addMove(ExpectedCounts* counts, int n, int from, int to, bool swapped, double weight) {
-  if (swapped) counts->swaps += weight;
-  if (swapped || to + 1 < n) counts->swappable += weight;
-  if (from < 0) {
-    addSkip(counts, n, to + 1, weight);
-  } else if (to == from) {
-    counts->repeats += weight;
-  } else {
-    counts->moves += weight;
-    addSkip(counts, n - from, to - from, weight);
+    addPlainMove(word, wanted, s, n, end, counts);
   }
 }
 
@@ -169,7 +186,7 @@ void addPairCountsWithSwaps(const TrellisTables& word, const std::string& wanted
             from < 0 ? word.initial[to] : alpha[(i - 1) * n + from] * word.into[to * n + from];
         if (into * landing == 0.0) continue;
         addKey(counts, wanted[to], typed[i], into * landing);
-        addMove(counts, n, from, to, false, into * landing);
+        addPlainMove(word, wanted, from, to, into * landing, counts);
       }
       if (i == 0 || to == 0) continue;
       int j = to - 1;
@@ -188,8 +205,7 @@ void addPairCountsWithSwaps(const TrellisTables& word, const std::string& wanted
   }
   for (int s = 0; s < n; ++s) {
     double end = weight * alpha[(length - 1) * n + s] * word.into[n * n + s] / scale[length];
-    counts->moves += end;
-    addSkip(counts, n - s, n - s, end);
+    addPlainMove(word, wanted, s, n, end, counts);
   }
 }
 
@@ -419,7 +435,7 @@ double learnedRowsPrior(const LearnedKeys& learned, const LearnedKeys& rule, dou
 // The parameters that maximise the expected complete log-likelihood; those
 // the counts say nothing about keep their values.
 TypistParameters maximisation(const TypistParameters& typist, const ExpectedCounts& counts,
-                              std::vector<std::string>* onBounds) {
+                              bool fitUndouble, std::vector<std::string>* onBounds) {
   TypistParameters nextTypist = typist;
   ModelParameters& next = nextTypist.model;
   const KeyboardLayoutChoice& keyboard = typist.keyboard;
@@ -454,6 +470,12 @@ TypistParameters maximisation(const TypistParameters& typist, const ExpectedCoun
     nextTypist.P_swap = counts.swaps / counts.swappable;
     if (nextTypist.P_swap == 0.0 || nextTypist.P_swap == 1.0) onBounds->push_back("P_swap");
   }
+  if (fitUndouble && typist.P_undouble > 0.0 && counts.doubledMoves > 0.0) {
+    nextTypist.P_undouble = counts.undoubles / counts.doubledMoves;
+    if (nextTypist.P_undouble == 0.0 || nextTypist.P_undouble == 1.0) {
+      onBounds->push_back("P_undouble");
+    }
+  }
   return nextTypist;
 }
 
@@ -487,7 +509,7 @@ FitResult fitParameters(const TypistParameters& start, const std::vector<TypingP
   result.startLogLikelihood = logLikelihood;
   std::vector<std::string> onBounds;
   while (result.iterations < settings.maxIterations && logLikelihood > minusInfinity) {
-    TypistParameters next = maximisation(current, counts, &onBounds);
+    TypistParameters next = maximisation(current, counts, settings.fitUndouble, &onBounds);
     if (settings.learnKeys) {
       next.model.P_hit = current.model.P_hit;
       next.model.P_miss = current.model.P_miss;

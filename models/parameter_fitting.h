@@ -52,6 +52,9 @@ struct FitSettings {
   // P_miss and deg_kb on its layout), normalised: the maximum of the
   // likelihood times a Dirichlet prior, which the iterations then raise.
   bool learnKeys = false;
+  // Fits P_undouble too (from the start's, which must be above 0 for it to
+  // move); otherwise it stays as the start gives it.
+  bool fitUndouble = false;
   double keySmoothing = 0.0;  // above 0 when learnKeys
   // Called after every iteration with its number (from 1) and the
   // log-likelihood it reached; may be empty.
@@ -63,13 +66,13 @@ struct FitResult {
   // difference is 0 while the expected misses (repeats) are not: then their
   // share of the key presses (of the moves).
   ModelParameters parameters;
-  TypistParameters typist;     // the same with P_swap and the start's keyboard
+  TypistParameters typist;     // the same with P_swap, P_undouble and the start's keyboard
   double startLogLikelihood;
   double endLogLikelihood;
   int iterations;
   // "deg_kb" and "deg_sp" when that estimate stopped on a bound of the
-  // search range; "P_hit", "P_moveOn" or "P_swap" when that estimate is 0
-  // or 1.
+  // search range; "P_hit", "P_moveOn", "P_swap" or "P_undouble" when that
+  // estimate is 0 or 1.
   std::vector<std::string> onBounds;
 };
 
@@ -93,7 +96,10 @@ struct FitResult {
 // the start's P_swap is above 0, P_swap is fitted as the expected share of
 // swaps among the moves into a letter with a next letter (closed form); a
 // start without swaps keeps P_swap at 0, as expectation maximisation never
-// leaves a probability of 0.
+// leaves a probability of 0. With settings.fitUndouble and the start's
+// P_undouble above 0, P_undouble is fitted as the expected share of dropped doubles among the
+// plain moves that may drop one (dropsDouble), a move that dropped a double
+// counting as the move into the dropped letter; otherwise it stays 0.
 FitResult fitParameters(const TypistParameters& start, const std::vector<TypingPair>& pairs,
                         const FitSettings& settings);
 

@@ -20,6 +20,20 @@ double mostLikely(const SwapSearch& search, unsigned letters, int code) {
   return most;
 }
 
+// The moves of the bounding tables of the branch whose letters are the
+// prefix's up to state `depth`: the prefix's own doubles split as its words
+// split them, every later letter's moves as large as any word's
+// (Doubled::kUnknown). Each entry is then at least what any word below the
+// branch has there, computed by the same operations where it is known.
+void boundMoves(SwapSearch& search, int depth) {
+  int n = search.tree->length;
+  search.doubled.assign(n, Doubled::kUnknown);
+  for (int t = 1; t <= depth; ++t) {
+    search.doubled[t] = dropsDouble(search.prefix, t - 1, t) ? Doubled::kYes : Doubled::kNo;
+  }
+  prepareMoves(*search.tables, n, search.doubled.data(), &search.bounding);
+}
+
 // The forward pass over the bounding tables of the branch whose letters are
 // the prefix's up to state `depth`, then at each later state s any of
 // `later`[s - depth - 1], the letters standing at s below the branch: every
@@ -28,6 +42,7 @@ double mostLikely(const SwapSearch& search, unsigned letters, int code) {
 // the pass's.
 double logForwardBound(SwapSearch& search, int depth, const unsigned* later) {
   int n = search.tree->length;
+  if (search.tables->record().P_undouble != 0.0) boundMoves(search, depth);
   for (int code : search.typedCodes) {
     double* row = &search.bounding.emission[code * n];
     for (int s = 0; s <= depth; ++s) row[s] = search.keys[search.prefix[s] - 'a'][code];

@@ -3,7 +3,8 @@
 // settle its states, and each branch is bounded by letters instead: the
 // chance of the typed length times the branch's best letter for each
 // character, then a forward pass, swaps included, over tables that give
-// each state the most any word below can have there.
+// each state the most any word below can have there (and, with dropped
+// doubles, moves that are at least any word's below).
 #ifndef TYPOSIM_MODELS_SWAP_SEARCH_H_
 #define TYPOSIM_MODELS_SWAP_SEARCH_H_
 
@@ -34,6 +35,9 @@ struct SwapSearch {
   // An n-letter word's tables whose emission of each typed code from each
   // state is the most that any word below a branch can have there.
   TrellisTables bounding;
+  // With P_undouble above 0: per letter, whether the branch's words drop a
+  // double there (known within the prefix, unknown below it).
+  std::vector<Doubled> doubled;
   std::vector<std::pair<double, int>> order;  // per depth: children by bound
 };
 

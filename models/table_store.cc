@@ -47,6 +47,7 @@ void FiniteBuilders::transition(const Record& record, double* table, int size, i
 
 bool FiniteBuilders::sameBits(const Record& a, const Record& b) {
   return sameBitsOf(a.model, b.model) && sameBitsOf(a.P_swap, b.P_swap) &&
+         sameBitsOf(a.P_undouble, b.P_undouble) &&
          a.keyboard.ring == b.keyboard.ring && sameBitsOf(a.keyboard.layout, b.keyboard.layout) &&
          a.keyboard.learned.on == b.keyboard.learned.on &&
          sameBitsOf(a.keyboard.learned.rows, b.keyboard.learned.rows);
@@ -70,6 +71,11 @@ void NumberForm::takeKeyboard(const double* built, Keyboard* table) const {
   takeTable(built, 26, flavour_, table->data());
 }
 
+void NumberForm::takeChoice(const double* built, Choice* table) const {
+  table->resize(2);
+  takeTable(built, 2, flavour_, table->data());
+}
+
 void NumberForm::takeSpelling(const double* split, int splitSize, int n, int state,
                               Length* length) const {
   int size = state < 0 ? n : n + 1;
@@ -82,6 +88,10 @@ void NumberForm::takeSpelling(const double* split, int splitSize, int n, int sta
 
 void DrawForm::takeKeyboard(const double* built, Keyboard* table) const {
   prepareDrawTable(built, 26, table);
+}
+
+void DrawForm::takeChoice(const double* built, Choice* table) const {
+  prepareDrawTable(built, 2, table);
 }
 
 void DrawForm::takeSpelling(const double* split, int splitSize, int, int state,

@@ -27,6 +27,7 @@ struct ExactBuilders {
   static void initial(const Record& record, double* table, int n);
   static void transition(const Record& record, double* table, int size, int state);
   static double swapChance(const Record&) { return 0.0; }
+  static double undoubleChance(const Record&) { return 0.0; }
   // Whether the two records are the same bit for bit.
   static bool sameBits(const Record& a, const Record& b);
 };
@@ -41,8 +42,10 @@ struct FiniteBuilders {
   static void initial(const Record& record, double* table, int n);
   static void transition(const Record& record, double* table, int size, int state);
   static double swapChance(const Record& record) { return record.P_swap; }
+  static double undoubleChance(const Record& record) { return record.P_undouble; }
   // Whether the two records give the same tables bit for bit: the six
-  // parameters, P_swap and the keyboard's coordinates (not its name).
+  // parameters, P_swap, P_undouble and the keyboard's coordinates (not its
+  // name).
   static bool sameBits(const Record& a, const Record& b);
 };
 
@@ -82,8 +85,12 @@ class NumberForm {
     std::vector<double> swaps;
   };
 
+  // The two entries of a choice: 1 - p, p.
+  using Choice = std::vector<double>;
+
   static void makeRoom(int n, Length* length);
   void takeKeyboard(const double* built, Keyboard* table) const;
+  void takeChoice(const double* built, Choice* table) const;
   // Takes the table from `state` (-1: the initial table) of n-letter words,
   // split to `splitSize` entries, into `length`.
   void takeSpelling(const double* split, int splitSize, int n, int state, Length* length) const;
@@ -104,9 +111,11 @@ struct DrawForm {
   // The tables of n-letter words: [0] the initial table, [1 + s] the
   // transition table from letter state s.
   using Length = std::vector<DrawTable>;
+  using Choice = DrawTable;
 
   static void makeRoom(int n, Length* length) { length->resize(n + 1); }
   void takeKeyboard(const double* built, Keyboard* table) const;
+  void takeChoice(const double* built, Choice* table) const;
   void takeSpelling(const double* split, int splitSize, int n, int state, Length* length) const;
   static const DrawTable& tableOf(const Length& length, int, int state) {
     return length[state + 1];
@@ -129,6 +138,7 @@ class TableStore {
   using Record = typename Builders::Record;
   using Keyboard = typename Form::Keyboard;
   using Length = typename Form::Length;
+  using Choice = typename Form::Choice;
 
   TableStore() = default;
   explicit TableStore(const Record& record, Form form = Form()) : record_(record), form_(form) {}
@@ -188,10 +198,23 @@ class TableStore {
     return kept.tables;
   }
 
-  // Builds the keyboard tables of 'a' to 'z' and every table of words of 1
-  // to maxWordLength letters.
+  // The choice of a plain move into the second letter of a doubled pair:
+  // entry 0 lands on it (1 - P_undouble), entry 1 drops it (P_undouble).
+  const Choice& undouble() {
+    if (undouble_.generation != generation_) {
+      double chance = Builders::undoubleChance(record_);
+      double built[2] = {1.0 - chance, chance};
+      form_.takeChoice(built, &undouble_.table);
+      undouble_.generation = generation_;
+    }
+    return undouble_.table;
+  }
+
+  // Builds the keyboard tables of 'a' to 'z', the choice of a dropped double
+  // and every table of words of 1 to maxWordLength letters.
   void buildAll() {
     for (char c = 'a'; c <= 'z'; ++c) keyboard(c);
+    undouble();
     for (int n = 1; n <= maxWordLength; ++n) length(n);
   }
 
@@ -201,6 +224,7 @@ class TableStore {
     return keyboard_[static_cast<unsigned char>(state)].table;
   }
   const Length& builtLength(int n) const { return lengths_[n].tables; }
+  const Choice& builtUndouble() const { return undouble_.table; }
 
  private:
   static constexpr int keyboardSlots = 256;
@@ -246,6 +270,7 @@ class TableStore {
   Form form_ = Form();
   unsigned long long generation_ = 1;
   std::vector<Kept<Keyboard>> keyboard_;  // by code (as unsigned char), 256 slots
+  Kept<Choice> undouble_;
   std::vector<KeptLength> lengths_;       // by word length
   std::vector<double> scratch_;           // a table being built; it only grows
 };

@@ -1,7 +1,8 @@
 // Every caller of the trellis against brute force over every path of
 // states: the unscaled and scaled forward passes, the best path on a
 // prepared word and on the spot, and fitting's forward pass, on the ring
-// and on QWERTY, with and without swaps, in both flavours.
+// and on QWERTY, with and without swaps and dropped doubles, in both
+// flavours.
 #include "models/trellis.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,11 @@ struct TrellisCase {
   int maxLength;  // typed strings over the word's letters and "qz"
 };
 
-TypistParameters typist(ModelParameters model, double P_swap, bool qwerty) {
+TypistParameters typist(ModelParameters model, double P_swap, bool qwerty,
+                         double P_undouble = 0.0) {
   TypistParameters typist = model;
   typist.P_swap = P_swap;
+  typist.P_undouble = P_undouble;
   if (qwerty) typist.keyboard = usQwertyChoice();
   return typist;
 }
@@ -44,6 +47,11 @@ std::vector<TrellisCase> trellisCases() {
       {"swaps on the ring", typist(careful, 0.1, false), {"a", "ab", "the", "eel", "type"}, 4},
       {"swaps on qwerty", typist(careful, 0.3, true), {"ab", "the", "eel"}, 4},
       {"qwerty without swaps", typist(careful, 0.0, true), {"the", "type"}, 4},
+      {"dropped doubles", typist(careful, 0.0, false, 0.3),
+       {"aa", "ll", "eel", "all", "aaa", "Aab", "abba"}, 4},
+      {"dropped doubles always", typist(odd, 0.0, false, 1.0), {"aa", "eel", "aaa"}, 3},
+      {"dropped doubles with swaps", typist(careful, 0.2, true, 0.4),
+       {"eel", "all", "aaa", "abba"}, 4},
   };
 }
 
@@ -90,7 +98,7 @@ TEST(TrellisTest, EveryCallerAgreesWithEveryPath) {
           ASSERT_EQ(paths.byStates.count(best.states), 1u);
           expectNear(paths.byStates[best.states], paths.highest);
           expectNear(std::exp(best.logProbability), paths.highest);
-          if (c.typist.P_swap == 0.0) {
+          if (c.typist.P_swap == 0.0 && c.typist.P_undouble == 0.0) {
             // Without swaps the pass multiplies in the order of the paths,
             // and the tie rule picks the same one.
             EXPECT_EQ(best.states, paths.first);

@@ -26,6 +26,37 @@ TrellisTables preparedOnTheSpot(const TypistParameters& parameters, std::string_
   return prepared;
 }
 
+// Whether the plain move that lands on `to` with `weight`, from `from`
+// (-1: the start), counts as dropping the double to - 1.
+bool dropsMoreThanSkips(const TrellisTables& word, int from, int to, double weight) {
+  double dropped = undoubleMoveWeight(word, from, to);
+  return dropped > 0.0 && dropped > weight - dropped;
+}
+
+// StatePath::dropped of `states` on `word`: the plain moves along it (not
+// those into or out of the middle of a swap, which shows as a step back)
+// that count as dropping a double.
+std::vector<StatePath::DroppedDouble> droppedDoubles(const TrellisTables& word,
+                                                     const std::vector<int>& states) {
+  std::vector<StatePath::DroppedDouble> dropped;
+  int length = static_cast<int>(states.size());
+  if (!word.undoubles || length == 0) return dropped;
+  auto swapFirst = [&](int i) { return i + 1 < length && states[i + 1] < states[i]; };
+  auto swapSecond = [&](int i) { return i > 0 && states[i] < states[i - 1]; };
+  int n = word.n;
+  int from = -1;  // the state the typist stands on
+  for (int i = 0; i <= length; ++i) {
+    int to = i < length ? states[i] : n;
+    bool plain = i == length || (!swapFirst(i) && !swapSecond(i));
+    double weight = from < 0 ? (to < n ? word.initial[to] : 0.0) : word.into[to * n + from];
+    if (plain && to > 0 && dropsMoreThanSkips(word, from, to, weight)) {
+      dropped.push_back({i, to - 1});
+    }
+    if (i < length) from = swapSecond(i) ? states[i] + 1 : states[i];
+  }
+  return dropped;
+}
+
 }  // namespace
 
 double probabilityOfTyping(const TypistParameters& parameters, const char* word, const char* typed,
@@ -50,13 +81,14 @@ double logProbabilityOfTyping(const TypistParameters& parameters, const char* wo
 StatePath mostLikelyStates(const TrellisTables& prepared, std::string_view typed) {
   if (prepared.n == 0 || typed.empty()) {
     double logProbability = logWhenEmpty(prepared, typed);
-    return {std::exp(logProbability), logProbability, {}};
+    return {std::exp(logProbability), logProbability, {}, {}};
   }
   BestPath best = bestTrellisPath(prepared, typed);
   double logProbability =
       std::log(best.scaled) + static_cast<double>(best.exponent) * std::log(2.0);
+  std::vector<StatePath::DroppedDouble> dropped = droppedDoubles(prepared, best.states);
   return {std::ldexp(best.scaled, static_cast<int>(std::max(-100000L, best.exponent))),
-          logProbability, std::move(best.states)};
+          logProbability, std::move(best.states), std::move(dropped)};
 }
 
 StatePath mostLikelyStates(const TypistParameters& parameters, const char* word, const char* typed,

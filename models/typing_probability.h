@@ -54,6 +54,16 @@ struct StatePath {
   // states[i] is the letter of the word (by its index) that typed[i] was an
   // attempt at. Empty when no path has a probability above 0.
   std::vector<int> states;
+  // The doubles the path dropped, in its order: a plain move from s to u
+  // counts as dropping letter u - 1 when the part of its weight that dropped
+  // that double (undoubleMoveWeight) is more than the rest, the plain skip
+  // over it. `before` is the number of typed characters before the move (0
+  // for the first move, states.size() for the move to the final state).
+  struct DroppedDouble {
+    int before;
+    int letter;
+  };
+  std::vector<DroppedDouble> dropped;
 };
 
 // The natural logarithm of probabilityOfTyping for the word that `prepared`
@@ -103,7 +113,10 @@ double probabilityOfOtherTyping(const TrellisTables& prepared, const char* word)
 // maximise) over swaps too, and a swap shows in the path as a step back by
 // one: states j + 1, j for the two letters typed the other way round, after
 // which the typist is on state j + 1. At each character a plain move wins
-// ties against the swap. Prints nothing.
+// ties against the swap. When moves may drop doubles (P_undouble), both
+// passes take the word's moves with their dropped doubles merged in (a move
+// from s to u that drops u - 1 lands where a skip to u does); the path's
+// `dropped` labels them. Prints nothing.
 StatePath mostLikelyStates(const TrellisTables& prepared, std::string_view typed);
 // The same for a word prepared on the spot under `parameters`.
 StatePath mostLikelyStates(const TypistParameters& parameters, const char* word, const char* typed,

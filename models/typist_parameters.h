@@ -1,6 +1,7 @@
 // The parameters of the batch paths (sampling, the noisy channel, fitting
 // and correcting): the six of the interactive program's record, the chance
-// of swapping two adjacent letters, and the keyboard typed on.
+// of swapping two adjacent letters, that of typing a doubled letter once,
+// and the keyboard typed on.
 #ifndef TYPOSIM_MODELS_TYPIST_PARAMETERS_H_
 #define TYPOSIM_MODELS_TYPIST_PARAMETERS_H_
 
@@ -22,6 +23,10 @@ struct TypistParameters {
   // types the next letter first and then this one, landing on the next
   // (see splitSwapMoves). 0 to 1.
   double P_swap = 0.0;
+  // The share of each plain move into the second letter of a doubled pair
+  // (word[t] == word[t - 1]) that drops it, landing on the letter after it
+  // (see dropsDouble in models/channel_tables.h). 0 to 1.
+  double P_undouble = 0.0;
   KeyboardLayoutChoice keyboard;
 };
 

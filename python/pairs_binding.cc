@@ -46,16 +46,18 @@ py::tuple scoreTyping(const py::handle& wantedWord, const py::handle& typedWord,
   if (!fault.empty()) throw ModuleError(fault);
   py::list steps;
   for (const AlignmentStep& step : alignmentSteps(wanted, typed, score.path)) {
-    steps.append(py::make_tuple(textOfBytes(&step.typed, 1, false), step.position, step.kind));
+    steps.append(py::make_tuple(textOfBytes(step.typed.data(), step.typed.size(), false),
+                                step.position, step.kind));
   }
   return py::make_tuple(score.modelLog, score.realisedLog, steps);
 }
 
 ModuleParameters fitTypings(const py::iterable& pairs, bool errorsOnly, const py::object& start,
-                            const py::object& layout, bool swaps) {
+                            const py::object& layout, bool swaps, bool undouble) {
   FitRequest request;
   request.errorsOnly = errorsOnly;
   request.swaps = swaps;
+  request.undouble = undouble;
   if (!layout.is_none()) request.layoutName = py::str(layout);
   ModuleParameters record = parametersOrDefaults(start);
   FitPairs collected;
@@ -76,6 +78,7 @@ ModuleParameters fitTypings(const py::iterable& pairs, bool errorsOnly, const py
       collected.collect(&typings, &firstLines);
       FitSettings settings;
       settings.errorsOnly = errorsOnly;
+      settings.fitUndouble = undouble;
       FitResult fit;
       if (fitPairs(record.typist, typings, firstLines, settings, &fit, &fault) == kStatusSuccess) {
         fitted.typist = fit.typist;
@@ -94,7 +97,8 @@ the tables the sampler realises (-inf for a typing the model never gives),
 and the most likely alignment in the model's tables, one step per typed
 character: (character, position of the wanted letter it was an attempt
 at, kind), the kind a string ("hit", "miss", "swap", and any kind a later
-model adds). Both words folded to lower case, 1 to 99 characters each;
+model adds), and one per dropped double: ("", position of the letter
+typed once for two, "undouble"). Both words folded to lower case, 1 to 99 characters each;
 parameters a typolab.Parameters or None for the defaults.)";
 
 const char* const kFitDoc =
@@ -102,7 +106,8 @@ const char* const kFitDoc =
 as `typolab fit` fits the lines 'wanted<TAB>typed' (numbered from 1 in
 messages): errors_only (--errors-only), start a typolab.Parameters to
 start from (--parameters; None for the defaults), layout a keyboard to fit
-on (--layout: "ring", "qwerty" or a layout file), swaps (--swaps). Returns
+on (--layout: "ring", "qwerty" or a layout file), swaps (--swaps),
+undouble (--undouble). Returns
 typolab.Parameters; raises typolab.Error with the command line's message.)";
 
 }  // namespace
@@ -112,7 +117,7 @@ void bindPairs(py::module_& module) {
              py::arg("parameters") = py::none());
   module.def("fit", &fitTypings, kFitDoc, py::arg("pairs"), py::arg("errors_only") = false,
              py::arg("start") = py::none(), py::arg("layout") = py::none(),
-             py::arg("swaps") = false);
+             py::arg("swaps") = false, py::arg("undouble") = false);
 }
 
 }  // namespace typosim

@@ -127,6 +127,34 @@ TEST(ParameterRecoveryTest, AQwertyTypistWhoSwapsComesBack) {
   EXPECT_GE(result.endLogLikelihood, truthLogLikelihood - 1e-12 * std::fabs(truthLogLikelihood));
 }
 
+// A typist who drops doubles, fitted with P_undouble started at 0.01 (and
+// swaps); a fit that is not asked to fit P_undouble keeps the start's. A
+// dropped double and a skip over the letter land alike, so the estimate is
+// noisier than the others: 0.326 on these 20,000 pairs, 0.294 on 100,000
+// (seed 5).
+TEST(ParameterRecoveryTest, ATypistWhoDropsDoublesComesBack) {
+  TypistParameters truth;
+  truth.model = sloppyTypist;
+  truth.P_undouble = 0.3;
+  truth.P_swap = 0.03;
+  std::vector<TypingPair> pairs = typedPairs(truth, pairCount, dataSeed);
+  TypistParameters start = truth;
+  start.model = defaultModelParameters;
+  start.P_undouble = 0.01;
+  start.P_swap = 0.01;
+  FitSettings settings;
+  settings.fitUndouble = true;
+  FitResult result = fitParameters(start, pairs, settings);
+  expectRecovered(result.parameters, truth.model, 0.01, 0.03);
+  EXPECT_NEAR(result.typist.P_undouble, truth.P_undouble, 0.04);
+  EXPECT_NEAR(result.typist.P_swap, truth.P_swap, 0.01);
+  double truthLogLikelihood = logLikelihoodOfPairs(truth, pairs, false);
+  EXPECT_GE(result.endLogLikelihood, truthLogLikelihood - 1e-12 * std::fabs(truthLogLikelihood));
+  settings.fitUndouble = false;
+  settings.maxIterations = 3;
+  EXPECT_EQ(fitParameters(start, pairs, settings).typist.P_undouble, 0.01);
+}
+
 }  // namespace
 
 }  // namespace typosim

@@ -2,6 +2,9 @@
 #include "simulation/silent_typing.h"
 
 #include <cmath>
+#include <string_view>
+
+#include "models/channel_tables.h"
 
 namespace typosim {
 
@@ -24,6 +27,26 @@ void typeKey(const TypingTables& tables, const char* word, int state, RandomGene
   *chance += std::log(chanceOfDrawing(tables.builtKeyboard(word[state]), key - 'a'));
 }
 
+// The state the plain move from `from` (-1: the start) drawn into `to`
+// lands on: `to`, or with the undouble choice's draw the next state when it
+// drops a double there. Draws only when P_undouble is above 0 and `to` is a
+// letter the move may drop.
+template <bool kWithPath>
+int landing(const TypingTables& tables, const char* word, int n, int from, int to,
+            RandomGenerator& generator, TypingPath* path) {
+  if (tables.record().P_undouble == 0.0 || to == from || to >= n ||
+      !dropsDouble(std::string_view(word, n), from, to)) {
+    return to;
+  }
+  const DrawTable& choice = tables.builtUndouble();
+  int drop = selectDrawIndex(choice, nextRandom(generator));
+  if (kWithPath) {
+    path->logChance += std::log(chanceOfDrawing(choice, drop));
+    if (drop == 1) path->dropped[path->droppedCount++] = to;
+  }
+  return to + drop;
+}
+
 // The shared walk of both typing functions; with `kWithPath` it also records
 // the states and the path's chance. A drawn index at or past `swapStart` (n
 // in the initial table, n + 1 in a transition table) is a swap into letter
@@ -31,38 +54,40 @@ void typeKey(const TypingTables& tables, const char* word, int state, RandomGene
 // goes on from the next letter.
 template <bool kWithPath>
 int typeWord(const TypingTables& tables, const char* word, int n, RandomGenerator& generator,
-             char* typed, int* states, double* logChance) {
+             char* typed, TypingPath* path) {
   const DrawTable* length = tables.builtLength(n).data();
   const DrawTable& initial = length[0];
   int index = selectDrawIndex(initial, nextRandom(generator));
-  double chance = 0;
-  if (kWithPath) chance = std::log(chanceOfDrawing(initial, index));
+  if (kWithPath) path->logChance = std::log(chanceOfDrawing(initial, index));
+  if (index < n) index = landing<kWithPath>(tables, word, n, -1, index, generator, path);
   const DrawTable* transitions = length + 1;
   int swapStart = n;
   int count = 0;
+  double* chance = kWithPath ? &path->logChance : nullptr;
+  int* states = kWithPath ? path->states : nullptr;
   for (;;) {
     int typing = index;
     int current = index;
     if (index >= swapStart) {
       typing = index - swapStart;
       current = typing + 1;
-      typeKey<kWithPath>(tables, word, current, generator, typed, states, &chance, count++);
+      typeKey<kWithPath>(tables, word, current, generator, typed, states, chance, count++);
       if (count == maxTypedLength) break;
     }
     char key = drawKey(tables, word[typing], generator);
     int next = selectDrawIndex(transitions[current], nextRandom(generator));
     if (kWithPath) {
       states[count] = typing;
-      chance += std::log(chanceOfDrawing(tables.builtKeyboard(word[typing]), key - 'a'));
+      *chance += std::log(chanceOfDrawing(tables.builtKeyboard(word[typing]), key - 'a'));
     }
     typed[count++] = key;
     if (count == maxTypedLength) break;
-    if (kWithPath) chance += std::log(chanceOfDrawing(transitions[current], next));
+    if (kWithPath) *chance += std::log(chanceOfDrawing(transitions[current], next));
+    if (next < n) next = landing<kWithPath>(tables, word, n, current, next, generator, path);
     if (next == n) break;
     index = next;
     swapStart = n + 1;
   }
-  if (kWithPath) *logChance = chance;
   return count;
 }
 
@@ -76,13 +101,13 @@ TypingTables builtTypingTables(const TypistParameters& parameters) {
 
 int typeWordSilently(const TypingTables& tables, const char* word, int n,
                      RandomGenerator& generator, char* typed) {
-  return typeWord<false>(tables, word, n, generator, typed, nullptr, nullptr);
+  return typeWord<false>(tables, word, n, generator, typed, nullptr);
 }
 
 int typeWordSilentlyWithPath(const TypingTables& tables, const char* word, int n,
-                             RandomGenerator& generator, char* typed, int* states,
-                             double* logChance) {
-  return typeWord<true>(tables, word, n, generator, typed, states, logChance);
+                             RandomGenerator& generator, char* typed, TypingPath* path) {
+  path->droppedCount = 0;
+  return typeWord<true>(tables, word, n, generator, typed, path);
 }
 
 }  // namespace typosim

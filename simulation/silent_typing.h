@@ -28,20 +28,30 @@ TypingTables builtTypingTables(const TypistParameters& parameters);
 // keyboard draw and one next-state draw, up to maxTypedLength characters.
 // A move drawn as a swap into letter j types two characters: a keyboard
 // draw for letter j + 1, then one for letter j and the next-state draw from
-// j + 1.
+// j + 1. A plain move drawn into a letter that dropsDouble splits
+// (models/channel_tables.h) is followed, when P_undouble is above 0, by one
+// draw from the tables' undouble choice, which may carry it on to the next
+// state.
 // Returns the number of characters typed. Prints nothing; thread-safe for
 // distinct generators. REQUIRES: `tables` built whole (builtTypingTables).
 int typeWordSilently(const TypingTables& tables, const char* word, int n,
                      RandomGenerator& generator, char* typed);
 
-// As typeWordSilently, and also records states[i], the letter of the word
-// that typed[i] was an attempt at (room for maxTypedLength), and returns in
-// *logChance the natural logarithm of the chance of drawing exactly that
-// path of states, the move to the final state included (unless the typing
-// was cut), and those keys. A swap into j shows as states j + 1, j.
+// The path of one typing: states[i], the letter of the word that typed[i]
+// was an attempt at (a swap into j shows as states j + 1, j); the letters
+// typed once for two (dropped doubles), in order; and the natural logarithm
+// of the chance of drawing exactly that path of states, the move to the
+// final state included (unless the typing was cut), and those keys.
+struct TypingPath {
+  int states[maxTypedLength];
+  int dropped[maxTypedLength + 1];  // a move before each character and the last
+  int droppedCount = 0;
+  double logChance = 0.0;
+};
+
+// As typeWordSilently, and also records the path into *path.
 int typeWordSilentlyWithPath(const TypingTables& tables, const char* word, int n,
-                             RandomGenerator& generator, char* typed, int* states,
-                             double* logChance);
+                             RandomGenerator& generator, char* typed, TypingPath* path);
 
 }  // namespace typosim
 

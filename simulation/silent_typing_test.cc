@@ -68,11 +68,11 @@ TEST_P(SilentTypingTest, PathAndChanceFollowTheDraws) {
     RandomGenerator withPath{seed};
     char expected[maxTypedLength];
     char typed[maxTypedLength];
-    int states[maxTypedLength];
-    double logChance = 0;
+    TypingPath path;
+    const int* states = path.states;
     int expectedCount = typeWordSilently(tables, word.c_str(), n, plain, expected);
-    int count =
-        typeWordSilentlyWithPath(tables, word.c_str(), n, withPath, typed, states, &logChance);
+    int count = typeWordSilentlyWithPath(tables, word.c_str(), n, withPath, typed, &path);
+    double logChance = path.logChance;
     ASSERT_EQ(std::string(expected, expectedCount), std::string(typed, count));
     std::vector<double> table(n + 1);
     std::vector<double> realised(n + 1);

@@ -25,6 +25,39 @@ struct Partial {
   double chance;
 };
 
+void extend(const WordTables& tables, const std::string& typed, int landed, const Partial& path,
+            TypedPaths* paths);
+
+// Whether the plain move from `landed` (-1: the start) into letter j may
+// drop it: j is the second of a doubled pair, and from the start not the
+// last letter.
+bool mayDrop(const WordTables& tables, int landed, int j) {
+  return !tables.undouble.empty() && j >= 1 && j != landed &&
+         tables.letters[j] == tables.letters[j - 1] && (landed >= 0 || j + 1 < tables.n);
+}
+
+// Lands a plain move of chance `move` from `landed` on letter j and types
+// the next key there, or, when the move drops the double j, goes on to
+// j + 1 (or ends, at the final state, once every key is typed).
+void land(const WordTables& tables, const std::string& typed, int landed, int j, double move,
+          const Partial& path, TypedPaths* paths) {
+  size_t length = path.attempts.size();
+  bool drops = mayDrop(tables, landed, j);
+  for (int drop = 0; drop <= (drops ? 1 : 0); ++drop) {
+    Partial next = path;
+    next.chance = next.chance * move;
+    if (drops) next.chance = next.chance * tables.undouble[drop];
+    int to = j + drop;
+    if (to == tables.n) {
+      if (length == typed.size()) paths->byStates[next.attempts] += next.chance;
+      continue;
+    }
+    next.chance = next.chance * keyChance(tables, to, typed[length]);
+    next.attempts.push_back(to);
+    extend(tables, typed, to, next, paths);
+  }
+}
+
 // Follows every move from the state `landed` (-1 before the first), typing
 // `typed` key by key; a path that has typed all of it may end.
 void extend(const WordTables& tables, const std::string& typed, int landed, const Partial& path,
@@ -34,6 +67,9 @@ void extend(const WordTables& tables, const std::string& typed, int landed, cons
   if (landed >= 0 && length == typed.size()) {
     double chance = path.chance * tables.transition[landed][n];
     paths->byStates[path.attempts] += chance;
+    if (mayDrop(tables, landed, n - 1)) {  // into the last letter, dropping it
+      land(tables, typed, landed, n - 1, tables.transition[landed][n - 1], path, paths);
+    }
     return;
   }
   const std::vector<double>& row = landed < 0 ? tables.initial : tables.transition[landed];
@@ -41,11 +77,10 @@ void extend(const WordTables& tables, const std::string& typed, int landed, cons
   for (int index = 0; index < static_cast<int>(row.size()); ++index) {
     if (row[index] == 0.0 || (landed >= 0 && index == n)) continue;  // n: final, above
     Partial next = path;
-    if (index < size) {
-      next.chance = next.chance * row[index];
-      next.chance = next.chance * keyChance(tables, index, typed[length]);
-      next.attempts.push_back(index);
-      extend(tables, typed, index, next, paths);
+    if (index < size && length < typed.size()) {
+      land(tables, typed, landed, index, row[index], path, paths);
+    } else if (index < size) {
+      continue;
     } else if (length + 2 <= typed.size()) {  // a swap into j: j + 1 typed, then j
       int j = index - size;
       next.chance = next.chance * row[index];
@@ -68,7 +103,11 @@ bool takenBefore(const std::vector<int>& b, const std::vector<int>& a) {
 WordTables wordTablesOf(const TypistParameters& typist, const std::string& word,
                         TableFlavour flavour) {
   int n = static_cast<int>(word.size());
-  WordTables tables = {n, std::vector<double>(2 * n - 1), {}, {}};
+  WordTables tables = {n, std::vector<double>(2 * n - 1), {}, {}, {}, {}};
+  for (char c : word) tables.letters += lowerCaseLetter(c);
+  if (typist.P_undouble != 0.0) {
+    tables.undouble = taken({1.0 - typist.P_undouble, typist.P_undouble}, flavour);
+  }
   buildInitialPrTable(typist.model, tables.initial.data(), n);
   splitSwapMoves(typist.P_swap, n, tables.initial.data(), n);
   tables.initial = taken(tables.initial, flavour);

@@ -18,12 +18,17 @@ namespace typosim {
 // `transition` (2n entries), index j < size is a plain move into j (n in a
 // transition row being the final state) and size + j a swap into j, size
 // being n for the initial table and n + 1 for a transition row; keys[s] is
-// the keyboard table (26 entries) of letter s, lower-cased.
+// the keyboard table (26 entries) of letter s, lower-cased. With P_undouble
+// above 0, `undouble` holds the choice after a plain move into the second
+// letter of a doubled pair (not from the start into the last letter): [0]
+// land on it, [1] go on to the next state; `letters` the word lower-cased.
 struct WordTables {
   int n;
   std::vector<double> initial;
   std::vector<std::vector<double>> transition;
   std::vector<std::vector<double>> keys;
+  std::string letters;
+  std::vector<double> undouble;
 };
 WordTables wordTablesOf(const TypistParameters& typist, const std::string& word,
                         TableFlavour flavour);

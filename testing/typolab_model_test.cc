@@ -29,7 +29,16 @@ struct ParameterSet {
   const char* name;
   const char* file;
   TypistParameters record;
+  const char* word = "ThE";  // the word the frequencies are counted for
 };
+
+// A typist on the ring who drops two doubles in five, and swaps.
+TypistParameters doubleDropper() {
+  TypistParameters typist;
+  typist.P_undouble = 0.4;
+  typist.P_swap = 0.1;
+  return typist;
+}
 
 // A typist on QWERTY who swaps one move in five.
 TypistParameters qwertySwapper() {
@@ -47,6 +56,7 @@ const ParameterSet parameterSets[] = {
     {"CarefulSkipping", "P_hit = 0.85\ndeg_kb = 3\nP_moveOn = 0.7\ndeg_sp = 1.5\n",
      TypistParameters({1 - 0.7, 0.7, 1.5, 0.85, 1 - 0.85, 3})},
     {"QwertySwapping", "P_hit = 0.85\nP_swap = 0.2\nlayout = qwerty\n", qwertySwapper()},
+    {"DroppingDoubles", "P_undouble = 0.4\nP_swap = 0.1\n", doubleDropper(), "BeE"},
 };
 
 // The realised chance that the set's typist types `typed` for `word`.
@@ -93,12 +103,13 @@ class TypolabModelTest : public ::testing::TestWithParam<ParameterSet> {
   TempFolder folder_{"typolab-model"};
 };
 
-// One line typed 40,000 times through --copies: chi-square of the
+// One line typed 40,000 times through --copies (a word with a doubled
+// letter for the typist who drops doubles): chi-square of the
 // frequencies of each typing (case included) against the realised
 // probabilities, bins under 5 expected pooled with the mass never seen,
 // alpha 0.001.
 TEST_P(TypolabModelTest, FrequenciesMatchTheRealisedProbabilities) {
-  const std::string word = "ThE";
+  const std::string word = GetParam().word;
   const int copies = 40000;
   FilterResult result = type({"--seed", "11", "--copies", std::to_string(copies)}, word + "\n");
   std::map<std::string, int> counts;
@@ -135,7 +146,7 @@ TEST_P(TypolabModelTest, TraceTellsEveryTypedWord) {
       type({"--seed", "3", "--copies", "2", "--trace", folder_.file("trace")}, input);
   const std::regex record(
       R"re(\{"line":(\d+),"copy":(\d),"word":"([A-Za-z]+)","typed":"([A-Za-z]+)",)re"
-      R"re("states":\[([0-9,]+)\],"log_chance":(\S+)\})re");
+      R"re("states":\[([0-9,]+)\](?:,"dropped":\[[0-9,]+\])?,"log_chance":(\S+)\})re");
   std::vector<std::string> traced = splitLines(readFile(folder_.file("trace")));
   const std::vector<std::string> words = {"Hello", "TYPIST", "Hello", "TYPIST", "of",    "them",
                                           "of",    "them",   "Hello", "TYPIST", "Hello", "TYPIST"};

@@ -32,8 +32,8 @@ const char* const kFitHelp =
     "maximum-likelihood estimates of P_hit, deg_kb, P_moveOn and deg_sp, with\n"
     "P_miss = 1 - P_hit and P_repeat = 1 - P_moveOn, all six in the parameters\n"
     "format that 'typolab type --parameters' reads (17 significant digits),\n"
-    "then P_swap when swaps are fitted and the layout line when the keyboard\n"
-    "is not the ring.\n"
+    "then P_swap and P_undouble when above 0 (fitted or as the start gives\n"
+    "them) and the layout line when the keyboard is not the ring.\n"
     "The fit is in the model's own tables, by expectation maximisation from the\n"
     "start parameters; the log-likelihood never falls from one iteration to\n"
     "the next.\n"
@@ -49,6 +49,10 @@ const char* const kFitHelp =
     "  --layout NAME        fit on this keyboard: ring, qwerty or a layout\n"
     "                       file (default: the start's, or the ring)\n"
     "  --swaps              fit P_swap too, from 0.01 when the start has none\n"
+    "  --undouble           fit P_undouble too (the share of moves into the\n"
+    "                       second letter of a doubled pair that drop it), from\n"
+    "                       0.01 when the start has none; without it P_undouble\n"
+    "                       stays as the start gives it\n"
     "  --learned-keys FILE  learn the keyboard's rows for the letters a-z (the\n"
     "                       chance that each letter types each key) instead of\n"
     "                       P_hit and deg_kb, smoothed toward the start's\n"
@@ -80,6 +84,10 @@ bool takeFitOption(ArgumentCursor& cursor, FitRequest* options, std::string* fau
   }
   if (takeFlag(cursor, "--swaps")) {
     options->swaps = true;
+    return true;
+  }
+  if (takeFlag(cursor, "--undouble")) {
+    options->undouble = true;
     return true;
   }
   return takeTextOption(cursor, "--layout", &options->layoutName, fault) ||
@@ -153,6 +161,7 @@ int fitInput(const FitRequest& request, const std::vector<std::string>& files,
   FitSettings settings;
   settings.errorsOnly = request.errorsOnly;
   settings.learnKeys = !request.learnedKeysPath.empty();
+  settings.fitUndouble = request.undouble;
   bool terminal = ::isatty(STDERR_FILENO) == 1 && counted > 0;
   if (terminal) {
     settings.progress = [counted](int iteration, double logLikelihood) {
@@ -177,8 +186,8 @@ int fitInput(const FitRequest& request, const std::vector<std::string>& files,
   return writeStandardOutputText(parametersFileText(fit.typist));
 }
 
-// Fits from the loaded parameters, with the keyboard and P_swap that the
-// options set.
+// Fits from the loaded parameters, with the keyboard, P_swap and P_undouble
+// that the options set.
 int fitFromStart(const FitRequest& request, const SharedOptions& shared,
                  TypistParameters start) {
   std::string fault;

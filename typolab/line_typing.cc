@@ -33,9 +33,10 @@ void applyCase(const char* word, int n, int capitals, char* typed, int count) {
   }
 }
 
-// {"line":N,"copy":C,"word":"..","typed":"..","states":[..],"log_chance":X}
+// {"line":N,"copy":C,"word":"..","typed":"..","states":[..],"log_chance":X},
+// with "dropped":[..] before "log_chance" when the typing dropped doubles.
 void appendTraceLine(std::string& trace, const LineTyping& state, const char* word, int n,
-                     const char* typed, int count, const int* states, double logChance) {
+                     const char* typed, int count, const TypingPath& path) {
   trace += "{\"line\":" + std::to_string(state.lineNumber) +
            ",\"copy\":" + std::to_string(state.copy) + ",\"word\":";
   appendJsonString(trace, word, static_cast<std::size_t>(n));
@@ -44,10 +45,16 @@ void appendTraceLine(std::string& trace, const LineTyping& state, const char* wo
   trace += ",\"states\":[";
   for (int i = 0; i < count; ++i) {
     if (i > 0) trace += ',';
-    trace += std::to_string(states[i]);
+    trace += std::to_string(path.states[i]);
   }
-  trace += "],\"log_chance\":";
-  appendNumberText(trace, logChance);
+  trace += ']';
+  for (int k = 0; k < path.droppedCount; ++k) {
+    trace += k == 0 ? ",\"dropped\":[" : ",";
+    trace += std::to_string(path.dropped[k]);
+    if (k + 1 == path.droppedCount) trace += ']';
+  }
+  trace += ",\"log_chance\":";
+  appendNumberText(trace, path.logChance);
   trace += "}\n";
 }
 
@@ -84,11 +91,10 @@ void typeWord(const TypingRules& rules, const char* word, int n, LineTyping& sta
     }
     if (capitals > 0) applyCase(word, n, capitals, typed, count);
   } else {
-    int states[maxTypedLength];
-    double logChance = 0;
-    count = typeWordSilentlyWithPath(tables, lower, n, state.generator, typed, states, &logChance);
+    TypingPath path;
+    count = typeWordSilentlyWithPath(tables, lower, n, state.generator, typed, &path);
     if (capitals > 0) applyCase(word, n, capitals, typed, count);
-    appendTraceLine(*sink.trace, state, word, n, typed, count, states, logChance);
+    appendTraceLine(*sink.trace, state, word, n, typed, count, path);
   }
   sink.text.size += static_cast<std::size_t>(count);
   flushIfFull(sink);

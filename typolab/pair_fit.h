@@ -32,6 +32,7 @@ class FitPairs {
 struct FitRequest {
   bool errorsOnly = false;
   bool swaps = false;      // fit P_swap too, from kSwapStart when the start has none
+  bool undouble = false;   // fit P_undouble too, from kUndoubleStart when the start has none
   std::string layoutName;  // fit on this keyboard; empty for the start's
   // Learn the keyboard's rows (fitLearnedKeys) and write them to this file;
   // empty for not.
@@ -40,7 +41,7 @@ struct FitRequest {
 
 // The start of a fit: `start` on the requested keyboard (its layout file
 // named by absolute path, a relative one taken from `layoutFolder`, the
-// start's folder), P_swap started when swaps are asked for. False with
+// start's folder), P_swap and P_undouble started when they are asked for. False with
 // *fault when the layout cannot be read. A learned-keys file that the start
 // names is named by absolute path too.
 bool settleFitStart(const FitRequest& request, const std::string& layoutFolder,

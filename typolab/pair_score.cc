@@ -39,28 +39,59 @@ std::string scorePair(ScoreTables& tables, const std::string& wanted, const std:
   return "";
 }
 
+namespace {
+
+// Calls typedStep(i) for each typed character i and droppedStep(letter) for
+// each dropped double of `path`, in the path's order.
+template <typename TypedStep, typename DroppedStep>
+void forEachStep(const StatePath& path, TypedStep typedStep, DroppedStep droppedStep) {
+  size_t next = 0;
+  for (size_t i = 0; i <= path.states.size(); ++i) {
+    for (; next < path.dropped.size() && path.dropped[next].before == static_cast<int>(i); ++next) {
+      droppedStep(path.dropped[next].letter);
+    }
+    if (i < path.states.size()) typedStep(i);
+  }
+}
+
+}  // namespace
+
 std::string alignmentText(const StatePath& path) {
   if (path.states.empty()) return "-";
   std::string text;
-  for (size_t i = 0; i < path.states.size(); ++i) {
-    if (i > 0) text += ',';
-    text += std::to_string(path.states[i]);
-  }
+  auto separate = [&text]() {
+    if (!text.empty()) text += ',';
+  };
+  forEachStep(
+      path,
+      [&](size_t i) {
+        separate();
+        text += std::to_string(path.states[i]);
+      },
+      [&](int letter) {
+        separate();
+        text += '=' + std::to_string(letter);
+      });
   return text;
 }
 
 std::vector<AlignmentStep> alignmentSteps(const std::string& wanted, const std::string& typed,
                                           const StatePath& path) {
   std::vector<AlignmentStep> steps;
-  for (size_t i = 0; i < path.states.size(); ++i) {
-    int position = path.states[i];
-    bool hit = static_cast<size_t>(position) < wanted.size() && wanted[position] == typed[i];
-    steps.push_back({typed[i], position, hit ? "hit" : "miss"});
-    if (i > 0 && position < path.states[i - 1]) {
-      steps[i - 1].kind = "swap";
-      steps[i].kind = "swap";
-    }
-  }
+  int lastTyped = -1;  // the index in steps of the last typed character
+  forEachStep(
+      path,
+      [&](size_t i) {
+        int position = path.states[i];
+        bool hit = static_cast<size_t>(position) < wanted.size() && wanted[position] == typed[i];
+        steps.push_back({std::string(1, typed[i]), position, hit ? "hit" : "miss"});
+        if (i > 0 && position < path.states[i - 1]) {
+          steps[lastTyped].kind = "swap";
+          steps.back().kind = "swap";
+        }
+        lastTyped = static_cast<int>(steps.size()) - 1;
+      },
+      [&](int letter) { steps.push_back({"", letter, "undouble"}); });
   return steps;
 }
 

@@ -24,7 +24,8 @@ namespace {
 // A parameters file is small; a longer one is refused rather than read on.
 constexpr long kMaxParametersFileSize = 64 * 1024;
 
-// The six of the model record come first, then the swaps and the keyboard.
+// The six of the model record come first, then the swaps, the dropped
+// doubles and the keyboard.
 enum ParameterIndex {
   kRepeat,
   kMoveOn,
@@ -33,6 +34,7 @@ enum ParameterIndex {
   kMiss,
   kDegKb,
   kSwap,
+  kUndouble,
   kLayout,
   kConfusions,
   kNameCount
@@ -40,8 +42,8 @@ enum ParameterIndex {
 constexpr int kParameterCount = kSwap;
 
 const char* const parameterNames[kNameCount] = {"P_repeat", "P_moveOn", "deg_sp", "P_hit",
-                                                "P_miss",   "deg_kb",   "P_swap", "layout",
-                                                "confusions"};
+                                                "P_miss",   "deg_kb",   "P_swap", "P_undouble",
+                                                "layout",   "confusions"};
 
 double* parameterField(ModelParameters* parameters, int index) {
   double* fields[kParameterCount] = {&parameters->P_repeat, &parameters->P_moveOn,
@@ -318,6 +320,7 @@ bool readParametersText(std::string text, const std::string& path, const std::st
   TypistParameters typist;
   typist.model = result;
   if (given.line[kSwap] != 0) typist.P_swap = given.value[kSwap];
+  if (given.line[kUndouble] != 0) typist.P_undouble = given.value[kUndouble];
   if (given.line[kLayout] != 0 &&
       !layoutByName(given.layout, folder, &typist.keyboard, &fault)) {
     *error = path + ":" + std::to_string(given.line[kLayout]) + ": " + fault;
@@ -347,6 +350,7 @@ std::string parametersFileText(const TypistParameters& typist) {
     text += std::string(parameterNames[i]) + " = " + numberText(*parameterField(&copy, i)) + "\n";
   }
   if (typist.P_swap != 0.0) text += "P_swap = " + numberText(typist.P_swap) + "\n";
+  if (typist.P_undouble != 0.0) text += "P_undouble = " + numberText(typist.P_undouble) + "\n";
   if (!typist.keyboard.ring) text += "layout = " + valueToWrite(typist.keyboard.name) + "\n";
   if (typist.keyboard.learned.on) {
     text += "confusions = " + valueToWrite(typist.keyboard.learned.name) + "\n";

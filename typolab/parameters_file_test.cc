@@ -152,21 +152,27 @@ TEST_F(ParametersFileTest, ItsOwnTextReadsBackExactly) {
   EXPECT_FALSE(std::signbit(back.P_swap));
 }
 
-// P_swap and the keyboard: read, refused with their line, and written only
-// when they are not the defaults.
+// P_swap, P_undouble and the keyboard: read, refused with their line, and
+// written only when they are not the defaults.
 TEST_F(ParametersFileTest, SwapsAndLayout) {
   TypistParameters typist;
   std::string error;
-  ASSERT_TRUE(read("P_swap = 0.05\nlayout = qwerty\n", &typist, &error)) << error;
+  ASSERT_TRUE(read("P_undouble = 0.1\nP_swap = 0.05\nlayout = qwerty\n", &typist, &error)) << error;
   EXPECT_EQ(0.05, typist.P_swap);
+  EXPECT_EQ(0.1, typist.P_undouble);
   EXPECT_FALSE(typist.keyboard.ring);
   EXPECT_EQ(usQwertyLayout().centre[0].x, typist.keyboard.layout.centre[0].x);
   std::string text = parametersFileText(typist);
-  EXPECT_NE(std::string::npos, text.find("\nP_swap = 0.050000000000000003\nlayout = qwerty\n"))
+  EXPECT_NE(std::string::npos, text.find("\nP_swap = 0.050000000000000003\nP_undouble = "
+                                         "0.10000000000000001\nlayout = qwerty\n"))
       << text;
   TypistParameters again;
   ASSERT_TRUE(read(text, &again, &error)) << error;
   EXPECT_EQ(typist.P_swap, again.P_swap);
+  EXPECT_EQ(typist.P_undouble, again.P_undouble);
+  typist.P_undouble = 0x1.23456789abcdep-7;
+  ASSERT_TRUE(read(parametersFileText(typist), &again, &error)) << error;
+  EXPECT_EQ(typist.P_undouble, again.P_undouble);
   EXPECT_EQ("qwerty", again.keyboard.name);
   // A layout file is found beside the parameters file.
   std::string layout;
@@ -178,6 +184,8 @@ TEST_F(ParametersFileTest, SwapsAndLayout) {
   EXPECT_EQ(25.0, typist.keyboard.layout.centre[25].x);
   const std::pair<const char*, const char*> faults[] = {
       {"P_swap = 1.5\n", ":1: P_swap must be from 0 to 1, not 1.5"},
+      {"P_hit = 0.5\nP_undouble = -0.25\n", ":2: P_undouble must be from 0 to 1, not -0.25"},
+      {"P_undouble = 0\nP_undouble = 1\n", ":2: P_undouble is given twice (first on line 1)"},
       {"layout = ring\nlayout = qwerty\n", ":2: layout is given twice (first on line 1)"},
       {"layout =\n", ":1: layout needs a name: ring, qwerty or a layout file"},
   };

@@ -9,12 +9,13 @@ import typolab
 from conftest import run_typolab, typolab_output
 
 PAIRS = [("his", "eiir"), ("vocabulary", "vocabbularry"), ("his", "h1s"), ("The", "teh"),
-         ("the", "the"), ("hello", "helo"), ("word", "wrod"), ("a", "zz")]
+         ("the", "the"), ("hello", "helo"), ("word", "wrod"), ("a", "zz"), ("coffee", "cofe")]
 
 
 @pytest.mark.parametrize("keywords,lines", [
     ({}, ""),
     ({"P_swap": 0.05, "layout": "qwerty"}, "P_swap = 0.05\nlayout = qwerty\n"),
+    ({"P_undouble": 0.6}, "P_undouble = 0.6\n"),
 ])
 def test_score_is_the_command_lines(write_file, keywords, lines):
     path = write_file("p.parameters", lines)
@@ -25,7 +26,8 @@ def test_score_is_the_command_lines(write_file, keywords, lines):
         fields = line.split("\t")
         score = typolab.score(wanted, typed, parameters)
         assert (score.ln_model, score.ln_realised) == (float(fields[2]), float(fields[3])), line
-        positions = ",".join(str(step.position) for step in score.alignment) or "-"
+        positions = ",".join(("=" if step.kind == "undouble" else "") + str(step.position)
+                             for step in score.alignment) or "-"
         assert positions == fields[4]
         if score.alignment:
             assert "".join(step.typed for step in score.alignment) == fields[1]
@@ -36,6 +38,10 @@ def test_the_alignments_steps_say_their_kind():
     assert [(s.typed, s.position, s.kind) for s in score.alignment] == [
         ("t", 0, "hit"), ("e", 2, "swap"), ("h", 1, "swap")]
     assert [s.kind for s in typolab.score("his", "hjs").alignment] == ["hit", "miss", "hit"]
+    dropped = typolab.score("coffee", "cofe", typolab.Parameters(P_undouble=0.6))
+    assert [(s.typed, s.position, s.kind) for s in dropped.alignment] == [
+        ("c", 0, "hit"), ("o", 1, "hit"), ("f", 2, "hit"), ("", 3, "undouble"),
+        ("e", 4, "hit"), ("", 5, "undouble")]
     impossible = typolab.score("his", "h1s")
     assert impossible.ln_model == -math.inf and impossible.alignment == []
 
@@ -57,6 +63,7 @@ FIT_PAIRS = [("hello", "helo"), ("world", "wrold"), ("typing", "typign"), ("the"
     ({"errors_only": True}, ["--errors-only"]),
     ({"swaps": True, "layout": "qwerty"}, ["--swaps", "--layout", "qwerty"]),
     ({"start": "P_hit = 0.8\nP_swap = 0.02\n"}, ["--parameters"]),
+    ({"undouble": True}, ["--undouble"]),
 ])
 def test_fit_is_the_command_lines(write_file, keywords, options):
     if "start" in keywords:

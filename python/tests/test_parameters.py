@@ -14,6 +14,7 @@ TEXT = b"Parameters change how these words come out\n" * 20
     ("P_miss = 0.25\ndeg_kb = 3\nP_moveOn = 0.7\ndeg_sp = 1.5\n",
      {"P_miss": 0.25, "deg_kb": 3, "P_moveOn": 0.7, "deg_sp": 1.5}),
     ("P_swap = 0.1\nlayout = qwerty\n", {"P_swap": 0.1, "layout": "qwerty"}),
+    ("P_undouble = 0.2\n", {"P_undouble": 0.2}),
     ("P_hit = 1\nP_miss = 1e-17\n", {"P_hit": 1, "P_miss": 1e-17}),
 ])
 def test_keywords_read_as_the_files_lines(write_file, lines, keywords):

@@ -24,7 +24,8 @@ realised tables, and its most likely alignment, a list of Step."""
 Step = namedtuple("Step", ["typed", "position", "kind"])
 Step.__doc__ = """One typed character of an alignment: the character, the position (from 0)
 of the wanted letter it was an attempt at, and the kind of step as a string
-("hit", "miss", "swap", or a kind a later model adds)."""
+("hit", "miss", "swap", or a kind a later model adds); or a dropped double:
+"", the position of the letter typed once for two, "undouble"."""
 
 
 def score(wanted, typed, parameters=None):
