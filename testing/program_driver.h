@@ -140,6 +140,14 @@ class PtySession {
 // Whether two terminal settings agree in every flag and control character.
 bool sameSettings(const termios& a, const termios& b);
 
+// Whether the terminal reads single keys unechoed (the program waits for a
+// key), or lines it echoes (the program waits for a reply). A key typed
+// before the program has switched is echoed, or not, by the terminal itself.
+inline bool inKeyMode(const termios& settings) { return (settings.c_lflag & (ICANON | ECHO)) == 0; }
+inline bool inLineMode(const termios& settings) {
+  return (settings.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+}
+
 }  // namespace program_driver
 
 }  // namespace typosim

@@ -132,6 +132,12 @@ TEST(ReadmeExamplesTest, TyposimSessionBlocksAreWhatTheProgramPrints) {
     ASSERT_TRUE(session.started()) << session.output();
     for (const auto& key : c.keys) {
       ASSERT_TRUE(session.waitFor(key.first)) << session.output();
+      // A reply (ending in a newline) is typed once the terminal echoes
+      // lines, a key once it reads keys, as a person sees them echoed.
+      bool reply = key.second.back() == '\n';
+      ASSERT_TRUE(session.waitForSettings(reply ? program_driver::inLineMode
+                                                : program_driver::inKeyMode))
+          << session.output();
       ASSERT_TRUE(session.send(key.second)) << session.output();
     }
     program_driver::RunResult result = session.waitExit();

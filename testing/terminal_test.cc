@@ -19,6 +19,7 @@ namespace typosim {
 
 namespace {
 
+using program_driver::inKeyMode;
 using program_driver::PtySession;
 
 class TerminalTest : public ProgramTest {
@@ -115,8 +116,6 @@ std::string articleOf(int count) {
   }
   return article;
 }
-
-bool inKeyMode(const termios& settings) { return (settings.c_lflag & (ICANON | ECHO)) == 0; }
 
 // Ctrl-Z at the menu when the program is the terminal's session leader, a
 // process group without a parent shell where the default action of SIGTSTP
