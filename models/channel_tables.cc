@@ -29,6 +29,28 @@ void prepareSwaps(double P_swap, const NumberForm::Length& length, int n, Trelli
   }
 }
 
+// The insertion arrays of TrellisTables for `word`, whose tables are
+// `length`, when any state may insert a key.
+void prepareInsertions(ChannelTables& tables, std::string_view word,
+                       const NumberForm::Length& length, TrellisTables* prepared) {
+  int n = prepared->n;
+  prepared->stay.clear();
+  prepared->insertion.clear();
+  prepared->inserts = tables.record().insert.P_insert != 0.0 &&
+                      std::any_of(length.stays.begin(), length.stays.end(),
+                                  [](double entry) { return entry != 0.0; });
+  if (!prepared->inserts) return;
+  prepared->stay = length.stays;
+  prepared->insertion.assign(27 * n, 0.0);
+  for (int s = 0; s + 1 < n; ++s) {
+    const double* keys = tables
+                             .insertion(letterKey(lowerCaseLetter(word[s])),
+                                        letterKey(lowerCaseLetter(word[s + 1])))
+                             .data();
+    for (int code = 0; code < 26; ++code) prepared->insertion[code * n + s] = keys[code];
+  }
+}
+
 }  // namespace
 
 void startChannelTables(const TypistParameters& parameters, TableFlavour flavour,
@@ -49,6 +71,7 @@ const double* swapTablesOf(ChannelTables& tables, int n) { return tables.length(
 void prepareWord(ChannelTables& tables, std::string_view word, TrellisTables* prepared) {
   int n = static_cast<int>(word.size());
   prepared->n = n;
+  prepared->inserts = false;
   prepared->initial.assign(n, 0.0);
   prepared->into.assign((n + 1) * n, 0.0);
   prepared->emission.assign(27 * n, 0.0);
@@ -65,6 +88,7 @@ void prepareWord(ChannelTables& tables, std::string_view word, TrellisTables* pr
     for (int code = 0; code < 26; ++code) prepared->emission[code * n + s] = keys[code];
   }
   prepareSwaps(tables.record().P_swap, length, n, prepared);
+  prepareInsertions(tables, word, length, prepared);
 }
 
 bool hasFiniteEntries(const TrellisTables& prepared) {
@@ -72,7 +96,8 @@ bool hasFiniteEntries(const TrellisTables& prepared) {
     return std::all_of(entries.begin(), entries.end(), [](double x) { return std::isfinite(x); });
   };
   return finite(prepared.initial) && finite(prepared.into) && finite(prepared.emission) &&
-         finite(prepared.initialSwap) && finite(prepared.intoSwap);
+         finite(prepared.initialSwap) && finite(prepared.intoSwap) && finite(prepared.stay) &&
+         finite(prepared.insertion);
 }
 
 }  // namespace typosim

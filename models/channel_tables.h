@@ -46,6 +46,15 @@ struct TrellisTables {
   // intoSwap[j * n + from]: the move from letter state `from` swaps into j,
   // landing on j + 1 (0 for from > j).
   std::vector<double> intoSwap;
+  // Whether any state may insert a key; when not, the two arrays below are
+  // empty.
+  bool inserts = false;
+  // stay[s]: the chance of typing an inserted key from letter state s and
+  // staying there (0 for s = n - 1).
+  std::vector<double> stay;
+  // insertion[code * n + s]: the chance that a key inserted from state s is
+  // the typed code (0 for s = n - 1 and for code 26).
+  std::vector<double> insertion;
 };
 
 // The weight of the move from letter state `from` (-1: the start) that
@@ -53,6 +62,18 @@ struct TrellisTables {
 // REQUIRES: word.swaps, 0 <= j < word.n - 1 and -1 <= from <= j.
 inline double swapMoveWeight(const TrellisTables& word, int from, int j) {
   return from < 0 ? word.initialSwap[j] : word.intoSwap[j * word.n + from];
+}
+
+// How a path of states (StatePath::states) shows a key inserted from
+// letter state s, and the state such an entry stayed on.
+constexpr int insertedKeyState(int s) { return -1 - s; }
+constexpr bool isInsertedKeyState(int state) { return state < 0; }
+constexpr int stateOfPathEntry(int state) { return state < 0 ? -1 - state : state; }
+
+// The weight of typing the typed code `code` as a key inserted from letter
+// state s and staying there. REQUIRES: word.inserts, 0 <= s < word.n.
+inline double insertedKeyWeight(const TrellisTables& word, int code, int s) {
+  return word.stay[s] * word.insertion[code * word.n + s];
 }
 
 // The index of a typed character in TrellisTables::emission.

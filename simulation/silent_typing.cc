@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/alphabet.h"
+#include "models/channel_tables.h"
+
 namespace typosim {
 
 namespace {
@@ -25,11 +28,32 @@ void typeKey(const TypingTables& tables, const char* word, int state, RandomGene
   *chance += std::log(chanceOfDrawing(tables.builtKeyboard(word[state]), key - 'a'));
 }
 
+// The index of a transition table of n-letter words that stays to type an
+// inserted key (splitInsertStayIfAny), or -1 when no state inserts.
+int stayIndexOf(const TypingTables& tables, int n) {
+  if (tables.record().insert.P_insert == 0.0) return -1;
+  return tables.record().P_swap != 0.0 ? 2 * n : n + 1;
+}
+
+// Records the key inserted at `count` from letter state `state` (< n - 1).
+template <bool kWithPath>
+void typeInsertedKey(const TypingTables& tables, const char* word, int state,
+                     RandomGenerator& generator, char* typed, int* states, double* chance,
+                     int count) {
+  const DrawTable& keys = tables.builtInsertion(letterKey(word[state]), letterKey(word[state + 1]));
+  int key = selectDrawIndex(keys, nextRandom(generator));
+  typed[count] = static_cast<char>('a' + key);
+  if (!kWithPath) return;
+  states[count] = insertedKeyState(state);
+  *chance += std::log(chanceOfDrawing(keys, key));
+}
+
 // The shared walk of both typing functions; with `kWithPath` it also records
 // the states and the path's chance. A drawn index at or past `swapStart` (n
 // in the initial table, n + 1 in a transition table) is a swap into letter
 // index - swapStart: its next letter is typed first, then it, and the walk
-// goes on from the next letter.
+// goes on from the next letter. A drawn stay (stayIndexOf) types an
+// inserted key and draws the next move again from the same state.
 template <bool kWithPath>
 int typeWord(const TypingTables& tables, const char* word, int n, RandomGenerator& generator,
              char* typed, int* states, double* logChance) {
@@ -40,6 +64,7 @@ int typeWord(const TypingTables& tables, const char* word, int n, RandomGenerato
   if (kWithPath) chance = std::log(chanceOfDrawing(initial, index));
   const DrawTable* transitions = length + 1;
   int swapStart = n;
+  int stayIndex = stayIndexOf(tables, n);
   int count = 0;
   for (;;) {
     int typing = index;
@@ -59,6 +84,14 @@ int typeWord(const TypingTables& tables, const char* word, int n, RandomGenerato
     typed[count++] = key;
     if (count == maxTypedLength) break;
     if (kWithPath) chance += std::log(chanceOfDrawing(transitions[current], next));
+    while (next == stayIndex && count < maxTypedLength) {
+      typeInsertedKey<kWithPath>(tables, word, current, generator, typed, states, &chance,
+                                 count++);
+      if (count == maxTypedLength) break;
+      next = selectDrawIndex(transitions[current], nextRandom(generator));
+      if (kWithPath) chance += std::log(chanceOfDrawing(transitions[current], next));
+    }
+    if (count == maxTypedLength) break;
     if (next == n) break;
     index = next;
     swapStart = n + 1;
