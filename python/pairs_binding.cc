@@ -93,8 +93,8 @@ the natural logarithms of P(typed | wanted) in the model's tables and in
 the tables the sampler realises (-inf for a typing the model never gives),
 and the most likely alignment in the model's tables, one step per typed
 character: (character, position of the wanted letter it was an attempt
-at, kind), the kind a string ("hit", "miss", "swap", and any kind a later
-model adds). Both words folded to lower case, 1 to 99 characters each;
+at, kind), the kind a string ("hit", "miss", "swap", "insert", and any
+kind a later model adds). Both words folded to lower case, 1 to 99 characters each;
 parameters a typolab.Parameters or None for the defaults.)";
 
 const char* const kFitDoc =

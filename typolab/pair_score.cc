@@ -28,7 +28,8 @@ std::string alignmentText(const StatePath& path) {
   std::string text;
   for (size_t i = 0; i < path.states.size(); ++i) {
     if (i > 0) text += ',';
-    text += std::to_string(path.states[i]);
+    text += std::to_string(stateOfPathEntry(path.states[i]));
+    if (isInsertedKeyState(path.states[i])) text += '+';
   }
   return text;
 }
@@ -36,11 +37,18 @@ std::string alignmentText(const StatePath& path) {
 std::vector<AlignmentStep> alignmentSteps(const std::string& wanted, const std::string& typed,
                                           const StatePath& path) {
   std::vector<AlignmentStep> steps;
+  int before = -1;  // the letter the key before was an attempt at
   for (size_t i = 0; i < path.states.size(); ++i) {
-    int position = path.states[i];
+    int position = stateOfPathEntry(path.states[i]);
+    if (isInsertedKeyState(path.states[i])) {
+      steps.push_back({typed[i], position, "insert"});
+      continue;
+    }
     bool hit = static_cast<size_t>(position) < wanted.size() && wanted[position] == typed[i];
     steps.push_back({typed[i], position, hit ? "hit" : "miss"});
-    if (i > 0 && position < path.states[i - 1]) {
+    bool stepBack = position < before;
+    before = position;
+    if (stepBack) {
       steps[i - 1].kind = "swap";
       steps[i].kind = "swap";
     }

@@ -33,14 +33,16 @@ std::string scorePair(ScoreTables& tables, const std::string& wanted, const std:
                       PairScore* score);
 
 // The alignment as typolab score writes it: the position of the wanted
-// letter each typed character was an attempt at, separated by commas; "-"
-// when no path types it.
+// letter each typed character was an attempt at, separated by commas, a
+// key inserted from a letter as that letter's position and '+'; "-" when no
+// path types it.
 std::string alignmentText(const StatePath& path);
 
 // One typed character of an alignment: the wanted letter (by its position)
 // it was an attempt at, and the kind of step, "hit" (that letter typed),
-// "miss" (another key), or "swap" (one of two letters typed the other way
-// round, the alignment stepping back between them).
+// "miss" (another key), "swap" (one of two letters typed the other way
+// round, the alignment stepping back between them), or "insert" (a key
+// typed between letters, the typist staying on the letter it gives).
 struct AlignmentStep {
   char typed;
   int position;

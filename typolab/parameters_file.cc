@@ -198,7 +198,7 @@ std::string readInsertedKeys(const std::string& text, double keys[26]) {
     sum += keys[p];
   }
   if (std::fabs(sum - 1.0) > kSumTolerance) {
-    return "insert_keys' entries must sum to 1, not " + shortestNumberText(sum);
+    return "insert_keys' entries must sum to 1, not " + sixDigits(sum);
   }
   return "";
 }
@@ -214,7 +214,7 @@ std::string settleInsertedKeys(const GivenValues& given, InsertedKeys* insert, i
   double sum = insert->next + insert->near + insert->table;
   if (std::fabs(sum - 1.0) <= kSumTolerance) return "";
   *faultLine = std::max({given.line[kInsertNext], given.line[kInsertNear], given.line[kInsertTable]});
-  return "insert_next + insert_near + insert_table must be 1, not " + shortestNumberText(sum);
+  return "insert_next + insert_near + insert_table must be 1, not " + sixDigits(sum);
 }
 
 // Reads one line's `name = value` into *given; an empty string or what is
