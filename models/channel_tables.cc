@@ -43,10 +43,10 @@ void prepareInsertions(ChannelTables& tables, std::string_view word,
   prepared->stay = length.stays;
   prepared->insertion.assign(27 * n, 0.0);
   for (int s = 0; s + 1 < n; ++s) {
-    const double* keys = tables
-                             .insertion(letterKey(lowerCaseLetter(word[s])),
-                                        letterKey(lowerCaseLetter(word[s + 1])))
-                             .data();
+    const double* keys =
+        tables
+            .insertion(letterKey(lowerCaseLetter(word[s])), letterKey(lowerCaseLetter(word[s + 1])))
+            .data();
     for (int code = 0; code < 26; ++code) prepared->insertion[code * n + s] = keys[code];
   }
 }

@@ -41,14 +41,14 @@ void buildInsertionParts(const TypistParameters& typist, int letter, int next, d
   if (next >= 0) addMisses(typist, next, 1.0 / letters, nearPart);
 }
 
-void buildInsertionPrTable(const TypistParameters& typist, int letter, int next,
-                           double table[26]) {
+void buildInsertionPrTable(const TypistParameters& typist, int letter, int next, double table[26]) {
   double nextPart[26];
   double nearPart[26];
   buildInsertionParts(typist, letter, next, nextPart, nearPart);
   const InsertedKeys& insert = typist.insert;
   for (int p = 0; p < 26; ++p) {
-    table[p] = insert.next * nextPart[p] + insert.near * nearPart[p] + insert.table * insert.keys[p];
+    table[p] =
+        insert.next * nextPart[p] + insert.near * nearPart[p] + insert.table * insert.keys[p];
   }
 }
 

@@ -26,8 +26,7 @@ void buildInsertionParts(const TypistParameters& typist, int letter, int next, d
 // The insertion table's one builder: entry p is the chance that a key
 // inserted from state s (`letter`, `next` as above) is 'a' + p,
 // insert.next x nextPart + insert.near x nearPart + insert.table x keys.
-void buildInsertionPrTable(const TypistParameters& typist, int letter, int next,
-                           double table[26]);
+void buildInsertionPrTable(const TypistParameters& typist, int letter, int next, double table[26]);
 
 // Splits a spelling table from `state` of an n-letter word (the initial
 // table when state is -1), as the builders and splitSwapMovesIfAny left it

@@ -1,9 +1,11 @@
-// The corrector's search through one letter tree when moves may swap: a
-// swap types the next letter first, so a prefix's forward columns do not
-// settle its states, and each branch is bounded by letters instead: the
-// chance of the typed length times the branch's best letter for each
-// character, then a forward pass, swaps included, over tables that give
-// each state the most any word below can have there.
+// The corrector's search through one letter tree when moves may swap or
+// keys be inserted: a swap types the next letter first, and an inserted key
+// depends on the next letter, so a prefix's forward columns do not settle
+// its states, and each branch is bounded by letters instead: the chance of
+// the typed length times the branch's best letter (or the best inserted
+// key) for each character, then a forward pass, swaps and inserted keys
+// included, over tables that give each state the most any word below can
+// have there.
 #ifndef TYPOSIM_MODELS_SWAP_SEARCH_H_
 #define TYPOSIM_MODELS_SWAP_SEARCH_H_
 
@@ -30,6 +32,14 @@ struct SwapSearch {
   std::vector<double> lengths;  // lengthChanceWithSwaps's working space
   const double* keys[26] = {};  // keys[letter][code]: the keyboard table of each letter
   std::vector<int> typedCodes;  // the distinct codes of the typed word
+  // With inserted keys: inserted[a * 26 + b][code], the insertion table of
+  // letter a before letter b; insertedMost[code], the most of any of them;
+  // insertedBest[i], that for typed character i over the largest chance
+  // that a letter's key types it (ScaledTyping's scale).
+  bool inserts = false;
+  const double* inserted[26 * 26] = {};
+  double insertedMost[27] = {};
+  std::vector<double> insertedBest;
   std::string prefix;           // the letters of the branch being searched
   // An n-letter word's tables whose emission of each typed code from each
   // state is the most that any word below a branch can have there.

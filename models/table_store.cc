@@ -51,8 +51,8 @@ void FiniteBuilders::insertion(const Record& record, int letter, int next, doubl
 
 bool FiniteBuilders::sameBits(const Record& a, const Record& b) {
   return sameBitsOf(a.model, b.model) && sameBitsOf(a.P_swap, b.P_swap) &&
-         sameBitsOf(a.insert, b.insert) &&
-         a.keyboard.ring == b.keyboard.ring && sameBitsOf(a.keyboard.layout, b.keyboard.layout) &&
+         sameBitsOf(a.insert, b.insert) && a.keyboard.ring == b.keyboard.ring &&
+         sameBitsOf(a.keyboard.layout, b.keyboard.layout) &&
          a.keyboard.learned.on == b.keyboard.learned.on &&
          sameBitsOf(a.keyboard.learned.rows, b.keyboard.learned.rows);
 }

@@ -30,7 +30,9 @@ struct ExactBuilders {
   static void transition(const Record& record, double* table, int size, int state);
   static double swapChance(const Record&) { return 0.0; }
   static double insertChance(const Record&) { return 0.0; }
-  static void insertion(const Record&, int, int, double* table) { std::fill(table, table + 26, 0.0); }
+  static void insertion(const Record&, int, int, double* table) {
+    std::fill(table, table + 26, 0.0);
+  }
   // Whether the two records are the same bit for bit.
   static bool sameBits(const Record& a, const Record& b);
 };

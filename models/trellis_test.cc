@@ -54,7 +54,8 @@ double backwardChance(const TrellisTables& word, const std::string& typed) {
   std::vector<double> beta;
   backwardTrellis(word, typed, ones.data(), &beta);
   double sum = 0.0;
-  for (int s = 0; s < word.n; ++s) sum += word.initial[s] * emissionRow(word, typed[0])[s] * beta[s];
+  for (int s = 0; s < word.n; ++s)
+    sum += word.initial[s] * emissionRow(word, typed[0])[s] * beta[s];
   if (!word.swaps || typed.size() < 2) return sum;
   for (int j = 0; j + 1 < word.n; ++j) {
     double keys = withSwapKeys(swapMoveWeight(word, -1, j), emissionRow(word, typed[0]),
@@ -78,8 +79,10 @@ std::vector<TrellisCase> trellisCases() {
       {"inserted keys on the ring", typist(careful, 0.0, false, 0.2), {"a", "ab", "the", "eel"}, 4},
       {"inserted keys and swaps on qwerty", typist(careful, 0.2, true, 0.15), {"ab", "the"}, 4},
       {"inserted keys, odd degrees", typist(odd, 0.0, false, 0.4), {"aa", "Hi,"}, 3},
-      {"inserted keys on learned rows", withLearnedRows(typist(odd, 0.1, true, 0.3)),
-       {"his", "aab"}, 4},
+      {"inserted keys on learned rows",
+       withLearnedRows(typist(odd, 0.1, true, 0.3)),
+       {"his", "aab"},
+       4},
   };
 }
 

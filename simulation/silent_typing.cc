@@ -85,8 +85,7 @@ int typeWord(const TypingTables& tables, const char* word, int n, RandomGenerato
     if (count == maxTypedLength) break;
     if (kWithPath) chance += std::log(chanceOfDrawing(transitions[current], next));
     while (next == stayIndex && count < maxTypedLength) {
-      typeInsertedKey<kWithPath>(tables, word, current, generator, typed, states, &chance,
-                                 count++);
+      typeInsertedKey<kWithPath>(tables, word, current, generator, typed, states, &chance, count++);
       if (count == maxTypedLength) break;
       next = selectDrawIndex(transitions[current], nextRandom(generator));
       if (kWithPath) chance += std::log(chanceOfDrawing(transitions[current], next));

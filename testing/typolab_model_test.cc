@@ -44,7 +44,8 @@ TypistParameters qwertySwapper() {
 // A typist who inserts a key before one step in six from a letter with a
 // next letter: swapping as qwertySwapper when `swaps`, otherwise on the ring.
 TypistParameters inserter(bool swaps) {
-  TypistParameters typist = swaps ? qwertySwapper() : TypistParameters({0.2, 0.8, 2, 0.85, 1 - 0.85, 2});
+  TypistParameters typist =
+      swaps ? qwertySwapper() : TypistParameters({0.2, 0.8, 2, 0.85, 1 - 0.85, 2});
   typist.insert.P_insert = 0.15;
   typist.insert.next = 0.5;
   typist.insert.near = 0.25;

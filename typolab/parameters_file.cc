@@ -35,7 +35,11 @@ enum ParameterIndex {
   kMiss,
   kDegKb,
   kSwap,
-  kInsert, kInsertNext, kInsertNear, kInsertTable, kInsertKeys,
+  kInsert,
+  kInsertNext,
+  kInsertNear,
+  kInsertTable,
+  kInsertKeys,
   kLayout,
   kConfusions,
   kNameCount
@@ -43,8 +47,9 @@ enum ParameterIndex {
 constexpr int kParameterCount = kSwap;
 
 const char* const parameterNames[kNameCount] = {
-    "P_repeat", "P_moveOn",    "deg_sp",      "P_hit",        "P_miss",      "deg_kb", "P_swap",
-    "P_insert", "insert_next", "insert_near", "insert_table", "insert_keys", "layout", "confusions"};
+    "P_repeat",     "P_moveOn",    "deg_sp",   "P_hit",       "P_miss",
+    "deg_kb",       "P_swap",      "P_insert", "insert_next", "insert_near",
+    "insert_table", "insert_keys", "layout",   "confusions"};
 
 // How far the inserted keys' weights, and the entries of insert_keys, may
 // sum from 1: the rounding of 17 significant digits, with room to spare.
@@ -213,7 +218,8 @@ std::string settleInsertedKeys(const GivenValues& given, InsertedKeys* insert, i
   if (given.line[kInsertKeys] != 0) std::copy(given.keys, given.keys + 26, insert->keys);
   double sum = insert->next + insert->near + insert->table;
   if (std::fabs(sum - 1.0) <= kSumTolerance) return "";
-  *faultLine = std::max({given.line[kInsertNext], given.line[kInsertNear], given.line[kInsertTable]});
+  *faultLine =
+      std::max({given.line[kInsertNext], given.line[kInsertNear], given.line[kInsertTable]});
   return "insert_next + insert_near + insert_table must be 1, not " + sixDigits(sum);
 }
 

@@ -211,9 +211,10 @@ TEST_F(ParametersFileTest, SwapsAndLayout) {
 TEST_F(ParametersFileTest, InsertedKeys) {
   TypistParameters typist;
   std::string error;
-  ASSERT_TRUE(read("P_insert = 0.01\ninsert_next = 0.6\ninsert_near = 0.1\ninsert_table = 0.3\n"
-                   "insert_keys = 0.5 0.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n",
-                   &typist, &error))
+  ASSERT_TRUE(
+      read("P_insert = 0.01\ninsert_next = 0.6\ninsert_near = 0.1\ninsert_table = 0.3\n"
+           "insert_keys = 0.5 0.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n",
+           &typist, &error))
       << error;
   EXPECT_EQ(0.01, typist.insert.P_insert);
   EXPECT_EQ(0.6, typist.insert.next);
