@@ -52,10 +52,11 @@ py::tuple scoreTyping(const py::handle& wantedWord, const py::handle& typedWord,
 }
 
 ModuleParameters fitTypings(const py::iterable& pairs, bool errorsOnly, const py::object& start,
-                            const py::object& layout, bool swaps) {
+                            const py::object& layout, bool swaps, bool insertions) {
   FitRequest request;
   request.errorsOnly = errorsOnly;
   request.swaps = swaps;
+  request.insertions = insertions;
   if (!layout.is_none()) request.layoutName = py::str(layout);
   ModuleParameters record = parametersOrDefaults(start);
   FitPairs collected;
@@ -74,8 +75,7 @@ ModuleParameters fitTypings(const py::iterable& pairs, bool errorsOnly, const py
       std::vector<TypingPair> typings;
       std::vector<long> firstLines;
       collected.collect(&typings, &firstLines);
-      FitSettings settings;
-      settings.errorsOnly = errorsOnly;
+      FitSettings settings = fitSettingsOf(request);
       FitResult fit;
       if (fitPairs(record.typist, typings, firstLines, settings, &fit, &fault) == kStatusSuccess) {
         fitted.typist = fit.typist;
@@ -102,7 +102,8 @@ const char* const kFitDoc =
 as `typolab fit` fits the lines 'wanted<TAB>typed' (numbered from 1 in
 messages): errors_only (--errors-only), start a typolab.Parameters to
 start from (--parameters; None for the defaults), layout a keyboard to fit
-on (--layout: "ring", "qwerty" or a layout file), swaps (--swaps). Returns
+on (--layout: "ring", "qwerty" or a layout file), swaps (--swaps),
+insertions (--insertions). Returns
 typolab.Parameters; raises typolab.Error with the command line's message.)";
 
 }  // namespace
@@ -112,7 +113,7 @@ void bindPairs(py::module_& module) {
              py::arg("parameters") = py::none());
   module.def("fit", &fitTypings, kFitDoc, py::arg("pairs"), py::arg("errors_only") = false,
              py::arg("start") = py::none(), py::arg("layout") = py::none(),
-             py::arg("swaps") = false);
+             py::arg("swaps") = false, py::arg("insertions") = false);
 }
 
 }  // namespace typosim

@@ -32,8 +32,8 @@ const char* const kFitHelp =
     "maximum-likelihood estimates of P_hit, deg_kb, P_moveOn and deg_sp, with\n"
     "P_miss = 1 - P_hit and P_repeat = 1 - P_moveOn, all six in the parameters\n"
     "format that 'typolab type --parameters' reads (17 significant digits),\n"
-    "then P_swap when swaps are fitted and the layout line when the keyboard\n"
-    "is not the ring.\n"
+    "then P_swap when swaps are fitted, the lines of the inserted keys when\n"
+    "they are fitted, and the layout line when the keyboard is not the ring.\n"
     "The fit is in the model's own tables, by expectation maximisation from the\n"
     "start parameters; the log-likelihood never falls from one iteration to\n"
     "the next.\n"
@@ -49,6 +49,11 @@ const char* const kFitHelp =
     "  --layout NAME        fit on this keyboard: ring, qwerty or a layout\n"
     "                       file (default: the start's, or the ring)\n"
     "  --swaps              fit P_swap too, from 0.01 when the start has none\n"
+    "  --insertions         fit the inserted keys too: P_insert (from 0.01 when\n"
+    "                       the start has none), the weights of insert_next,\n"
+    "                       insert_near and insert_table, and insert_keys (the\n"
+    "                       keys counted plus one each, so none is impossible);\n"
+    "                       without it they stay as the start gives them\n"
     "  --learned-keys FILE  learn the keyboard's rows for the letters a-z (the\n"
     "                       chance that each letter types each key) instead of\n"
     "                       P_hit and deg_kb, smoothed toward the start's\n"
@@ -80,6 +85,10 @@ bool takeFitOption(ArgumentCursor& cursor, FitRequest* options, std::string* fau
   }
   if (takeFlag(cursor, "--swaps")) {
     options->swaps = true;
+    return true;
+  }
+  if (takeFlag(cursor, "--insertions")) {
+    options->insertions = true;
     return true;
   }
   return takeTextOption(cursor, "--layout", &options->layoutName, fault) ||
@@ -150,8 +159,7 @@ int fitInput(const FitRequest& request, const std::vector<std::string>& files,
   std::vector<long> firstLines;
   if (!readPairs(files, &pairs, &firstLines)) return kStatusFailure;
   double counted = pairsCounted(pairs, request.errorsOnly);
-  FitSettings settings;
-  settings.errorsOnly = request.errorsOnly;
+  FitSettings settings = fitSettingsOf(request);
   settings.learnKeys = !request.learnedKeysPath.empty();
   bool terminal = ::isatty(STDERR_FILENO) == 1 && counted > 0;
   if (terminal) {

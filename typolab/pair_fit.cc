@@ -14,6 +14,7 @@ namespace {
 
 // Where swaps are started: expectation maximisation never leaves 0.
 constexpr double kSwapStart = 0.01;
+constexpr double kInsertStart = 0.01;
 
 // How the written parameters name the keyboard `name` (a relative layout
 // file taken from `folder`): as given for the two built in, a layout file by
@@ -73,7 +74,15 @@ bool settleFitStart(const FitRequest& request, const std::string& layoutFolder,
     start->keyboard.learned.name = fileNameToWrite(start->keyboard.learned.name, layoutFolder);
   }
   if (request.swaps && start->P_swap == 0.0) start->P_swap = kSwapStart;
+  if (request.insertions && start->insert.P_insert == 0.0) start->insert.P_insert = kInsertStart;
   return true;
+}
+
+FitSettings fitSettingsOf(const FitRequest& request) {
+  FitSettings settings;
+  settings.errorsOnly = request.errorsOnly;
+  settings.insertions = request.insertions;
+  return settings;
 }
 
 double pairsCounted(const std::vector<TypingPair>& pairs, bool errorsOnly) {

@@ -9,12 +9,14 @@ import typolab
 from conftest import run_typolab, typolab_output
 
 PAIRS = [("his", "eiir"), ("vocabulary", "vocabbularry"), ("his", "h1s"), ("The", "teh"),
-         ("the", "the"), ("hello", "helo"), ("word", "wrod"), ("a", "zz")]
+         ("the", "the"), ("hello", "helo"), ("word", "wrod"), ("a", "zz"), ("the", "thre")]
 
 
 @pytest.mark.parametrize("keywords,lines", [
     ({}, ""),
     ({"P_swap": 0.05, "layout": "qwerty"}, "P_swap = 0.05\nlayout = qwerty\n"),
+    ({"P_hit": 0.95, "P_moveOn": 0.95, "P_insert": 0.05, "layout": "qwerty"},
+     "P_hit = 0.95\nP_moveOn = 0.95\nP_insert = 0.05\nlayout = qwerty\n"),
 ])
 def test_score_is_the_command_lines(write_file, keywords, lines):
     path = write_file("p.parameters", lines)
@@ -25,7 +27,8 @@ def test_score_is_the_command_lines(write_file, keywords, lines):
         fields = line.split("\t")
         score = typolab.score(wanted, typed, parameters)
         assert (score.ln_model, score.ln_realised) == (float(fields[2]), float(fields[3])), line
-        positions = ",".join(str(step.position) for step in score.alignment) or "-"
+        positions = ",".join(str(step.position) + ("+" if step.kind == "insert" else "")
+                             for step in score.alignment) or "-"
         assert positions == fields[4]
         if score.alignment:
             assert "".join(step.typed for step in score.alignment) == fields[1]
@@ -36,6 +39,9 @@ def test_the_alignments_steps_say_their_kind():
     assert [(s.typed, s.position, s.kind) for s in score.alignment] == [
         ("t", 0, "hit"), ("e", 2, "swap"), ("h", 1, "swap")]
     assert [s.kind for s in typolab.score("his", "hjs").alignment] == ["hit", "miss", "hit"]
+    careful = typolab.Parameters(P_hit=0.95, P_moveOn=0.95, P_insert=0.05, layout="qwerty")
+    assert [(s.position, s.kind) for s in typolab.score("the", "thre", careful).alignment] == [
+        (0, "hit"), (1, "hit"), (1, "insert"), (2, "hit")]
     impossible = typolab.score("his", "h1s")
     assert impossible.ln_model == -math.inf and impossible.alignment == []
 
@@ -56,6 +62,7 @@ FIT_PAIRS = [("hello", "helo"), ("world", "wrold"), ("typing", "typign"), ("the"
     ({}, []),
     ({"errors_only": True}, ["--errors-only"]),
     ({"swaps": True, "layout": "qwerty"}, ["--swaps", "--layout", "qwerty"]),
+    ({"insertions": True}, ["--insertions"]),
     ({"start": "P_hit = 0.8\nP_swap = 0.02\n"}, ["--parameters"]),
 ])
 def test_fit_is_the_command_lines(write_file, keywords, options):
