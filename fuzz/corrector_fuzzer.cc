@@ -7,11 +7,10 @@
 // Input layout: byte 0 picks deg_sp (bits 0-2), P_hit (bits 3-4), the
 // realised flavour (bit 5), QWERTY in place of the ring (bit 6) and swaps
 // (bit 7); byte 1 picks P_moveOn (bits 0-1), deg_kb (bits 2-3), P_swap
-// (bits 4-5) and P_insert (bits 6-7, 0 for none); byte 2 the list's length k (1 to 16). The rest is lines: the
-// first the typed word (cut at 24 bytes), each other a lexicon word (cut at
-// 30 bytes, taken as it stands, so words that are not a-z are left out by
-// the lexicon) with, after a space, its count (1 to 999999; 1 without).
-// At most 48 lexicon lines are read.
+// (bits 4-5) and P_insert (bits 6-7, 0 for none); byte 2 the list's length k (1 to 16). The rest is
+// lines: the first the typed word (cut at 24 bytes), each other a lexicon word (cut at 30 bytes,
+// taken as it stands, so words that are not a-z are left out by the lexicon) with, after a space,
+// its count (1 to 999999; 1 without). At most 48 lexicon lines are read.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

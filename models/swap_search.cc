@@ -21,16 +21,31 @@ double mostLikely(const SwapSearch& search, unsigned letters, int code) {
   return most;
 }
 
+// The most that an insertion table of a letter of `letters` before a letter
+// of `nexts` gives `code`: no more than the most of the tables after any of
+// the first, nor than that of the tables before any of the second.
+double insertedAmong(const SwapSearch& search, unsigned letters, unsigned nexts, int code) {
+  double after = 0.0;
+  double before = 0.0;
+  for (int c = 0; c < 26; ++c) {
+    if (letters & (1u << c)) after = std::max(after, search.insertedAfter[c][code]);
+    if (nexts & (1u << c)) before = std::max(before, search.insertedBefore[c][code]);
+  }
+  return std::min(after, before);
+}
+
 // The most that a key inserted from state s types `code`, at most that of
 // any word below the branch: the prefix's own table while s + 1 <= depth,
-// the best of the letters `next` may stand for at s = depth, and the most
-// of any table further on.
-double insertedBound(const SwapSearch& search, int depth, int s, unsigned next, int code) {
+// the best of the letters `next` may stand for at s = depth, and further on
+// the most among the letters standing at s (`here`) before those at s + 1
+// (`next`).
+double insertedBound(const SwapSearch& search, int depth, int s, unsigned here, unsigned next,
+                     int code) {
   if (code == alphabetSize) return 0.0;
   if (s < depth) {
     return search.inserted[(search.prefix[s] - 'a') * 26 + search.prefix[s + 1] - 'a'][code];
   }
-  if (s > depth) return search.insertedMost[code];
+  if (s > depth) return insertedAmong(search, here, next, code);
   double most = 0.0;
   const double* const* row = &search.inserted[(search.prefix[s] - 'a') * 26];
   for (int b = 0; b < 26; ++b) {
@@ -54,7 +69,9 @@ double logForwardBound(SwapSearch& search, int depth, const unsigned* later) {
     if (!search.bounding.inserts) continue;
     double* inserted = &search.bounding.insertion[code * n];
     for (int s = 0; s + 1 < n; ++s) {
-      inserted[s] = insertedBound(search, depth, s, s == depth ? later[0] : 0u, code);
+      unsigned here = s > depth ? later[s - depth - 1] : 0u;
+      unsigned next = s >= depth ? later[s - depth] : 0u;
+      inserted[s] = insertedBound(search, depth, s, here, next, code);
     }
   }
   return logProbabilityOfTyping(search.bounding, search.typed->c_str());
@@ -67,7 +84,9 @@ double bestCharactersChance(const SwapSearch& search, unsigned letters) {
   BestRows best = bestRowsOf(*search.typing, letters);
   double product = 1.0;
   for (int i = 0; i < search.typing->length; ++i) {
-    product *= std::max(bestAt(best, i), search.insertedBest[i]);
+    int code = typedCode((*search.typed)[i]);
+    product *= std::max(bestAt(best, i),
+                        insertedAmong(search, letters, letters, code) / search.keyScale[i]);
   }
   return product;
 }
@@ -118,21 +137,26 @@ void searchByLetters(SwapSearch& search, int node, int depth, unsigned prefixLet
 void prepareInsertedKeys(ChannelTables& tables, const std::string& typed, SwapSearch* search) {
   search->inserts = tables.record().insert.P_insert != 0.0;
   if (!search->inserts) return;
-  std::fill(search->insertedMost, search->insertedMost + 27, 0.0);
+  for (int a = 0; a < 26; ++a) {
+    std::fill(search->insertedAfter[a], search->insertedAfter[a] + 27, 0.0);
+    std::fill(search->insertedBefore[a], search->insertedBefore[a] + 27, 0.0);
+  }
   for (int pair = 0; pair < 26 * 26; ++pair) {
-    search->inserted[pair] = tables.insertion(pair / 26, pair % 26).data();
+    const double* table = tables.insertion(pair / 26, pair % 26).data();
+    search->inserted[pair] = table;
     for (int code = 0; code < 26; ++code) {
-      search->insertedMost[code] =
-          std::max(search->insertedMost[code], search->inserted[pair][code]);
+      double& after = search->insertedAfter[pair / 26][code];
+      double& before = search->insertedBefore[pair % 26][code];
+      after = std::max(after, table[code]);
+      before = std::max(before, table[code]);
     }
   }
-  search->insertedBest.assign(typed.size(), 0.0);
+  search->keyScale.assign(typed.size(), 0.0);
   for (size_t i = 0; i < typed.size(); ++i) {
     int code = typedCode(typed[i]);
-    double largest = 0.0;
-    for (int letter = 0; letter < 26; ++letter)
-      largest = std::max(largest, search->keys[letter][code]);
-    search->insertedBest[i] = search->insertedMost[code] / largest;
+    for (int letter = 0; letter < 26; ++letter) {
+      search->keyScale[i] = std::max(search->keyScale[i], search->keys[letter][code]);
+    }
   }
 }
 

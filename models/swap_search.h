@@ -33,13 +33,15 @@ struct SwapSearch {
   const double* keys[26] = {};  // keys[letter][code]: the keyboard table of each letter
   std::vector<int> typedCodes;  // the distinct codes of the typed word
   // With inserted keys: inserted[a * 26 + b][code], the insertion table of
-  // letter a before letter b; insertedMost[code], the most of any of them;
-  // insertedBest[i], that for typed character i over the largest chance
-  // that a letter's key types it (ScaledTyping's scale).
+  // letter a before letter b; insertedAfter[a][code], the most of the
+  // tables of a before any letter, and insertedBefore[b][code], of any
+  // letter before b; keyScale[i], the largest chance that a letter's key
+  // types character i (ScaledTyping's scale).
   bool inserts = false;
   const double* inserted[26 * 26] = {};
-  double insertedMost[27] = {};
-  std::vector<double> insertedBest;
+  double insertedAfter[26][27] = {};
+  double insertedBefore[26][27] = {};
+  std::vector<double> keyScale;
   std::string prefix;           // the letters of the branch being searched
   // An n-letter word's tables whose emission of each typed code from each
   // state is the most that any word below a branch can have there.
