@@ -92,6 +92,14 @@ std::vector<TrellisCase> trellisCases() {
        withLearnedRows(typist(odd, 0.1, true, 0.0, 0.3)),
        {"his", "aab"},
        4},
+      {"dropped doubles and inserted keys", typist(careful, 0.0, false, 0.3, 0.2),
+       {"aa", "eel", "all", "Aab", "abba"}, 4},
+      {"dropped doubles, inserted keys and swaps on qwerty", typist(careful, 0.2, true, 0.4, 0.15),
+       {"eel", "aaa", "abba"}, 4},
+      {"dropped doubles always, inserted keys and swaps on learned rows",
+       withLearnedRows(typist(odd, 0.1, true, 1.0, 0.3)),
+       {"aa", "eel", "aab"},
+       4},
   };
 }
 

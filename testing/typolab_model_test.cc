@@ -69,9 +69,19 @@ const char* const insertedKeysLines =
     "P_insert = 0.15\ninsert_next = 0.5\ninsert_near = 0.25\ninsert_table = 0.25\n"
     "insert_keys = 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0.75 0 0 0 0 0 0 0.25 0 0\n";
 
+// A typist who drops doubles, inserts keys and swaps, on QWERTY.
+TypistParameters doubleDroppingInserter() {
+  TypistParameters typist = inserter(true);
+  typist.P_undouble = 0.4;
+  return typist;
+}
+
 const std::string insertingFile = std::string("P_hit = 0.85\n") + insertedKeysLines;
 const std::string insertingSwapperFile =
     std::string("P_hit = 0.85\nP_swap = 0.2\nlayout = qwerty\n") + insertedKeysLines;
+const std::string doubleDroppingInserterFile =
+    std::string("P_hit = 0.85\nP_swap = 0.2\nP_undouble = 0.4\nlayout = qwerty\n") +
+    insertedKeysLines;
 
 const ParameterSet parameterSets[] = {
     {"Defaults", "", TypistParameters()},
@@ -82,6 +92,8 @@ const ParameterSet parameterSets[] = {
     {"DroppingDoubles", "P_undouble = 0.4\nP_swap = 0.1\n", doubleDropper(), "BeE"},
     {"Inserting", insertingFile.c_str(), inserter(false)},
     {"QwertySwappingAndInserting", insertingSwapperFile.c_str(), inserter(true)},
+    {"DroppingDoublesAndInserting", doubleDroppingInserterFile.c_str(), doubleDroppingInserter(),
+     "BeE"},
 };
 
 // The realised chance that the set's typist types `typed` for `word`.

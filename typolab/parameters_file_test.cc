@@ -243,6 +243,22 @@ TEST_F(ParametersFileTest, InsertedKeys) {
   TypistParameters back;
   ASSERT_TRUE(read(text, &back, &error)) << text << error;
   EXPECT_EQ(0, std::memcmp(&typist.insert, &back.insert, sizeof back.insert)) << text;
+  // Beside swaps, dropped doubles and a layout: P_swap, P_undouble, the
+  // inserted keys, then the layout, each reading back as itself.
+  typist.P_swap = 0.05;
+  typist.P_undouble = 0x1.23456789abcdep-3;
+  typist.keyboard = usQwertyChoice();
+  text = parametersFileText(typist);
+  EXPECT_NE(std::string::npos,
+            text.find("\nP_swap = 0.050000000000000003\nP_undouble = 0.14222222222222219\n"
+                      "P_insert = 0.33333333333333331\ninsert_next = 0.1"))
+      << text;
+  EXPECT_LT(text.find("\ninsert_keys = "), text.find("\nlayout = qwerty\n")) << text;
+  ASSERT_TRUE(read(text, &back, &error)) << text << error;
+  EXPECT_EQ(typist.P_swap, back.P_swap);
+  EXPECT_EQ(typist.P_undouble, back.P_undouble);
+  EXPECT_EQ(0, std::memcmp(&typist.insert, &back.insert, sizeof back.insert)) << text;
+  EXPECT_EQ("qwerty", back.keyboard.name);
   const std::string zeros25 = " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
   const std::pair<std::string, std::string> faults[] = {
       {"P_insert = 1.5\n", ":1: P_insert must be from 0 to 1, not 1.5"},

@@ -10,7 +10,7 @@ from conftest import run_typolab, typolab_output
 
 PAIRS = [("his", "eiir"), ("vocabulary", "vocabbularry"), ("his", "h1s"), ("The", "teh"),
          ("the", "the"), ("hello", "helo"), ("word", "wrod"), ("a", "zz"), ("coffee", "cofe"),
-         ("the", "thre")]
+         ("the", "thre"), ("feel", "frel")]
 
 
 @pytest.mark.parametrize("keywords,lines", [
@@ -19,6 +19,8 @@ PAIRS = [("his", "eiir"), ("vocabulary", "vocabbularry"), ("his", "h1s"), ("The"
     ({"P_undouble": 0.6}, "P_undouble = 0.6\n"),
     ({"P_hit": 0.95, "P_moveOn": 0.95, "P_insert": 0.05, "layout": "qwerty"},
      "P_hit = 0.95\nP_moveOn = 0.95\nP_insert = 0.05\nlayout = qwerty\n"),
+    ({"P_hit": 0.95, "P_moveOn": 0.95, "P_undouble": 0.6, "P_insert": 0.05, "layout": "qwerty"},
+     "P_hit = 0.95\nP_moveOn = 0.95\nP_undouble = 0.6\nP_insert = 0.05\nlayout = qwerty\n"),
 ])
 def test_score_is_the_command_lines(write_file, keywords, lines):
     path = write_file("p.parameters", lines)
@@ -49,6 +51,10 @@ def test_the_alignments_steps_say_their_kind():
     careful = typolab.Parameters(P_hit=0.95, P_moveOn=0.95, P_insert=0.05, layout="qwerty")
     assert [(s.position, s.kind) for s in typolab.score("the", "thre", careful).alignment] == [
         (0, "hit"), (1, "hit"), (1, "insert"), (2, "hit")]
+    both = typolab.Parameters(P_hit=0.95, P_moveOn=0.95, P_undouble=0.6, P_insert=0.05,
+                              layout="qwerty")
+    assert [(s.typed, s.position, s.kind) for s in typolab.score("feel", "frel", both).alignment] == [
+        ("f", 0, "hit"), ("r", 0, "insert"), ("e", 1, "hit"), ("", 2, "undouble"), ("l", 3, "hit")]
     impossible = typolab.score("his", "h1s")
     assert impossible.ln_model == -math.inf and impossible.alignment == []
 
