@@ -6,12 +6,11 @@
 //
 // Input layout: byte 0 picks deg_sp (bits 0-2), P_hit (bits 3-4), the
 // realised flavour (bit 5), QWERTY in place of the ring (bit 6) and swaps
-// (bit 7); byte 1 picks P_moveOn (bits 0-1), deg_kb (bits 2-3) and P_swap
-// (bits 4-5); byte 2 the list's length k (1 to 16). The rest is lines: the
-// first the typed word (cut at 24 bytes), each other a lexicon word (cut at
-// 30 bytes, taken as it stands, so words that are not a-z are left out by
-// the lexicon) with, after a space, its count (1 to 999999; 1 without).
-// At most 48 lexicon lines are read.
+// (bit 7); byte 1 picks P_moveOn (bits 0-1), deg_kb (bits 2-3), P_swap
+// (bits 4-5) and P_insert (bits 6-7, 0 for none); byte 2 the list's length k (1 to 16). The rest is
+// lines: the first the typed word (cut at 24 bytes), each other a lexicon word (cut at 30 bytes,
+// taken as it stands, so words that are not a-z are left out by the lexicon) with, after a space,
+// its count (1 to 999999; 1 without). At most 48 lexicon lines are read.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -50,6 +49,7 @@ const double hitChoices[4] = {defaultModelParameters.P_hit, 0.0, 1.0, 0.97};
 const double moveOnChoices[4] = {defaultModelParameters.P_moveOn, 0.2, 1.0, 0.0};
 const double degKbChoices[4] = {defaultModelParameters.deg_kb, 1e-30, 0.5, 12.0};
 const double swapChoices[4] = {0.05, 0.5, 1.0, 1e-9};
+const double insertChoices[4] = {0.0, 0.05, 0.5, 1e-9};
 
 // Aborts, naming the invariant, unless `condition` holds.
 void check(bool condition, const char* what) {
@@ -72,6 +72,7 @@ TypistParameters parametersOf(uint8_t first, uint8_t second) {
     typist.keyboard.layout = usQwertyLayout();
   }
   if (first & 0x80) typist.P_swap = swapChoices[(second >> 4) & 3];
+  typist.insert.P_insert = insertChoices[(second >> 6) & 3];
   return typist;
 }
 

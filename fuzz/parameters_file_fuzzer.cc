@@ -2,7 +2,8 @@
 //
 // A file that reads holds a valid record: every value finite, the
 // probabilities from 0 to 1 with their complements adding up to 1 at 6
-// significant digits, the degrees above 0, P_swap from 0 to 1, a layout
+// significant digits, the degrees above 0, P_swap and P_insert from 0 to 1,
+// the inserted keys' weights and table summing to 1, a layout
 // whose keys are finite and apart. Its record written with
 // parametersFileText then reads back as the very same record, keyboard
 // included. Layout files named by the input are looked for in a private
@@ -57,8 +58,16 @@ void checkLayout(const KeyboardLayoutChoice& keyboard) {
 void checkRecord(const TypistParameters& typist) {
   const ModelParameters& m = typist.model;
   if (!isProbability(m.P_hit) || !isProbability(m.P_miss) || !isProbability(m.P_moveOn) ||
-      !isProbability(m.P_repeat) || !isProbability(typist.P_swap)) {
+      !isProbability(m.P_repeat) || !isProbability(typist.P_swap) ||
+      !isProbability(typist.insert.P_insert)) {
     fail("a probability outside 0 to 1");
+  }
+  const InsertedKeys& insert = typist.insert;
+  double keys = 0.0;
+  for (double key : insert.keys) keys += isProbability(key) ? key : 2.0;
+  if (std::fabs(insert.next + insert.near + insert.table - 1.0) > 1e-9 ||
+      std::fabs(keys - 1.0) > 1e-9) {
+    fail("the inserted keys' weights or table do not sum to 1");
   }
   if (!sumsToOne(m.P_hit, m.P_miss) || !sumsToOne(m.P_moveOn, m.P_repeat)) {
     fail("a probability and its complement disagree");
@@ -73,6 +82,7 @@ void checkRecord(const TypistParameters& typist) {
 bool sameRecord(const TypistParameters& a, const TypistParameters& b) {
   return std::memcmp(&a.model, &b.model, sizeof a.model) == 0 &&
          std::memcmp(&a.P_swap, &b.P_swap, sizeof a.P_swap) == 0 &&
+         std::memcmp(&a.insert, &b.insert, sizeof a.insert) == 0 &&
          a.keyboard.name == b.keyboard.name && a.keyboard.ring == b.keyboard.ring &&
          std::memcmp(&a.keyboard.layout, &b.keyboard.layout, sizeof a.keyboard.layout) == 0;
 }

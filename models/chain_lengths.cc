@@ -12,13 +12,14 @@ namespace typosim {
 namespace {
 
 // The backward pass of the n-letter chain over `length` characters with
-// every emission 1, swaps included when `swaps` and the tables have them:
+// every emission 1, swaps and inserted keys included when `allSteps` and the
+// tables have them:
 // (*beta)[i * n + s] is the chance that the chain standing on letter state s
 // after character i types exactly length - 1 - i more characters before the
 // final state. Moves that may drop a double count as any word's could
 // (Doubled::kUnknown at every letter), so that the chances are at least
 // every n-letter word's. `word` is working space.
-void unitBackward(ChannelTables& tables, int n, int length, bool swaps, TrellisTables* word,
+void unitBackward(ChannelTables& tables, int n, int length, bool allSteps, TrellisTables* word,
                   std::vector<double>* beta) {
   prepareWord(tables, std::string(n, 'a'), word);
   if (tables.record().P_undouble != 0.0) {
@@ -26,7 +27,9 @@ void unitBackward(ChannelTables& tables, int n, int length, bool swaps, TrellisT
     prepareMoves(tables, n, unknown.data(), word);
   }
   word->emission.assign(27 * n, 1.0);
-  word->swaps = word->swaps && swaps;
+  word->swaps = word->swaps && allSteps;
+  word->inserts = word->inserts && allSteps;
+  if (word->inserts) word->insertion.assign(27 * n, 1.0);
   std::vector<double> unitScale(length + 1, 1.0);
   backwardTrellis(*word, std::string(length, 'a'), unitScale.data(), beta);
 }

@@ -51,7 +51,8 @@ inline double transitionOf(const ChainBounds& chain, int from, int to) {
 // of its vectors. REQUIRES: n >= 1, length >= 1.
 void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain);
 
-// The chance that the chain of n-letter words, swaps included, types
+// The chance that the chain of n-letter words, swaps and the stays of
+// inserted keys included, types
 // exactly `length` characters before the final state: the backward pass
 // with every emission 1. With P_undouble above 0 it is a bound on that
 // chance for every n-letter word: each move that may drop a double keeps

@@ -67,6 +67,28 @@ void splitUndoubleMoves(ChannelTables& tables, const Doubled* doubled, TrellisTa
   }
 }
 
+// The insertion arrays of TrellisTables for `word`, whose tables are
+// `length`, when any state may insert a key.
+void prepareInsertions(ChannelTables& tables, std::string_view word,
+                       const NumberForm::Length& length, TrellisTables* prepared) {
+  int n = prepared->n;
+  prepared->stay.clear();
+  prepared->insertion.clear();
+  prepared->inserts = tables.record().insert.P_insert != 0.0 &&
+                      std::any_of(length.stays.begin(), length.stays.end(),
+                                  [](double entry) { return entry != 0.0; });
+  if (!prepared->inserts) return;
+  prepared->stay = length.stays;
+  prepared->insertion.assign(27 * n, 0.0);
+  for (int s = 0; s + 1 < n; ++s) {
+    const double* keys =
+        tables
+            .insertion(letterKey(lowerCaseLetter(word[s])), letterKey(lowerCaseLetter(word[s + 1])))
+            .data();
+    for (int code = 0; code < 26; ++code) prepared->insertion[code * n + s] = keys[code];
+  }
+}
+
 }  // namespace
 
 bool dropsDouble(std::string_view word, int from, int t) {
@@ -113,6 +135,7 @@ void prepareWord(ChannelTables& tables, std::string_view word, TrellisTables* pr
     prepared->initial.clear();
     prepared->into.clear();
     prepared->undoubles = false;
+    prepared->inserts = false;
     return;
   }
   std::vector<Doubled> doubled;
@@ -129,6 +152,7 @@ void prepareWord(ChannelTables& tables, std::string_view word, TrellisTables* pr
     for (int code = 0; code < 26; ++code) prepared->emission[code * n + s] = keys[code];
   }
   prepareSwaps(tables.record().P_swap, length, n, prepared);
+  prepareInsertions(tables, word, length, prepared);
 }
 
 bool hasFiniteEntries(const TrellisTables& prepared) {
@@ -137,7 +161,8 @@ bool hasFiniteEntries(const TrellisTables& prepared) {
   };
   return finite(prepared.initial) && finite(prepared.into) && finite(prepared.emission) &&
          finite(prepared.initialSwap) && finite(prepared.intoSwap) &&
-         finite(prepared.initialUndouble) && finite(prepared.intoUndouble);
+         finite(prepared.initialUndouble) && finite(prepared.intoUndouble) &&
+         finite(prepared.stay) && finite(prepared.insertion);
 }
 
 }  // namespace typosim

@@ -52,6 +52,15 @@ struct TrellisTables {
   bool undoubles = false;
   std::vector<double> initialUndouble;  // n entries
   std::vector<double> intoUndouble;     // as into
+  // Whether any state may insert a key; when not, the two arrays below are
+  // empty.
+  bool inserts = false;
+  // stay[s]: the chance of typing an inserted key from letter state s and
+  // staying there (0 for s = n - 1).
+  std::vector<double> stay;
+  // insertion[code * n + s]: the chance that a key inserted from state s is
+  // the typed code (0 for s = n - 1 and for code 26).
+  std::vector<double> insertion;
 };
 
 // Whether a plain move from letter state `from` (-1: the start; from < t)
@@ -81,6 +90,18 @@ void prepareMoves(ChannelTables& tables, int n, const Doubled* doubled, TrellisT
 // REQUIRES: word.swaps, 0 <= j < word.n - 1 and -1 <= from <= j.
 inline double swapMoveWeight(const TrellisTables& word, int from, int j) {
   return from < 0 ? word.initialSwap[j] : word.intoSwap[j * word.n + from];
+}
+
+// How a path of states (StatePath::states) shows a key inserted from
+// letter state s, and the state such an entry stayed on.
+constexpr int insertedKeyState(int s) { return -1 - s; }
+constexpr bool isInsertedKeyState(int state) { return state < 0; }
+constexpr int stateOfPathEntry(int state) { return state < 0 ? -1 - state : state; }
+
+// The weight of typing the typed code `code` as a key inserted from letter
+// state s and staying there. REQUIRES: word.inserts, 0 <= s < word.n.
+inline double insertedKeyWeight(const TrellisTables& word, int code, int s) {
+  return word.stay[s] * word.insertion[code * word.n + s];
 }
 
 // The index of a typed character in TrellisTables::emission.

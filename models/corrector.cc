@@ -35,13 +35,19 @@ Corrector::Corrector(const Lexicon& lexicon, const TypistParameters& parameters,
 
 std::vector<Correction> Corrector::correct(const std::string& typed, int k) {
   startTopWords(k, typed, &top_);
-  if (k <= 0 || typed.empty() || !scaleTyping(tables_, typed, &typing_)) return {};
+  if (k <= 0 || typed.empty()) return {};
+  if (!scaleTyping(tables_, typed, &typing_)) {
+    // A key no letter types may still be an inserted one.
+    bool inserts = tables_.record().insert.P_insert != 0.0;
+    return inserts ? correctExhaustively(typed, k) : std::vector<Correction>{};
+  }
   startColumnSearch(options_.endingsAfterStates, &columnSearch_);
   orderTreesByNearness(lexicon_, typing_.length, &trees_);
   for (const LexiconTree* tree : trees_) {
-    // The columns know neither swaps nor dropped doubles; the letter bounds
-    // do.
-    if (tables_.record().P_swap != 0.0 || tables_.record().P_undouble != 0.0) {
+    // The columns know neither swaps, dropped doubles nor inserted keys; the
+    // letter bounds do.
+    const TypistParameters& record = tables_.record();
+    if (record.P_swap != 0.0 || record.P_undouble != 0.0 || record.insert.P_insert != 0.0) {
       searchTreeBySwapBounds(lexicon_, *tree, tables_, typed, typing_, top_, swapSearch_);
     } else {
       searchTreeByColumns(lexicon_, *tree, tables_, typed, typing_, top_, columnSearch_);

@@ -133,22 +133,42 @@ TypistParameters withLearnedKeys(TypistParameters typist, double P_hit, int shif
   return typist;
 }
 
+// `typist` inserting keys with chance P_insert, its table all on 'q' and 'z'.
+TypistParameters inserting(TypistParameters typist, double P_insert) {
+  typist.insert.P_insert = P_insert;
+  for (double& key : typist.insert.keys) key = 0.0;
+  typist.insert.keys['q' - 'a'] = 0.5;
+  typist.insert.keys['z' - 'a'] = 0.5;
+  return typist;
+}
+
 TEST(CorrectorTest, PrunedSearchEqualsScoringEveryWord) {
-  const TypistParameters parameterSets[] = {TypistParameters(defaultModelParameters),
-                                            TypistParameters({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}),
-                                            TypistParameters({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}),
-                                            onQwerty(defaultModelParameters, 0.0),
-                                            onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.0),
-                                            onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.0),
-                                            onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.05),
-                                            onQwerty(defaultModelParameters, 0.5),
-                                            onRing(defaultModelParameters, 0.1),
-                                            onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.9),
-                                            withLearnedKeys(onRing(defaultModelParameters, 0.0), 0.8, 4),
-                                            withLearnedKeys(onQwerty(defaultModelParameters, 0.2), 0.6, 1),
-                                            withUndouble(onRing(defaultModelParameters, 0.0), 0.3),
-                                            withUndouble(onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.05), 0.1),
-                                            withUndouble(onRing({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}, 0.0), 1.0)};
+  const TypistParameters parameterSets[] = {
+      TypistParameters(defaultModelParameters),
+      TypistParameters({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}),
+      TypistParameters({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}),
+      onQwerty(defaultModelParameters, 0.0),
+      onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.0),
+      onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.0),
+      onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.05),
+      onQwerty(defaultModelParameters, 0.5),
+      onRing(defaultModelParameters, 0.1),
+      onQwerty({0.5, 0.5, 0.7, 0.3, 0.7, 0.5}, 0.9),
+      withLearnedKeys(onRing(defaultModelParameters, 0.0), 0.8, 4),
+      withLearnedKeys(onQwerty(defaultModelParameters, 0.2), 0.6, 1),
+      withUndouble(onRing(defaultModelParameters, 0.0), 0.3),
+      withUndouble(onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.05), 0.1),
+      withUndouble(onRing({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}, 0.0), 1.0),
+      inserting(onRing(defaultModelParameters, 0.0), 0.05),
+      inserting(onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.0), 0.02),
+      inserting(onQwerty(defaultModelParameters, 0.1), 0.3),
+      inserting(withLearnedKeys(onRing(defaultModelParameters, 0.0), 0.8, 4), 0.1),
+      inserting(withLearnedKeys(onQwerty(defaultModelParameters, 0.2), 0.6, 1), 0.05),
+      inserting(withUndouble(onRing(defaultModelParameters, 0.0), 0.3), 0.05),
+      inserting(withUndouble(onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, 0.05), 0.1), 0.02),
+      inserting(withUndouble(onRing({0.5, 0.5, 0.7, 0.3, 0.7, 1.0}, 0.1), 1.0), 0.3),
+      inserting(withUndouble(withLearnedKeys(onQwerty(defaultModelParameters, 0.2), 0.6, 1), 0.5),
+                0.1)};
   std::vector<std::pair<std::string, double>> counted = adversarialLexicon();
   std::vector<std::pair<std::string, double>> uniform = counted;
   for (auto& entry : uniform) entry.second = 1.0;
@@ -163,10 +183,11 @@ TEST(CorrectorTest, PrunedSearchEqualsScoringEveryWord) {
         // typolab keeps one from word to word.
         Correctors correctors(*lexicon, parameters, flavour);
         for (const std::string& typed : typings) {
-          SCOPED_TRACE(typed + " flavour " + std::to_string(static_cast<int>(flavour)) +
-                       " P_hit " + std::to_string(parameters.model.P_hit) + " on " +
-                       parameters.keyboard.name + " P_swap " + std::to_string(parameters.P_swap) +
-                       " P_undouble " + std::to_string(parameters.P_undouble));
+          SCOPED_TRACE(typed + " flavour " + std::to_string(static_cast<int>(flavour)) + " P_hit " +
+                       std::to_string(parameters.model.P_hit) + " on " + parameters.keyboard.name +
+                       " P_swap " + std::to_string(parameters.P_swap) + " P_undouble " +
+                       std::to_string(parameters.P_undouble) + " P_insert " +
+                       std::to_string(parameters.insert.P_insert));
           expectExactForEveryK(correctors, typed, {1, 5, 40}, 60);
         }
       }
@@ -177,17 +198,25 @@ TEST(CorrectorTest, PrunedSearchEqualsScoringEveryWord) {
 // Words that share an ending score the same, or a few units in the last
 // place apart, when skipping ahead costs next to nothing: the list must
 // still be that of scoring every word, ties in the lexicon's order, for
-// every k, with and without swaps.
+// every k, with and without swaps, dropped doubles and inserted keys.
 TEST(CorrectorTest, NearTiesAreListedAsScoringEveryWordListsThem) {
   for (double P_swap : {0.0, 0.1}) {
-    for (const NearTie& tie : nearTies()) {
-      SCOPED_TRACE(std::string(tie.typed) + " P_swap " + std::to_string(P_swap));
-      Lexicon lexicon;
-      buildLexicon(countedWords(tie), &lexicon);
-      Correctors correctors(lexicon, onRing(nearTieParameters(), P_swap), TableFlavour::kModel);
-      std::vector<int> ks;
-      for (int k = 1; k <= lexicon.wordCount(); ++k) ks.push_back(k);
-      expectExactForEveryK(correctors, tie.typed, ks, lexicon.wordCount());
+    for (double P_undouble : {0.0, 0.3}) {
+      for (double P_insert : {0.0, 0.05}) {
+        for (const NearTie& tie : nearTies()) {
+          SCOPED_TRACE(std::string(tie.typed) + " P_swap " + std::to_string(P_swap) +
+                       " P_undouble " + std::to_string(P_undouble) + " P_insert " +
+                       std::to_string(P_insert));
+          Lexicon lexicon;
+          buildLexicon(countedWords(tie), &lexicon);
+          TypistParameters typist =
+              inserting(withUndouble(onRing(nearTieParameters(), P_swap), P_undouble), P_insert);
+          Correctors correctors(lexicon, typist, TableFlavour::kModel);
+          std::vector<int> ks;
+          for (int k = 1; k <= lexicon.wordCount(); ++k) ks.push_back(k);
+          expectExactForEveryK(correctors, tie.typed, ks, lexicon.wordCount());
+        }
+      }
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "models/channel_tables.h"
+#include "models/insertion_model.h"
 #include "models/keyboard_layout.h"
 #include "models/keyboard_model.h"
 #include "models/trellis.h"
@@ -27,6 +28,10 @@ struct ExpectedCounts {
   double swappable = 0.0;        // moves into a letter with a next letter, swaps included
   double undoubles = 0.0;        // plain moves that dropped a double
   double doubledMoves = 0.0;     // plain moves into a letter they may drop, drops included
+  double inserts = 0.0;          // keys inserted
+  double insertable = 0.0;       // steps from letters with a next letter, inserts included
+  double insertedBy[3] = {};     // inserted keys by the mixture's part: next, near, table
+  double insertedTable[26] = {};  // inserted keys from the table, by key
   double repeats = 0.0;
   double moves = 0.0;
   // skips[m][k]: moves k states ahead when m states (the final one
@@ -209,10 +214,74 @@ void addPairCountsWithSwaps(const TrellisTables& word, const std::string& wanted
   }
 }
 
+// The two parts of the inserted keys' mixture (buildInsertionParts) of each
+// letter before each letter, built on first use for one record.
+class InsertionParts {
+ public:
+  explicit InsertionParts(const TypistParameters& typist) : typist_(typist), parts_(26 * 26) {}
+  // The chance of `code` from each part, times the part's weight.
+  void weighted(char letter, char next, int code, double out[3]) {
+    Parts& parts = parts_[(letter - 'a') * 26 + next - 'a'];
+    if (!parts.built) {
+      buildInsertionParts(typist_, letter - 'a', next - 'a', parts.next, parts.near);
+      parts.built = true;
+    }
+    const InsertedKeys& insert = typist_.insert;
+    out[0] = insert.next * parts.next[code];
+    out[1] = insert.near * parts.near[code];
+    out[2] = insert.table * insert.keys[code];
+  }
+
+ private:
+  struct Parts {
+    bool built = false;
+    double next[26];
+    double near[26];
+  };
+  const TypistParameters& typist_;
+  std::vector<Parts> parts_;
+};
+
+// Adds the counts of the inserted keys of one pair: each stay on a letter
+// with a next letter that types a key, shared among the mixture's parts by
+// their chances of that key, and the steps taken from such letters (every
+// landing on one is followed by one step). `keysByLanding`: the pair's key
+// counts were taken from every landing, inserted keys included, and the
+// inserted ones are taken back out.
+void addInsertionCounts(const TrellisTables& word, const std::string& wanted,
+                        const std::string& typed, const Passes& passes, double weight,
+                        bool keysByLanding, InsertionParts& parts, ExpectedCounts* counts) {
+  int n = word.n;
+  int length = static_cast<int>(typed.size());
+  for (int i = 0; i < length; ++i) {
+    for (int s = 0; s + 1 < n; ++s) {
+      counts->insertable += weight * passes.alpha[i * n + s] * passes.beta[i * n + s];
+    }
+  }
+  for (int i = 0; i + 1 < length; ++i) {
+    int code = typedCode(typed[i + 1]);
+    for (int s = 0; s + 1 < n; ++s) {
+      double inserted = weight * passes.alpha[i * n + s] / passes.scale[i + 1] *
+                        insertedKeyWeight(word, code, s) * passes.beta[(i + 1) * n + s];
+      if (inserted == 0.0) continue;
+      counts->inserts += inserted;
+      if (keysByLanding) addKey(counts, wanted[s], typed[i + 1], -inserted);
+      double by[3];
+      parts.weighted(wanted[s], wanted[s + 1], code, by);
+      double total = by[0] + by[1] + by[2];
+      for (int part = 0; part < 3; ++part) counts->insertedBy[part] += inserted * by[part] / total;
+      counts->insertedTable[code] += inserted * by[2] / total;
+    }
+  }
+}
+
 // The counts of either kind of word.
 void addCountsOf(const TrellisTables& word, const std::string& wanted, const std::string& typed,
-                 Passes* passes, double weight, ExpectedCounts* counts) {
+                 Passes* passes, double weight, InsertionParts& parts, ExpectedCounts* counts) {
   backwardTrellis(word, typed, passes->scale.data(), &passes->beta);
+  if (word.inserts) {
+    addInsertionCounts(word, wanted, typed, *passes, weight, !word.swaps, parts, counts);
+  }
   if (!word.swaps) {
     addPairCounts(word, wanted, typed, *passes, weight, counts);
     return;
@@ -263,6 +332,7 @@ double expectation(const TypistParameters& parameters, const std::vector<WordGro
   startChannelTables(parameters, TableFlavour::kModel, &tables);
   TrellisTables word;
   Passes passes;
+  InsertionParts parts(parameters);
   double logLikelihood = 0.0;
   for (const WordGroup& group : groups) {
     prepareWord(tables, group.wanted, &word);
@@ -271,7 +341,7 @@ double expectation(const TypistParameters& parameters, const std::vector<WordGro
       logLikelihood += pair->count * logProbability;
       if (logProbability == minusInfinity) return minusInfinity;
       if (counts == nullptr) continue;
-      addCountsOf(word, group.wanted, pair->typed, &passes, pair->count, counts);
+      addCountsOf(word, group.wanted, pair->typed, &passes, pair->count, parts, counts);
     }
     if (!errorsOnly) continue;
     double logSame = forwardRows(word, group.wanted, &passes);
@@ -279,7 +349,8 @@ double expectation(const TypistParameters& parameters, const std::vector<WordGro
     logLikelihood -= group.count * std::log(other);
     if (counts == nullptr || logSame == minusInfinity) continue;
     double same = std::exp(logSame);
-    addCountsOf(word, group.wanted, group.wanted, &passes, group.count * same / other, counts);
+    addCountsOf(word, group.wanted, group.wanted, &passes, group.count * same / other, parts,
+                counts);
   }
   return logLikelihood;
 }
@@ -432,10 +503,38 @@ double learnedRowsPrior(const LearnedKeys& learned, const LearnedKeys& rule, dou
   return sum;
 }
 
+// The inserted keys that maximise the expected complete log-likelihood plus
+// the log of the table's prior (insertedTablePrior); those the counts say
+// nothing about keep their values.
+void maximiseInsertedKeys(const ExpectedCounts& counts, InsertedKeys* insert,
+                          std::vector<std::string>* onBounds) {
+  if (counts.insertable > 0.0) {
+    insert->P_insert = counts.inserts / counts.insertable;
+    if (insert->P_insert == 0.0 || insert->P_insert == 1.0) onBounds->push_back("P_insert");
+  }
+  if (!(counts.inserts > 0.0)) return;
+  double parts = counts.insertedBy[0] + counts.insertedBy[1] + counts.insertedBy[2];
+  insert->next = counts.insertedBy[0] / parts;
+  insert->near = counts.insertedBy[1] / parts;
+  insert->table = counts.insertedBy[2] / parts;
+  for (int key = 0; key < 26; ++key) {
+    insert->keys[key] = (counts.insertedTable[key] + 1.0) / (counts.insertedBy[2] + 26.0);
+  }
+}
+
+// The log of the prior of the inserted keys' table, up to a constant: a
+// Dirichlet of 2 for each key (add one to each key's count), so that no key
+// is ever impossible.
+double insertedTablePrior(const InsertedKeys& insert) {
+  double sum = 0.0;
+  for (double key : insert.keys) sum += std::log(key);
+  return sum;
+}
+
 // The parameters that maximise the expected complete log-likelihood; those
 // the counts say nothing about keep their values.
 TypistParameters maximisation(const TypistParameters& typist, const ExpectedCounts& counts,
-                              bool fitUndouble, std::vector<std::string>* onBounds) {
+                              const FitSettings& settings, std::vector<std::string>* onBounds) {
   TypistParameters nextTypist = typist;
   ModelParameters& next = nextTypist.model;
   const KeyboardLayoutChoice& keyboard = typist.keyboard;
@@ -470,12 +569,13 @@ TypistParameters maximisation(const TypistParameters& typist, const ExpectedCoun
     nextTypist.P_swap = counts.swaps / counts.swappable;
     if (nextTypist.P_swap == 0.0 || nextTypist.P_swap == 1.0) onBounds->push_back("P_swap");
   }
-  if (fitUndouble && typist.P_undouble > 0.0 && counts.doubledMoves > 0.0) {
+  if (settings.fitUndouble && typist.P_undouble > 0.0 && counts.doubledMoves > 0.0) {
     nextTypist.P_undouble = counts.undoubles / counts.doubledMoves;
     if (nextTypist.P_undouble == 0.0 || nextTypist.P_undouble == 1.0) {
       onBounds->push_back("P_undouble");
     }
   }
+  if (settings.insertions) maximiseInsertedKeys(counts, &nextTypist.insert, onBounds);
   return nextTypist;
 }
 
@@ -498,8 +598,11 @@ FitResult fitParameters(const TypistParameters& start, const std::vector<TypingP
   // The objective the iterations raise: the log-likelihood, plus the prior
   // of the learned rows when they are learned.
   auto objective = [&](const TypistParameters& typist, double logLikelihood) {
-    if (!settings.learnKeys || logLikelihood == minusInfinity) return logLikelihood;
-    return logLikelihood + learnedRowsPrior(typist.keyboard.learned, rule, settings.keySmoothing);
+    if (logLikelihood == minusInfinity) return logLikelihood;
+    double prior = settings.insertions ? insertedTablePrior(typist.insert) : 0.0;
+    if (!settings.learnKeys) return logLikelihood + prior;
+    return logLikelihood + prior +
+           learnedRowsPrior(typist.keyboard.learned, rule, settings.keySmoothing);
   };
   if (settings.learnKeys && !current.keyboard.learned.on) current.keyboard.learned = rule;
   current.keyboard.learned.on = current.keyboard.learned.on || settings.learnKeys;
@@ -509,7 +612,7 @@ FitResult fitParameters(const TypistParameters& start, const std::vector<TypingP
   result.startLogLikelihood = logLikelihood;
   std::vector<std::string> onBounds;
   while (result.iterations < settings.maxIterations && logLikelihood > minusInfinity) {
-    TypistParameters next = maximisation(current, counts, settings.fitUndouble, &onBounds);
+    TypistParameters next = maximisation(current, counts, settings, &onBounds);
     if (settings.learnKeys) {
       next.model.P_hit = current.model.P_hit;
       next.model.P_miss = current.model.P_miss;

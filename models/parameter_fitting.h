@@ -56,6 +56,15 @@ struct FitSettings {
   // move); otherwise it stays as the start gives it.
   bool fitUndouble = false;
   double keySmoothing = 0.0;  // above 0 when learnKeys
+  // Fits the inserted keys too (InsertedKeys): P_insert as the expected
+  // share of inserted keys among the steps from letters with a next letter,
+  // the mixture's weights as the expected share of inserted keys from each
+  // part, and the table as the expected keys from the table part plus one
+  // for each key, normalised (the maximum of the likelihood times a
+  // Dirichlet prior of 2 for each key, which the iterations then raise, so
+  // that no key is ever impossible). A start whose P_insert is 0 stays
+  // without inserted keys. Without it the inserted keys stay as given.
+  bool insertions = false;
   // Called after every iteration with its number (from 1) and the
   // log-likelihood it reached; may be empty.
   std::function<void(int iteration, double logLikelihood)> progress;
@@ -66,13 +75,15 @@ struct FitResult {
   // difference is 0 while the expected misses (repeats) are not: then their
   // share of the key presses (of the moves).
   ModelParameters parameters;
-  TypistParameters typist;     // the same with P_swap, P_undouble and the start's keyboard
+  // The same with P_swap, P_undouble, the inserted keys and the start's
+  // keyboard.
+  TypistParameters typist;
   double startLogLikelihood;
   double endLogLikelihood;
   int iterations;
   // "deg_kb" and "deg_sp" when that estimate stopped on a bound of the
-  // search range; "P_hit", "P_moveOn", "P_swap" or "P_undouble" when that
-  // estimate is 0 or 1.
+  // search range; "P_hit", "P_moveOn", "P_swap", "P_undouble" or
+  // "P_insert" when that estimate is 0 or 1.
   std::vector<std::string> onBounds;
 };
 

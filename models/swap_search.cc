@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/alphabet.h"
 #include "models/chain_lengths.h"
 #include "models/typing_probability.h"
 
@@ -34,6 +35,39 @@ void boundMoves(SwapSearch& search, int depth) {
   prepareMoves(*search.tables, n, search.doubled.data(), &search.bounding);
 }
 
+// The most that an insertion table of a letter of `letters` before a letter
+// of `nexts` gives `code`: no more than the most of the tables after any of
+// the first, nor than that of the tables before any of the second.
+double insertedAmong(const SwapSearch& search, unsigned letters, unsigned nexts, int code) {
+  double after = 0.0;
+  double before = 0.0;
+  for (int c = 0; c < 26; ++c) {
+    if (letters & (1u << c)) after = std::max(after, search.insertedAfter[c][code]);
+    if (nexts & (1u << c)) before = std::max(before, search.insertedBefore[c][code]);
+  }
+  return std::min(after, before);
+}
+
+// The most that a key inserted from state s types `code`, at most that of
+// any word below the branch: the prefix's own table while s + 1 <= depth,
+// the best of the letters `next` may stand for at s = depth, and further on
+// the most among the letters standing at s (`here`) before those at s + 1
+// (`next`).
+double insertedBound(const SwapSearch& search, int depth, int s, unsigned here, unsigned next,
+                     int code) {
+  if (code == alphabetSize) return 0.0;
+  if (s < depth) {
+    return search.inserted[(search.prefix[s] - 'a') * 26 + search.prefix[s + 1] - 'a'][code];
+  }
+  if (s > depth) return insertedAmong(search, here, next, code);
+  double most = 0.0;
+  const double* const* row = &search.inserted[(search.prefix[s] - 'a') * 26];
+  for (int b = 0; b < 26; ++b) {
+    if (next & (1u << b)) most = std::max(most, row[b][code]);
+  }
+  return most;
+}
+
 // The forward pass over the bounding tables of the branch whose letters are
 // the prefix's up to state `depth`, then at each later state s any of
 // `later`[s - depth - 1], the letters standing at s below the branch: every
@@ -47,16 +81,38 @@ double logForwardBound(SwapSearch& search, int depth, const unsigned* later) {
     double* row = &search.bounding.emission[code * n];
     for (int s = 0; s <= depth; ++s) row[s] = search.keys[search.prefix[s] - 'a'][code];
     for (int s = depth + 1; s < n; ++s) row[s] = mostLikely(search, later[s - depth - 1], code);
+    if (!search.bounding.inserts) continue;
+    double* inserted = &search.bounding.insertion[code * n];
+    for (int s = 0; s + 1 < n; ++s) {
+      unsigned here = s > depth ? later[s - depth - 1] : 0u;
+      unsigned next = s >= depth ? later[s - depth] : 0u;
+      inserted[s] = insertedBound(search, depth, s, here, next, code);
+    }
   }
   return logProbabilityOfTyping(search.bounding, search.typed->c_str());
 }
 
+// The product over the typed characters of the best scaled chance that a
+// letter of `letters` types it, or an inserted key when keys are inserted.
+double bestCharactersChance(const SwapSearch& search, unsigned letters) {
+  if (!search.inserts) return bestLettersChance(*search.typing, letters);
+  BestRows best = bestRowsOf(*search.typing, letters);
+  double product = 1.0;
+  for (int i = 0; i < search.typing->length; ++i) {
+    int code = typedCode((*search.typed)[i]);
+    product *= std::max(bestAt(best, i),
+                        insertedAmong(search, letters, letters, code) / search.keyScale[i]);
+  }
+  return product;
+}
+
 // Each path of the chain that types the typed length types each character
 // through the keyboard table of some letter of the word (a swap types two
-// of its letters, each through its own table), so a word's score is at
-// most the chance of that length times, for each character, the best of
-// its letters: with the letters of the prefix and those below the child,
-// and the child's best prior, that bounds every word below the child.
+// of its letters, each through its own table) or as an inserted key, so a
+// word's score is at most the chance of that length times, for each
+// character, the best of its letters and of the inserted keys: with the
+// letters of the prefix and those below the child, and the child's best
+// prior, that bounds every word below the child.
 void searchByLetters(SwapSearch& search, int node, int depth, unsigned prefixLetters,
                      TopWords& top) {
   const LexiconNode& parent = search.tree->nodes[node];
@@ -66,7 +122,7 @@ void searchByLetters(SwapSearch& search, int node, int depth, unsigned prefixLet
     const LexiconNode& child = search.tree->nodes[parent.firstChild + c];
     unsigned letters =
         prefixLetters | search.tree->laterLetters(child) | (1u << (child.letter() - 'a'));
-    double bound = search.lengthChance * bestLettersChance(*search.typing, letters);
+    double bound = search.lengthChance * bestCharactersChance(search, letters);
     double logBound = std::log(bound) + search.typing->logScale + search.tree->maxLogPrior(child);
     if (!mayEnter(top, logBound)) continue;
     search.prefix[depth] = child.letter();
@@ -92,6 +148,33 @@ void searchByLetters(SwapSearch& search, int node, int depth, unsigned prefixLet
   }
 }
 
+// The inserted keys' tables and bounds of SwapSearch for `typed`.
+void prepareInsertedKeys(ChannelTables& tables, const std::string& typed, SwapSearch* search) {
+  search->inserts = tables.record().insert.P_insert != 0.0;
+  if (!search->inserts) return;
+  for (int a = 0; a < 26; ++a) {
+    std::fill(search->insertedAfter[a], search->insertedAfter[a] + 27, 0.0);
+    std::fill(search->insertedBefore[a], search->insertedBefore[a] + 27, 0.0);
+  }
+  for (int pair = 0; pair < 26 * 26; ++pair) {
+    const double* table = tables.insertion(pair / 26, pair % 26).data();
+    search->inserted[pair] = table;
+    for (int code = 0; code < 26; ++code) {
+      double& after = search->insertedAfter[pair / 26][code];
+      double& before = search->insertedBefore[pair % 26][code];
+      after = std::max(after, table[code]);
+      before = std::max(before, table[code]);
+    }
+  }
+  search->keyScale.assign(typed.size(), 0.0);
+  for (size_t i = 0; i < typed.size(); ++i) {
+    int code = typedCode(typed[i]);
+    for (int letter = 0; letter < 26; ++letter) {
+      search->keyScale[i] = std::max(search->keyScale[i], search->keys[letter][code]);
+    }
+  }
+}
+
 }  // namespace
 
 void searchTreeBySwapBounds(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& tables,
@@ -112,6 +195,7 @@ void searchTreeBySwapBounds(const Lexicon& lexicon, const LexiconTree& tree, Cha
       search.typedCodes.push_back(code);
     }
   }
+  prepareInsertedKeys(tables, typed, &search);
   search.prefix.assign(tree.length, 'a');
   prepareWord(tables, search.prefix.c_str(), &search.bounding);
   search.order.resize(tree.length * 26);

@@ -1,10 +1,12 @@
-// The corrector's search through one letter tree when moves may swap: a
-// swap types the next letter first, so a prefix's forward columns do not
-// settle its states, and each branch is bounded by letters instead: the
-// chance of the typed length times the branch's best letter for each
-// character, then a forward pass, swaps included, over tables that give
-// each state the most any word below can have there (and, with dropped
-// doubles, moves that are at least any word's below).
+// The corrector's search through one letter tree when moves may swap or
+// keys be inserted: a swap types the next letter first, and an inserted key
+// depends on the next letter, so a prefix's forward columns do not settle
+// its states, and each branch is bounded by letters instead: the chance of
+// the typed length times the branch's best letter (or the best inserted
+// key) for each character, then a forward pass, swaps and inserted keys
+// included, over tables that give each state the most any word below can
+// have there (and, with dropped doubles, moves that are at least any word's
+// below).
 #ifndef TYPOSIM_MODELS_SWAP_SEARCH_H_
 #define TYPOSIM_MODELS_SWAP_SEARCH_H_
 
@@ -31,6 +33,16 @@ struct SwapSearch {
   std::vector<double> lengths;  // lengthChanceWithSwaps's working space
   const double* keys[26] = {};  // keys[letter][code]: the keyboard table of each letter
   std::vector<int> typedCodes;  // the distinct codes of the typed word
+  // With inserted keys: inserted[a * 26 + b][code], the insertion table of
+  // letter a before letter b; insertedAfter[a][code], the most of the
+  // tables of a before any letter, and insertedBefore[b][code], of any
+  // letter before b; keyScale[i], the largest chance that a letter's key
+  // types character i (ScaledTyping's scale).
+  bool inserts = false;
+  const double* inserted[26 * 26] = {};
+  double insertedAfter[26][27] = {};
+  double insertedBefore[26][27] = {};
+  std::vector<double> keyScale;
   std::string prefix;           // the letters of the branch being searched
   // An n-letter word's tables whose emission of each typed code from each
   // state is the most that any word below a branch can have there.

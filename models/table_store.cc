@@ -45,9 +45,13 @@ void FiniteBuilders::transition(const Record& record, double* table, int size, i
   buildFiniteTransitionPrTable(record.model, table, size, state);
 }
 
+void FiniteBuilders::insertion(const Record& record, int letter, int next, double* table) {
+  buildInsertionPrTable(record, letter, next, table);
+}
+
 bool FiniteBuilders::sameBits(const Record& a, const Record& b) {
   return sameBitsOf(a.model, b.model) && sameBitsOf(a.P_swap, b.P_swap) &&
-         sameBitsOf(a.P_undouble, b.P_undouble) &&
+         sameBitsOf(a.P_undouble, b.P_undouble) && sameBitsOf(a.insert, b.insert) &&
          a.keyboard.ring == b.keyboard.ring && sameBitsOf(a.keyboard.layout, b.keyboard.layout) &&
          a.keyboard.learned.on == b.keyboard.learned.on &&
          sameBitsOf(a.keyboard.learned.rows, b.keyboard.learned.rows);
@@ -64,6 +68,7 @@ void takeTable(const double* table, int size, TableFlavour flavour, double* out)
 void NumberForm::makeRoom(int n, Length* length) {
   length->entries.assign(n + n * (n + 1), 0.0);
   length->swaps.assign((n + 1) * (n - 1), 0.0);
+  length->stays.assign(n, 0.0);
 }
 
 void NumberForm::takeKeyboard(const double* built, Keyboard* table) const {
@@ -76,14 +81,16 @@ void NumberForm::takeChoice(const double* built, Choice* table) const {
   takeTable(built, 2, flavour_, table->data());
 }
 
-void NumberForm::takeSpelling(const double* split, int splitSize, int n, int state,
+void NumberForm::takeSpelling(const double* split, int splitSize, int staySize, int n, int state,
                               Length* length) const {
   int size = state < 0 ? n : n + 1;
-  std::vector<double> taken(size + n - 1, 0.0);
-  takeTable(split, splitSize, flavour_, taken.data());
+  std::vector<double> taken(size + n, 0.0);
+  takeTable(split, staySize, flavour_, taken.data());
   double* entries = length->entries.data() + (state < 0 ? 0 : n + state * (n + 1));
   std::copy(taken.begin(), taken.begin() + size, entries);
-  std::copy(taken.begin() + size, taken.end(), length->swaps.data() + (n - 1) * (state + 1));
+  std::copy(taken.begin() + size, taken.begin() + splitSize,
+            length->swaps.data() + (n - 1) * (state + 1));
+  if (staySize > splitSize) length->stays[state] = taken[splitSize];
 }
 
 void DrawForm::takeKeyboard(const double* built, Keyboard* table) const {
@@ -94,9 +101,9 @@ void DrawForm::takeChoice(const double* built, Choice* table) const {
   prepareDrawTable(built, 2, table);
 }
 
-void DrawForm::takeSpelling(const double* split, int splitSize, int, int state,
+void DrawForm::takeSpelling(const double* split, int, int staySize, int, int state,
                             Length* length) const {
-  prepareDrawTable(split, splitSize, &(*length)[state + 1]);
+  prepareDrawTable(split, staySize, &(*length)[state + 1]);
 }
 
 }  // namespace typosim

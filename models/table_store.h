@@ -4,9 +4,11 @@
 #ifndef TYPOSIM_MODELS_TABLE_STORE_H_
 #define TYPOSIM_MODELS_TABLE_STORE_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
+#include "models/insertion_model.h"
 #include "models/parameters.h"
 #include "models/sampler.h"
 #include "models/spelling_model.h"
@@ -28,6 +30,10 @@ struct ExactBuilders {
   static void transition(const Record& record, double* table, int size, int state);
   static double swapChance(const Record&) { return 0.0; }
   static double undoubleChance(const Record&) { return 0.0; }
+  static double insertChance(const Record&) { return 0.0; }
+  static void insertion(const Record&, int, int, double* table) {
+    std::fill(table, table + 26, 0.0);
+  }
   // Whether the two records are the same bit for bit.
   static bool sameBits(const Record& a, const Record& b);
 };
@@ -43,9 +49,13 @@ struct FiniteBuilders {
   static void transition(const Record& record, double* table, int size, int state);
   static double swapChance(const Record& record) { return record.P_swap; }
   static double undoubleChance(const Record& record) { return record.P_undouble; }
+  static double insertChance(const Record& record) { return record.insert.P_insert; }
+  // buildInsertionPrTable for state s (`letter` and `next` its letter and
+  // the next as keys, -1 for a code that is not a letter).
+  static void insertion(const Record& record, int letter, int next, double* table);
   // Whether the two records give the same tables bit for bit: the six
-  // parameters, P_swap, P_undouble and the keyboard's coordinates (not its
-  // name).
+  // parameters, P_swap, P_undouble, the inserted keys and the keyboard's
+  // coordinates (not its name).
   static bool sameBits(const Record& a, const Record& b);
 };
 
@@ -77,12 +87,15 @@ class NumberForm {
   // The tables of n-letter words side by side. `entries`: the initial table
   // (n entries), then the transition table from each letter state s (n + 1
   // entries each). `swaps`: the swap entries that splitSwapMoves adds to
-  // them, n - 1 of the initial table, then n - 1 from each s. In kRealised a
-  // table and its swap entries are realised together, as the sampler draws
-  // from the whole split table.
+  // them, n - 1 of the initial table, then n - 1 from each s. `stays`: the
+  // stay that splitInsertStayIfAny adds from each letter state s (n
+  // entries, 0 where there is none). In kRealised a table, its swap entries
+  // and its stay are realised together, as the sampler draws from the whole
+  // split table.
   struct Length {
     std::vector<double> entries;
     std::vector<double> swaps;
+    std::vector<double> stays;
   };
 
   // The two entries of a choice: 1 - p, p.
@@ -92,8 +105,10 @@ class NumberForm {
   void takeKeyboard(const double* built, Keyboard* table) const;
   void takeChoice(const double* built, Choice* table) const;
   // Takes the table from `state` (-1: the initial table) of n-letter words,
-  // split to `splitSize` entries, into `length`.
-  void takeSpelling(const double* split, int splitSize, int n, int state, Length* length) const;
+  // split by swaps to `splitSize` entries and by the stay to `staySize`,
+  // into `length`.
+  void takeSpelling(const double* split, int splitSize, int staySize, int n, int state,
+                    Length* length) const;
   // The main entries of the table from `state` (-1: the initial table).
   static const double* tableOf(const Length& length, int n, int state) {
     return length.entries.data() + (state < 0 ? 0 : n + state * (n + 1));
@@ -104,8 +119,8 @@ class NumberForm {
 };
 
 // Tables ready for drawing (DrawTable), a split table's swap entries drawn
-// as the indices past its plain moves. Holds words of up to maxWordLength
-// letters.
+// as the indices past its plain moves, and its stay as the last index.
+// Holds words of up to maxWordLength letters.
 struct DrawForm {
   using Keyboard = DrawTable;
   // The tables of n-letter words: [0] the initial table, [1 + s] the
@@ -116,12 +131,13 @@ struct DrawForm {
   static void makeRoom(int n, Length* length) { length->resize(n + 1); }
   void takeKeyboard(const double* built, Keyboard* table) const;
   void takeChoice(const double* built, Choice* table) const;
-  void takeSpelling(const double* split, int splitSize, int n, int state, Length* length) const;
+  void takeSpelling(const double* split, int splitSize, int staySize, int n, int state,
+                    Length* length) const;
   static const DrawTable& tableOf(const Length& length, int, int state) {
     return length[state + 1];
   }
 };
-static_assert(2 * maxWordLength <= maxDrawTableSize, "a split table must fit a draw table");
+static_assert(2 * maxWordLength + 1 <= maxDrawTableSize, "a split table must fit a draw table");
 
 // ---- The store ----
 
@@ -210,12 +226,32 @@ class TableStore {
     return undouble_.table;
   }
 
-  // Builds the keyboard tables of 'a' to 'z', the choice of a dropped double
-  // and every table of words of 1 to maxWordLength letters.
+  // The table of the keys inserted from a state whose letter is `letter`
+  // and whose next letter is `next` (keys 0 to 25, -1 for a code that is not
+  // a letter).
+  const Keyboard& insertion(int letter, int next) {
+    if (insertion_.empty()) insertion_.resize(insertionSlots);
+    Kept<Keyboard>& slot = insertion_[insertionSlot(letter, next)];
+    if (slot.generation != generation_) {
+      double built[26];
+      Builders::insertion(record_, letter, next, built);
+      form_.takeKeyboard(built, &slot.table);
+      slot.generation = generation_;
+    }
+    return slot.table;
+  }
+
+  // Builds the keyboard tables of 'a' to 'z', the choice of a dropped
+  // double, every table of words of 1 to maxWordLength letters, and the
+  // insertion tables of letters when the record inserts keys.
   void buildAll() {
     for (char c = 'a'; c <= 'z'; ++c) keyboard(c);
     undouble();
     for (int n = 1; n <= maxWordLength; ++n) length(n);
+    if (Builders::insertChance(record_) == 0.0) return;
+    for (int letter = 0; letter < 26; ++letter) {
+      for (int next = 0; next < 26; ++next) insertion(letter, next);
+    }
   }
 
   // Read-only lookups. REQUIRES: buildAll() since the record last changed;
@@ -225,9 +261,15 @@ class TableStore {
   }
   const Length& builtLength(int n) const { return lengths_[n].tables; }
   const Choice& builtUndouble() const { return undouble_.table; }
+  // REQUIRES: buildAll() with inserted keys; letter and next 0 to 25.
+  const Keyboard& builtInsertion(int letter, int next) const {
+    return insertion_[insertionSlot(letter, next)].table;
+  }
 
  private:
   static constexpr int keyboardSlots = 256;
+  static constexpr int insertionSlots = 27 * 27;
+  static int insertionSlot(int letter, int next) { return (letter + 1) * 27 + next + 1; }
 
   template <typename Table>
   struct Kept {
@@ -253,7 +295,7 @@ class TableStore {
   // Builds the table from `state` of n-letter words, splits it by swaps when
   // the record has any, and takes it in the store's form.
   void build(int n, int state, KeptLength* kept) {
-    if (scratch_.size() < 2 * static_cast<std::size_t>(n)) scratch_.resize(2 * n);
+    if (scratch_.size() < 2 * static_cast<std::size_t>(n) + 1) scratch_.resize(2 * n + 1);
     double* table = scratch_.data();
     int size = state < 0 ? n : n + 1;
     if (state < 0) {
@@ -262,7 +304,8 @@ class TableStore {
       Builders::transition(record_, table, size, state);
     }
     int split = splitSwapMovesIfAny(Builders::swapChance(record_), n, table, size);
-    form_.takeSpelling(table, split, n, state, &kept->tables);
+    int stay = splitInsertStayIfAny(Builders::insertChance(record_), n, state, table, split);
+    form_.takeSpelling(table, split, stay, n, state, &kept->tables);
     kept->generation[state + 1] = generation_;
   }
 
@@ -271,8 +314,9 @@ class TableStore {
   unsigned long long generation_ = 1;
   std::vector<Kept<Keyboard>> keyboard_;  // by code (as unsigned char), 256 slots
   Kept<Choice> undouble_;
-  std::vector<KeptLength> lengths_;       // by word length
-  std::vector<double> scratch_;           // a table being built; it only grows
+  std::vector<Kept<Keyboard>> insertion_;  // by insertionSlot, 27 x 27 slots
+  std::vector<KeptLength> lengths_;        // by word length
+  std::vector<double> scratch_;            // a table being built; it only grows
 };
 
 // The tables that score, fit and correct read (the noisy channel's).

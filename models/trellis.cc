@@ -57,12 +57,19 @@ double bestSwapInto(const TrellisTables& word, const PowerOfTwoColumns& columns,
 // Follows the back pointers from the state `last` landed on after the last
 // character: back[i * n + to] is the state before a plain move into `to` at
 // character i, or n + that state for a swap that ended at i, or 2n for a
-// swap from the start.
+// swap from the start, or insertedKeyCode for a key inserted from `to`.
+int insertedKeyCode(int n) { return 2 * n + 1; }
+
 std::vector<int> pathBack(const std::vector<int>& back, int n, int length, int last) {
   std::vector<int> states(length);
   int state = last;
   for (int i = length - 1; i >= 0;) {
     int code = i > 0 ? back[i * n + state] : -1;
+    if (code == insertedKeyCode(n)) {
+      states[i] = insertedKeyState(state);
+      i -= 1;
+      continue;
+    }
     if (code < n) {
       states[i] = state;
       state = code;
@@ -77,7 +84,7 @@ std::vector<int> pathBack(const std::vector<int>& back, int n, int length, int l
   return states;
 }
 
-template <bool kSwaps>
+template <bool kSwaps, bool kInserts>
 BestPath bestPathWith(const TrellisTables& word, std::string_view typed) {
   int n = word.n;
   int length = static_cast<int>(typed.size());
@@ -103,6 +110,13 @@ BestPath bestPathWith(const TrellisTables& word, std::string_view typed) {
         if (swapped > value * tieRatio) {
           value = swapped;
           back[i * n + to] = from < 0 ? 2 * n : n + from;
+        }
+      }
+      if (kInserts) {
+        double inserted = last[to] * insertedKeyWeight(word, typedCode(typed[i]), to);
+        if (inserted > value * tieRatio) {
+          value = inserted;
+          back[i * n + to] = insertedKeyCode(n);
         }
       }
       next[to] = value;
@@ -159,7 +173,12 @@ double PowerOfTwoColumns::finish(double probability) const {
 bool UnscaledColumns::close(int, double) { return PowerOfTwoColumns::close(0, 0.0); }
 
 BestPath bestTrellisPath(const TrellisTables& word, std::string_view typed) {
-  return word.swaps ? bestPathWith<true>(word, typed) : bestPathWith<false>(word, typed);
+  if (word.inserts) {
+    return word.swaps ? bestPathWith<true, true>(word, typed)
+                      : bestPathWith<false, true>(word, typed);
+  }
+  return word.swaps ? bestPathWith<true, false>(word, typed)
+                    : bestPathWith<false, false>(word, typed);
 }
 
 void backwardTrellis(const TrellisTables& word, std::string_view typed, const double* scale,
@@ -174,6 +193,7 @@ void backwardTrellis(const TrellisTables& word, std::string_view typed, const do
     for (int from = 0; from < n; ++from) {
       double sum = 0.0;
       for (int to = from; to < n; ++to) sum += word.into[to * n + from] * emission[to] * next[to];
+      if (word.inserts) sum += insertedKeyWeight(word, typedCode(typed[i + 1]), from) * next[from];
       double value = sum / scale[i + 1];
       if (word.swaps && i + 2 < length) {
         const double* after = emissionRow(word, typed[i + 2]);

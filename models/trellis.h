@@ -1,7 +1,7 @@
 // The trellis of a prepared word against a typed string: the one forward
 // recurrence (a sum over paths), the one best-path recurrence (a maximum
 // with back-pointers) and the one backward recurrence, every one of them
-// with the word's swaps. How a column is scaled is the caller's: a policy
+// with the word's swaps and inserted keys. How a column is scaled is the caller's: a policy
 // (below) that the forward recurrence is instantiated with.
 #ifndef TYPOSIM_MODELS_TRELLIS_H_
 #define TYPOSIM_MODELS_TRELLIS_H_
@@ -51,7 +51,8 @@ inline double swapMovesInto(const TrellisTables& word, const double* older, int 
 // The forward recurrence over `typed`: column 0 is initial x emission, column i sums the
 // plain moves from column i - 1 into each state, times its emission, and,
 // with kSwaps, adds the swaps that land on it, their first key typed at
-// i - 1 from the state after the swap's letter. After each column,
+// i - 1 from the state after the swap's letter, and, with kInserts, the
+// stay on it from column i - 1 that types typed[i] as an inserted key. After each column,
 // columns.close(i, total) is given the column's sum (added in state order)
 // and may rescale it; false ends the pass with columns.impossible(). The
 // move to the final state ends it: columns.finish(probability in the last
@@ -68,7 +69,7 @@ inline double swapMovesInto(const TrellisTables& word, const double* older, int 
 // that scales by exact powers of two gives the unscaled sums bit for bit
 // while they are normal numbers.
 // REQUIRES: word.n >= 1 and typed holds at least one character.
-template <bool kSwaps, typename Columns>
+template <bool kSwaps, bool kInserts, typename Columns>
 double forwardTrellis(const TrellisTables& word, std::string_view typed, Columns& columns) {
   int n = word.n;
   const double* emission = emissionRow(word, typed[0]);
@@ -95,6 +96,7 @@ double forwardTrellis(const TrellisTables& word, std::string_view typed, Columns
                               : columns.fromOlder(swapMovesInto(word, columns.older(), to - 1));
         next[to] += withSwapKeys(swaps, before, emission, to - 1);
       }
+      if (kInserts) next[to] += last[to] * insertedKeyWeight(word, typedCode(typed[i]), to);
       total += next[to];
     }
     if (!columns.close(static_cast<int>(i), total)) return columns.impossible();
@@ -106,11 +108,16 @@ double forwardTrellis(const TrellisTables& word, std::string_view typed, Columns
   return columns.finish(probability);
 }
 
-// The forward recurrence with the word's own swaps: kSwaps when it may swap.
+// The forward recurrence with the word's own swaps and inserted keys:
+// kSwaps when it may swap, kInserts when it may insert.
 template <typename Columns>
 double forwardTrellis(const TrellisTables& word, std::string_view typed, Columns& columns) {
-  return word.swaps ? forwardTrellis<true>(word, typed, columns)
-                    : forwardTrellis<false>(word, typed, columns);
+  if (word.inserts) {
+    return word.swaps ? forwardTrellis<true, true>(word, typed, columns)
+                      : forwardTrellis<false, true>(word, typed, columns);
+  }
+  return word.swaps ? forwardTrellis<true, false>(word, typed, columns)
+                    : forwardTrellis<false, false>(word, typed, columns);
 }
 
 // Columns kept three at a time, each scaled by an exact power of two
@@ -172,7 +179,8 @@ class UnscaledColumns : public PowerOfTwoColumns {
 // The best path through the trellis, by the forward recurrence with max in
 // place of sum (PowerOfTwoColumns, scaled by their largest entry): among
 // equal paths (within tieRatio) the earliest last state, and from there
-// back the earliest state at each step, a plain move before the swap.
+// back the earliest state at each step, a plain move before the swap, and
+// either before an inserted key.
 // `scaled` is the path's probability in the units 2^`exponent`; states as
 // StatePath::states, empty when no path is above 0.
 struct BestPath {
@@ -187,7 +195,8 @@ BestPath bestTrellisPath(const TrellisTables& word, std::string_view typed);
 // scale[length] (the sums taken out of each row, then the move to the final
 // state): beta[i * n + s] is the chance of typing typed[i + 1...] and ending
 // from letter state s at character i, over scale[i + 1] x ... x
-// scale[length], swaps included. Fills length x n entries.
+// scale[length], swaps and inserted keys included. Fills length x n
+// entries.
 // REQUIRES: word.n >= 1, typed holds at least one character, and `scale`
 // holds the factors of a forward pass over the same word and typing whose
 // rows were divided by their sums (fitting's).

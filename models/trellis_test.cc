@@ -1,8 +1,8 @@
 // Every caller of the trellis against brute force over every path of
 // states: the unscaled and scaled forward passes, the best path on a
 // prepared word and on the spot, and fitting's forward pass, on the ring
-// and on QWERTY, with and without swaps and dropped doubles, in both
-// flavours.
+// and on QWERTY, with and without swaps, dropped doubles and inserted keys,
+// in both flavours, and the backward pass unscaled.
 #include "models/trellis.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +28,43 @@ struct TrellisCase {
 };
 
 TypistParameters typist(ModelParameters model, double P_swap, bool qwerty,
-                         double P_undouble = 0.0) {
+                         double P_undouble = 0.0, double P_insert = 0.0) {
   TypistParameters typist = model;
   typist.P_swap = P_swap;
   typist.P_undouble = P_undouble;
+  typist.insert.P_insert = P_insert;
   if (qwerty) typist.keyboard = usQwertyChoice();
   return typist;
+}
+
+// `typist` with learned rows: each letter hit with 0.7, the key after it
+// with 0.2, the rest evenly.
+TypistParameters withLearnedRows(TypistParameters typist) {
+  for (int w = 0; w < 26; ++w) {
+    for (int t = 0; t < 26; ++t) {
+      typist.keyboard.learned.rows[w][t] = t == w ? 0.7 : t == (w + 1) % 26 ? 0.2 : 0.1 / 24;
+    }
+  }
+  typist.keyboard.learned.on = true;
+  return typist;
+}
+
+// The chance of `typed` by the backward pass unscaled (every factor 1):
+// the first column's entries into the pass's.
+double backwardChance(const TrellisTables& word, const std::string& typed) {
+  std::vector<double> ones(typed.size() + 1, 1.0);
+  std::vector<double> beta;
+  backwardTrellis(word, typed, ones.data(), &beta);
+  double sum = 0.0;
+  for (int s = 0; s < word.n; ++s)
+    sum += word.initial[s] * emissionRow(word, typed[0])[s] * beta[s];
+  if (!word.swaps || typed.size() < 2) return sum;
+  for (int j = 0; j + 1 < word.n; ++j) {
+    double keys = withSwapKeys(swapMoveWeight(word, -1, j), emissionRow(word, typed[0]),
+                               emissionRow(word, typed[1]), j);
+    sum += keys * (typed.size() == 2 ? word.into[word.n * word.n + j + 1] : beta[word.n + j + 1]);
+  }
+  return sum;
 }
 
 std::vector<TrellisCase> trellisCases() {
@@ -52,6 +83,23 @@ std::vector<TrellisCase> trellisCases() {
       {"dropped doubles always", typist(odd, 0.0, false, 1.0), {"aa", "eel", "aaa"}, 3},
       {"dropped doubles with swaps", typist(careful, 0.2, true, 0.4),
        {"eel", "all", "aaa", "abba"}, 4},
+      {"inserted keys on the ring", typist(careful, 0.0, false, 0.0, 0.2),
+       {"a", "ab", "the", "eel"}, 4},
+      {"inserted keys and swaps on qwerty", typist(careful, 0.2, true, 0.0, 0.15), {"ab", "the"},
+       4},
+      {"inserted keys, odd degrees", typist(odd, 0.0, false, 0.0, 0.4), {"aa", "Hi,"}, 3},
+      {"inserted keys on learned rows",
+       withLearnedRows(typist(odd, 0.1, true, 0.0, 0.3)),
+       {"his", "aab"},
+       4},
+      {"dropped doubles and inserted keys", typist(careful, 0.0, false, 0.3, 0.2),
+       {"aa", "eel", "all", "Aab", "abba"}, 4},
+      {"dropped doubles, inserted keys and swaps on qwerty", typist(careful, 0.2, true, 0.4, 0.15),
+       {"eel", "aaa", "abba"}, 4},
+      {"dropped doubles always, inserted keys and swaps on learned rows",
+       withLearnedRows(typist(odd, 0.1, true, 1.0, 0.3)),
+       {"aa", "eel", "aab"},
+       4},
   };
 }
 
@@ -94,13 +142,16 @@ TEST(TrellisTest, EveryCallerAgreesWithEveryPath) {
           }
           expectNear(plain, paths.sum);
           expectNear(std::exp(logForward), paths.sum);
+          expectNear(backwardChance(prepared, typed), paths.sum);
           EXPECT_GE(plain, best.probability);
           ASSERT_EQ(paths.byStates.count(best.states), 1u);
           expectNear(paths.byStates[best.states], paths.highest);
           expectNear(std::exp(best.logProbability), paths.highest);
-          if (c.typist.P_swap == 0.0 && c.typist.P_undouble == 0.0) {
-            // Without swaps the pass multiplies in the order of the paths,
-            // and the tie rule picks the same one.
+          if (c.typist.P_swap == 0.0 && c.typist.P_undouble == 0.0 &&
+              c.typist.insert.P_insert == 0.0) {
+            // Without swaps, dropped doubles or inserted keys the pass
+            // multiplies in the order of the paths, and the tie rule picks
+            // the same one.
             EXPECT_EQ(best.states, paths.first);
             EXPECT_EQ(best.probability, paths.firstChance);
             ties += paths.tie;

@@ -34,18 +34,24 @@ bool dropsMoreThanSkips(const TrellisTables& word, int from, int to, double weig
 }
 
 // StatePath::dropped of `states` on `word`: the plain moves along it (not
-// those into or out of the middle of a swap, which shows as a step back)
-// that count as dropping a double.
+// those into or out of the middle of a swap, which shows as a step back
+// between two letter states; an inserted key is a stay, not a move) that
+// count as dropping a double.
 std::vector<StatePath::DroppedDouble> droppedDoubles(const TrellisTables& word,
                                                      const std::vector<int>& states) {
   std::vector<StatePath::DroppedDouble> dropped;
   int length = static_cast<int>(states.size());
   if (!word.undoubles || length == 0) return dropped;
-  auto swapFirst = [&](int i) { return i + 1 < length && states[i + 1] < states[i]; };
-  auto swapSecond = [&](int i) { return i > 0 && states[i] < states[i - 1]; };
+  auto stepBack = [&](int i) {
+    return !isInsertedKeyState(states[i]) && !isInsertedKeyState(states[i + 1]) &&
+           states[i + 1] < states[i];
+  };
+  auto swapFirst = [&](int i) { return i + 1 < length && stepBack(i); };
+  auto swapSecond = [&](int i) { return i > 0 && stepBack(i - 1); };
   int n = word.n;
   int from = -1;  // the state the typist stands on
   for (int i = 0; i <= length; ++i) {
+    if (i < length && isInsertedKeyState(states[i])) continue;
     int to = i < length ? states[i] : n;
     bool plain = i == length || (!swapFirst(i) && !swapSecond(i));
     double weight = from < 0 ? (to < n ? word.initial[to] : 0.0) : word.into[to * n + from];
@@ -105,14 +111,33 @@ struct OwnTyping {
   const char* letters;
 
   double hit(int i, int s) const { return word.emission[typedCode(letters[i]) * word.n + s]; }
-  double miss(int i, int s) const {
+  double miss(int i, int s) const { return otherKeys(word.emission, i, s); }
+  // The same for a key inserted from s.
+  double insertedHit(int i, int s) const {
+    return word.insertion[typedCode(letters[i]) * word.n + s];
+  }
+  double insertedMiss(int i, int s) const { return otherKeys(word.insertion, i, s); }
+
+  double otherKeys(const std::vector<double>& keys, int i, int s) const {
     double sum = 0.0;
     for (int code = 0; code < 26; ++code) {
-      if (code != typedCode(letters[i])) sum += word.emission[code * word.n + s];
+      if (code != typedCode(letters[i])) sum += keys[code * word.n + s];
     }
     return sum;
   }
 };
+
+// The same for the stay of weight `stay` on s that types key i as an
+// inserted key, adding to `into` (the chances of having typed i + 1
+// letters) when it does not depart.
+void addInsertedKey(const OwnTyping& own, int i, int s, double stay, double* other, double* into) {
+  if (i == own.word.n) {
+    *other += stay;
+    return;
+  }
+  *other += stay * own.insertedMiss(i, s);
+  into[s] += stay * own.insertedHit(i, s);
+}
 
 // Adds to *other the moves of weight `move` into letter state t that type
 // key i, when that departs from the word, and to `into` (the chances of
@@ -161,6 +186,7 @@ double probabilityOfOtherTyping(const TrellisTables& prepared, const char* word)
       for (int t = s; t < n; ++t) {
         addPlainMove(own, i, t, chance * prepared.into[t * n + s], &other, next);
       }
+      if (prepared.inserts) addInsertedKey(own, i, s, chance * prepared.stay[s], &other, next);
       double* afterNext = i + 1 < n ? &typedSoFar[(i + 2) * n] : nullptr;
       for (int j = s; prepared.swaps && j + 1 < n; ++j) {
         addSwapMove(own, i, j, chance * swapMoveWeight(prepared, s, j), &other, afterNext);

@@ -13,7 +13,7 @@
 namespace typosim {
 
 // The probability that a typist who wants `word` types exactly `typed`
-// under `parameters` (swaps and keyboard included), summed over every path
+// under `parameters` (swaps, inserted keys and keyboard included), summed over every path
 // of cognitive states:
 // a first state from the initial table, then for each typed character a key
 // from the keyboard table of the state's character and a next state from the
@@ -52,7 +52,8 @@ struct StatePath {
   // probability, while `probability` may underflow to 0.
   double logProbability;
   // states[i] is the letter of the word (by its index) that typed[i] was an
-  // attempt at. Empty when no path has a probability above 0.
+  // attempt at, or insertedKeyState(s) (-1 - s) for a key inserted from
+  // letter state s. Empty when no path has a probability above 0.
   std::vector<int> states;
   // The doubles the path dropped, in its order: a plain move from s to u
   // counts as dropping letter u - 1 when the part of its weight that dropped
@@ -85,7 +86,8 @@ double logProbabilityOfTyping(const TypistParameters& parameters, const char* wo
 // `word` (its letters a-z), types anything but `word` itself: the sum over
 // each first departure from it, a key other than the word's next letter,
 // the end before its last letter, or a key after it (a swap departs where
-// either of its keys does). Each term multiplies entries of the tables and
+// either of its keys does, an inserted key where it is not the word's next
+// letter). Each term multiplies entries of the tables and
 // sums of a table's other entries, so no digits cancel where the word is
 // typed right almost for certain, as they do in 1 - P(word | word). Equals
 // that difference for tables whose rows sum to 1 (the model flavour's
@@ -112,11 +114,13 @@ double probabilityOfOtherTyping(const TrellisTables& prepared, const char* word)
 // When the word's moves may swap, both passes over a prepared word sum (or
 // maximise) over swaps too, and a swap shows in the path as a step back by
 // one: states j + 1, j for the two letters typed the other way round, after
-// which the typist is on state j + 1. At each character a plain move wins
-// ties against the swap. When moves may drop doubles (P_undouble), both
-// passes take the word's moves with their dropped doubles merged in (a move
-// from s to u that drops u - 1 lands where a skip to u does); the path's
-// `dropped` labels them. Prints nothing.
+// which the typist is on state j + 1. When a state may insert a key, they
+// sum (maximise) over inserted keys too, and a key inserted from state s
+// shows as insertedKeyState(s) (-1 - s). At each character a plain move wins
+// ties against the swap, and either against an inserted key. When moves may
+// drop doubles (P_undouble), both passes take the word's moves with their
+// dropped doubles merged in (a move from s to u that drops u - 1 lands where
+// a skip to u does); the path's `dropped` labels them. Prints nothing.
 StatePath mostLikelyStates(const TrellisTables& prepared, std::string_view typed);
 // The same for a word prepared on the spot under `parameters`.
 StatePath mostLikelyStates(const TypistParameters& parameters, const char* word, const char* typed,

@@ -1,6 +1,7 @@
-// The passes over a prepared word with swaps and on a physical keyboard: the
-// swap in the most likely path, and the chance of typing anything but the
-// word against brute force (every path of states: testing/path_brute_force).
+// The passes over a prepared word with swaps, inserted keys and on a
+// physical keyboard: the swap and the inserted key in the most likely path,
+// and the chance of typing anything but the word against brute force (every
+// path of states: testing/path_brute_force).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,11 @@ TypistParameters typist(double P_hit, double P_moveOn, double P_swap, bool qwert
   return typist;
 }
 
+TypistParameters inserting(TypistParameters typist, double P_insert) {
+  typist.insert.P_insert = P_insert;
+  return typist;
+}
+
 bool near(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::fabs(b); }
 
 // A swap shows as a step back by one in the most likely path.
@@ -39,6 +45,17 @@ TEST(TypingProbabilitySwapsTest, TheSwapShowsInTheMostLikelyPath) {
   EXPECT_EQ(path.states, (std::vector<int>{0, 2, 1}));
   parameters.P_swap = 0.0;
   path = mostLikelyStates(parameters, "the", "teh", TableFlavour::kModel);
+  EXPECT_TRUE(std::is_sorted(path.states.begin(), path.states.end()));
+}
+
+// An inserted key shows in the most likely path as the letter stayed on,
+// -1 - s.
+TEST(TypingProbabilitySwapsTest, TheInsertedKeyShowsInTheMostLikelyPath) {
+  TypistParameters parameters = inserting(typist(0.95, 0.95, 0.0, true), 0.05);
+  StatePath path = mostLikelyStates(parameters, "the", "thre", TableFlavour::kModel);
+  EXPECT_EQ(path.states, (std::vector<int>{0, 1, insertedKeyState(1), 2}));
+  parameters.insert.P_insert = 0.0;
+  path = mostLikelyStates(parameters, "the", "thre", TableFlavour::kModel);
   EXPECT_TRUE(std::is_sorted(path.states.begin(), path.states.end()));
 }
 
@@ -72,10 +89,14 @@ TEST(TypingProbabilitySwapsTest, OtherTypingsSumToWhatTheWordLeaves) {
       }
     }
   }
-  for (const TypistParameters& parameters : {typist(0.6, 0.8, 0.1, false), typist(0.9, 0.7, 0.0, true)}) {
+  for (const TypistParameters& parameters :
+       {typist(0.6, 0.8, 0.1, false), typist(0.9, 0.7, 0.0, true),
+        inserting(typist(0.6, 0.8, 0.1, false), 0.1),
+        inserting(typist(0.9, 0.7, 0.0, true), 0.3)}) {
     ChannelTables channel;
     startChannelTables(parameters, TableFlavour::kModel, &channel);
-    for (std::string word : {"a", "eel", "typewriter"}) {
+    // An inserted key can type the word itself: "aab" as a, a early, b.
+    for (std::string word : {"a", "eel", "aab", "typewriter"}) {
       TrellisTables prepared;
       prepareWord(channel, word.c_str(), &prepared);
       double left = -std::expm1(logProbabilityOfTyping(prepared, word.c_str()));

@@ -1,7 +1,7 @@
 // The parameters of the batch paths (sampling, the noisy channel, fitting
 // and correcting): the six of the interactive program's record, the chance
 // of swapping two adjacent letters, that of typing a doubled letter once,
-// and the keyboard typed on.
+// inserted keys, and the keyboard typed on.
 #ifndef TYPOSIM_MODELS_TYPIST_PARAMETERS_H_
 #define TYPOSIM_MODELS_TYPIST_PARAMETERS_H_
 
@@ -10,9 +10,28 @@
 
 namespace typosim {
 
+// A typist who types an extra key between two letters of a word: before
+// each step from a letter state s < n - 1, with chance P_insert, one key
+// from the mixture below (buildInsertionPrTable) and a stay on s; today's
+// moves from s keep 1 - P_insert of their weight. 0 by default: off.
+struct InsertedKeys {
+  double P_insert = 0.0;
+  // The mixture's weights, summing to 1: the next letter typed early, a key
+  // near the current or the next letter, a key from `keys`.
+  double next = 0.5;
+  double near = 0.3;
+  double table = 0.2;
+  // The learned 26-way table (entry p for 'a' + p), summing to 1.
+  double keys[26] = {1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0,
+                     1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0,
+                     1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0,
+                     1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0, 1 / 26.0};
+};
+
 // The one parameter record of the models' operations. The defaults (the
-// ring, no swaps) are exactly the interactive program's model under `model`,
-// and typosim's six parameters convert to it.
+// ring, no swaps, no dropped doubles, no inserted keys) are exactly the
+// interactive program's model under `model`, and typosim's six parameters
+// convert to it.
 struct TypistParameters {
   TypistParameters() = default;
   // `model` on the ring without swaps: typosim's record.
@@ -27,6 +46,7 @@ struct TypistParameters {
   // (word[t] == word[t - 1]) that drops it, landing on the letter after it
   // (see dropsDouble in models/channel_tables.h). 0 to 1.
   double P_undouble = 0.0;
+  InsertedKeys insert;
   KeyboardLayoutChoice keyboard;
 };
 

@@ -53,11 +53,13 @@ py::tuple scoreTyping(const py::handle& wantedWord, const py::handle& typedWord,
 }
 
 ModuleParameters fitTypings(const py::iterable& pairs, bool errorsOnly, const py::object& start,
-                            const py::object& layout, bool swaps, bool undouble) {
+                            const py::object& layout, bool swaps, bool undouble,
+                            bool insertions) {
   FitRequest request;
   request.errorsOnly = errorsOnly;
   request.swaps = swaps;
   request.undouble = undouble;
+  request.insertions = insertions;
   if (!layout.is_none()) request.layoutName = py::str(layout);
   ModuleParameters record = parametersOrDefaults(start);
   FitPairs collected;
@@ -76,9 +78,7 @@ ModuleParameters fitTypings(const py::iterable& pairs, bool errorsOnly, const py
       std::vector<TypingPair> typings;
       std::vector<long> firstLines;
       collected.collect(&typings, &firstLines);
-      FitSettings settings;
-      settings.errorsOnly = errorsOnly;
-      settings.fitUndouble = undouble;
+      FitSettings settings = fitSettingsOf(request);
       FitResult fit;
       if (fitPairs(record.typist, typings, firstLines, settings, &fit, &fault) == kStatusSuccess) {
         fitted.typist = fit.typist;
@@ -96,9 +96,9 @@ the natural logarithms of P(typed | wanted) in the model's tables and in
 the tables the sampler realises (-inf for a typing the model never gives),
 and the most likely alignment in the model's tables, one step per typed
 character: (character, position of the wanted letter it was an attempt
-at, kind), the kind a string ("hit", "miss", "swap", and any kind a later
-model adds), and one per dropped double: ("", position of the letter
-typed once for two, "undouble"). Both words folded to lower case, 1 to 99 characters each;
+at, kind), the kind a string ("hit", "miss", "swap", "insert", and any
+kind a later model adds), and one per dropped double: ("", position of the
+letter typed once for two, "undouble"). Both words folded to lower case, 1 to 99 characters each;
 parameters a typolab.Parameters or None for the defaults.)";
 
 const char* const kFitDoc =
@@ -107,7 +107,7 @@ as `typolab fit` fits the lines 'wanted<TAB>typed' (numbered from 1 in
 messages): errors_only (--errors-only), start a typolab.Parameters to
 start from (--parameters; None for the defaults), layout a keyboard to fit
 on (--layout: "ring", "qwerty" or a layout file), swaps (--swaps),
-undouble (--undouble). Returns
+undouble (--undouble), insertions (--insertions). Returns
 typolab.Parameters; raises typolab.Error with the command line's message.)";
 
 }  // namespace
@@ -117,7 +117,8 @@ void bindPairs(py::module_& module) {
              py::arg("parameters") = py::none());
   module.def("fit", &fitTypings, kFitDoc, py::arg("pairs"), py::arg("errors_only") = false,
              py::arg("start") = py::none(), py::arg("layout") = py::none(),
-             py::arg("swaps") = false, py::arg("undouble") = false);
+             py::arg("swaps") = false, py::arg("undouble") = false,
+             py::arg("insertions") = false);
 }
 
 }  // namespace typosim

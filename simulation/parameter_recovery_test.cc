@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,66 @@ TEST(ParameterRecoveryTest, ATypistWhoDropsDoublesComesBack) {
   settings.fitUndouble = false;
   settings.maxIterations = 3;
   EXPECT_EQ(fitParameters(start, pairs, settings).typist.P_undouble, 0.01);
+}
+
+// A typist who inserts keys, on the ring and (swapping too) on QWERTY,
+// fitted with its inserted keys started at P_insert 0.01, the default
+// mixture and an even table: the chance, the mixture's weights and the
+// table come back. The table can stand for any key, so it takes some of the
+// other parts' keys: on QWERTY (seed 2) it ends at 0.32 with q 0.41 and z
+// 0.39, the fit's likelihood above the truth's.
+TEST(ParameterRecoveryTest, ATypistWhoInsertsKeysComesBack) {
+  for (bool qwerty : {false, true}) {
+    SCOPED_TRACE(qwerty ? "qwerty" : "ring");
+    TypistParameters truth;
+    truth.model = sloppyTypist;
+    truth.insert.P_insert = 0.1;
+    truth.insert.next = 0.4;
+    truth.insert.near = 0.35;
+    truth.insert.table = 0.25;
+    for (double& key : truth.insert.keys) key = 0.0;
+    truth.insert.keys['q' - 'a'] = 0.5;
+    truth.insert.keys['z' - 'a'] = 0.5;
+    if (qwerty) {
+      truth.P_swap = 0.03;
+      truth.keyboard = usQwertyChoice();
+    }
+    std::vector<TypingPair> pairs = typedPairs(truth, pairCount, dataSeed);
+    TypistParameters start = truth;
+    start.model = defaultModelParameters;
+    start.insert = InsertedKeys();
+    start.insert.P_insert = 0.01;
+    std::vector<double> logLikelihoods;
+    FitSettings settings;
+    settings.insertions = true;
+    settings.progress = [&logLikelihoods](int, double logLikelihood) {
+      logLikelihoods.push_back(logLikelihood);
+    };
+    FitResult result = fitParameters(start, pairs, settings);
+    expectRecovered(result.parameters, truth.model, 0.01, 0.05);
+    const InsertedKeys& fitted = result.typist.insert;
+    EXPECT_NEAR(fitted.P_insert, truth.insert.P_insert, 0.01);
+    EXPECT_NEAR(fitted.next, truth.insert.next, 0.05);
+    EXPECT_NEAR(fitted.near, truth.insert.near, 0.05);
+    EXPECT_NEAR(fitted.table, truth.insert.table, 0.1);
+    EXPECT_NEAR(fitted.keys['q' - 'a'], 0.5, 0.15);
+    EXPECT_NEAR(fitted.keys['z' - 'a'], 0.5, 0.15);
+    EXPECT_GT(fitted.keys['a' - 'a'], 0.0);
+    EXPECT_NEAR(fitted.next + fitted.near + fitted.table, 1.0, 1e-12);
+    if (qwerty) {
+      EXPECT_NEAR(result.typist.P_swap, truth.P_swap, 0.005);
+    }
+    // With the table's prior the likelihood may dip, the objective not;
+    // the end is no worse than the truth's but for the prior's pull.
+    double truthLogLikelihood = logLikelihoodOfPairs(truth, pairs, false);
+    EXPECT_GE(result.endLogLikelihood, truthLogLikelihood - 50.0);
+    EXPECT_GT(result.endLogLikelihood, result.startLogLikelihood);
+    // Without insertions asked for, the inserted keys stay as given.
+    settings.insertions = false;
+    settings.maxIterations = 2;
+    InsertedKeys kept = fitParameters(start, pairs, settings).typist.insert;
+    EXPECT_EQ(0, std::memcmp(&start.insert, &kept, sizeof kept));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "models/alphabet.h"
 #include "models/channel_tables.h"
 
 namespace typosim {
@@ -47,11 +48,32 @@ int landing(const TypingTables& tables, const char* word, int n, int from, int t
   return to + drop;
 }
 
+// The index of a transition table of n-letter words that stays to type an
+// inserted key (splitInsertStayIfAny), or -1 when no state inserts.
+int stayIndexOf(const TypingTables& tables, int n) {
+  if (tables.record().insert.P_insert == 0.0) return -1;
+  return tables.record().P_swap != 0.0 ? 2 * n : n + 1;
+}
+
+// Records the key inserted at `count` from letter state `state` (< n - 1).
+template <bool kWithPath>
+void typeInsertedKey(const TypingTables& tables, const char* word, int state,
+                     RandomGenerator& generator, char* typed, int* states, double* chance,
+                     int count) {
+  const DrawTable& keys = tables.builtInsertion(letterKey(word[state]), letterKey(word[state + 1]));
+  int key = selectDrawIndex(keys, nextRandom(generator));
+  typed[count] = static_cast<char>('a' + key);
+  if (!kWithPath) return;
+  states[count] = insertedKeyState(state);
+  *chance += std::log(chanceOfDrawing(keys, key));
+}
+
 // The shared walk of both typing functions; with `kWithPath` it also records
 // the states and the path's chance. A drawn index at or past `swapStart` (n
 // in the initial table, n + 1 in a transition table) is a swap into letter
 // index - swapStart: its next letter is typed first, then it, and the walk
-// goes on from the next letter.
+// goes on from the next letter. A drawn stay (stayIndexOf) types an
+// inserted key and draws the next move again from the same state.
 template <bool kWithPath>
 int typeWord(const TypingTables& tables, const char* word, int n, RandomGenerator& generator,
              char* typed, TypingPath* path) {
@@ -62,6 +84,7 @@ int typeWord(const TypingTables& tables, const char* word, int n, RandomGenerato
   if (index < n) index = landing<kWithPath>(tables, word, n, -1, index, generator, path);
   const DrawTable* transitions = length + 1;
   int swapStart = n;
+  int stayIndex = stayIndexOf(tables, n);
   int count = 0;
   double* chance = kWithPath ? &path->logChance : nullptr;
   int* states = kWithPath ? path->states : nullptr;
@@ -83,6 +106,13 @@ int typeWord(const TypingTables& tables, const char* word, int n, RandomGenerato
     typed[count++] = key;
     if (count == maxTypedLength) break;
     if (kWithPath) *chance += std::log(chanceOfDrawing(transitions[current], next));
+    while (next == stayIndex && count < maxTypedLength) {
+      typeInsertedKey<kWithPath>(tables, word, current, generator, typed, states, chance, count++);
+      if (count == maxTypedLength) break;
+      next = selectDrawIndex(transitions[current], nextRandom(generator));
+      if (kWithPath) *chance += std::log(chanceOfDrawing(transitions[current], next));
+    }
+    if (count == maxTypedLength) break;
     if (next < n) next = landing<kWithPath>(tables, word, n, current, next, generator, path);
     if (next == n) break;
     index = next;

@@ -17,8 +17,9 @@ constexpr int maxTypedLength = wordCapacity - 1;
 
 // A store of every table that typing a word of 1 to maxWordLength letters
 // draws from under `parameters` (about 5 MB): the keyboard tables on its
-// keyboard, and the spelling tables split by its swaps (splitSwapMoves) when
-// P_swap is above 0, each from the finite builders (typeOneWord's tables
+// keyboard, the spelling tables split by its swaps (splitSwapMoves) when
+// P_swap is above 0 and by the stay of inserted keys when P_insert is, the
+// insertion tables of every two letters then, each from the finite builders (typeOneWord's tables
 // wherever those are normal numbers). Prints nothing.
 TypingTables builtTypingTables(const TypistParameters& parameters);
 
@@ -28,20 +29,23 @@ TypingTables builtTypingTables(const TypistParameters& parameters);
 // keyboard draw and one next-state draw, up to maxTypedLength characters.
 // A move drawn as a swap into letter j types two characters: a keyboard
 // draw for letter j + 1, then one for letter j and the next-state draw from
-// j + 1. A plain move drawn into a letter that dropsDouble splits
-// (models/channel_tables.h) is followed, when P_undouble is above 0, by one
-// draw from the tables' undouble choice, which may carry it on to the next
-// state.
+// j + 1. A move drawn as the stay of an inserted key (P_insert above 0,
+// from a letter with a next letter) types one key drawn from the insertion
+// table of the letter and the next, then draws the next move again. A plain
+// move drawn into a letter that dropsDouble splits (models/channel_tables.h)
+// is followed, when P_undouble is above 0, by one draw from the tables'
+// undouble choice, which may carry it on to the next state.
 // Returns the number of characters typed. Prints nothing; thread-safe for
 // distinct generators. REQUIRES: `tables` built whole (builtTypingTables).
 int typeWordSilently(const TypingTables& tables, const char* word, int n,
                      RandomGenerator& generator, char* typed);
 
 // The path of one typing: states[i], the letter of the word that typed[i]
-// was an attempt at (a swap into j shows as states j + 1, j); the letters
-// typed once for two (dropped doubles), in order; and the natural logarithm
-// of the chance of drawing exactly that path of states, the move to the
-// final state included (unless the typing was cut), and those keys.
+// was an attempt at (a swap into j shows as states j + 1, j, a key inserted
+// from s as insertedKeyState(s)); the letters typed once for two (dropped
+// doubles), in order; and the natural logarithm of the chance of drawing
+// exactly that path of states, the move to the final state included (unless
+// the typing was cut), and those keys.
 struct TypingPath {
   int states[maxTypedLength];
   int dropped[maxTypedLength + 1];  // a move before each character and the last

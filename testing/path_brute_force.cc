@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "models/alphabet.h"
+#include "models/insertion_model.h"
 #include "models/keyboard_layout.h"
 #include "models/keyboard_model.h"
 #include "models/sampler.h"
@@ -17,6 +19,10 @@ std::vector<double> taken(const std::vector<double>& table, TableFlavour flavour
   std::vector<double> realised(table.size());
   realisedPrTable(table.data(), static_cast<int>(table.size()), realised.data());
   return realised;
+}
+
+double insertedKeyChance(const WordTables& tables, int s, char typed) {
+  return typed >= 'a' && typed <= 'z' ? tables.inserted[s][typed - 'a'] : 0.0;
 }
 
 // A path so far: the states typed and the product of its factors.
@@ -77,7 +83,12 @@ void extend(const WordTables& tables, const std::string& typed, int landed, cons
   for (int index = 0; index < static_cast<int>(row.size()); ++index) {
     if (row[index] == 0.0 || (landed >= 0 && index == n)) continue;  // n: final, above
     Partial next = path;
-    if (index < size && length < typed.size()) {
+    if (landed >= 0 && index == 2 * n) {  // the stay of an inserted key
+      next.chance = next.chance * row[index];
+      next.chance = next.chance * insertedKeyChance(tables, landed, typed[length]);
+      next.attempts.push_back(insertedKeyState(landed));
+      extend(tables, typed, landed, next, paths);
+    } else if (index < size && length < typed.size()) {
       land(tables, typed, landed, index, row[index], path, paths);
     } else if (index < size) {
       continue;
@@ -103,7 +114,7 @@ bool takenBefore(const std::vector<int>& b, const std::vector<int>& a) {
 WordTables wordTablesOf(const TypistParameters& typist, const std::string& word,
                         TableFlavour flavour) {
   int n = static_cast<int>(word.size());
-  WordTables tables = {n, std::vector<double>(2 * n - 1), {}, {}, {}, {}};
+  WordTables tables = {n, std::vector<double>(2 * n - 1), {}, {}, {}, {}, {}};
   for (char c : word) tables.letters += lowerCaseLetter(c);
   if (typist.P_undouble != 0.0) {
     tables.undouble = taken({1.0 - typist.P_undouble, typist.P_undouble}, flavour);
@@ -112,10 +123,17 @@ WordTables wordTablesOf(const TypistParameters& typist, const std::string& word,
   splitSwapMoves(typist.P_swap, n, tables.initial.data(), n);
   tables.initial = taken(tables.initial, flavour);
   for (int s = 0; s < n; ++s) {
-    std::vector<double> row(2 * n);
+    std::vector<double> row(2 * n + 1);
     buildTransitionPrTable(typist.model, row.data(), n + 1, s);
     splitSwapMoves(typist.P_swap, n, row.data(), n + 1);
+    row.resize(splitInsertStayIfAny(typist.insert.P_insert, n, s, row.data(), 2 * n));
     tables.transition.push_back(taken(row, flavour));
+    std::vector<double> inserted(26, 0.0);
+    if (s + 1 < n) {
+      buildInsertionPrTable(typist, letterKey(lowerCaseLetter(word[s])),
+                            letterKey(lowerCaseLetter(word[s + 1])), inserted.data());
+    }
+    tables.inserted.push_back(taken(inserted, flavour));
     std::vector<double> keys(26);
     buildChosenKeyboardPrTable(typist.model, typist.keyboard, lowerCaseLetter(word[s]),
                                keys.data());

@@ -15,18 +15,21 @@
 namespace typosim {
 
 // A word's tables: in `initial` (2n - 1 entries) and each row of
-// `transition` (2n entries), index j < size is a plain move into j (n in a
-// transition row being the final state) and size + j a swap into j, size
-// being n for the initial table and n + 1 for a transition row; keys[s] is
-// the keyboard table (26 entries) of letter s, lower-cased. With P_undouble
-// above 0, `undouble` holds the choice after a plain move into the second
-// letter of a doubled pair (not from the start into the last letter): [0]
-// land on it, [1] go on to the next state; `letters` the word lower-cased.
+// `transition` (2n entries, 2n + 1 with the stay of an inserted key at 2n),
+// index j < size is a plain move into j (n in a transition row being the
+// final state) and size + j a swap into j, size being n for the initial
+// table and n + 1 for a transition row; keys[s] is the keyboard table (26
+// entries) of letter s, lower-cased, and inserted[s] the table of the keys
+// inserted from s (s < n - 1, when it may insert). With P_undouble above 0,
+// `undouble` holds the choice after a plain move into the second letter of
+// a doubled pair (not from the start into the last letter): [0] land on it,
+// [1] go on to the next state; `letters` the word lower-cased.
 struct WordTables {
   int n;
   std::vector<double> initial;
   std::vector<std::vector<double>> transition;
   std::vector<std::vector<double>> keys;
+  std::vector<std::vector<double>> inserted;
   std::string letters;
   std::vector<double> undouble;
 };
@@ -37,7 +40,8 @@ WordTables wordTablesOf(const TypistParameters& typist, const std::string& word,
 double keyChance(const WordTables& tables, int s, char typed);
 
 // Every path typing `typed`: the letter each character attempts (a swap into
-// j shows as j + 1, j), and its chance, multiplied left to right: the first
+// j shows as j + 1, j, a key inserted from s as insertedKeyState(s)), and
+// its chance, multiplied left to right: the first
 // move, then per character its key and the next move, the move to the final
 // state last.
 struct TypedPaths {

@@ -3,6 +3,7 @@
 // error; a progress line only on a terminal; nothing written for bad input.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,36 @@ TEST(TypolabFitTest, FitsSwapsOnALayoutAndWritesBothLines) {
   result =
       runFilterOn(TYPOLAB_BINARY, {"fit", "--layout", folder.file("missing.layout")}, "a\tb\n");
   EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
+}
+
+// With --insertions, fit writes the library's fit with the inserted keys'
+// lines, which read back as the fit's own; without it a start's inserted
+// keys are written as given.
+TEST(TypolabFitTest, FitsInsertedKeysAndWritesTheirLines) {
+  TypistParameters typist = TypistParameters(truth);
+  typist.insert.P_insert = 0.05;
+  std::vector<TypingPair> pairs = typedPairs(typist, 3000, 11);
+  TypistParameters start;
+  start.insert.P_insert = 0.01;
+  FitSettings settings;
+  settings.insertions = true;
+  FitResult fit = fitParameters(start, pairs, settings);
+  FilterResult result = runFilterOn(TYPOLAB_BINARY, {"fit", "--insertions"}, pairLines(pairs));
+  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+  EXPECT_EQ(result.output, parametersFileText(fit.typist));
+  EXPECT_NE(result.output.find("\nP_insert = 0.0"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("\ninsert_keys = "), std::string::npos) << result.output;
+  TempFolder folder;
+  ASSERT_TRUE(writeFile(folder.file("fitted.txt"), result.output));
+  TypistParameters back;
+  std::string error;
+  ASSERT_TRUE(readParametersFile(folder.file("fitted.txt"), &back, &error)) << error;
+  EXPECT_EQ(0, std::memcmp(&back.insert, &fit.typist.insert, sizeof back.insert));
+  ASSERT_TRUE(writeFile(folder.file("start.txt"), "P_insert = 0.02\n"));
+  result = runFilterOn(TYPOLAB_BINARY, {"fit", "--parameters", folder.file("start.txt")},
+                       pairLines(pairs));
+  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+  EXPECT_NE(result.output.find("\nP_insert = 0.02\n"), std::string::npos) << result.output;
 }
 
 // Rows learned from typings of a typist who types each letter as the

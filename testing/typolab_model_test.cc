@@ -50,6 +50,39 @@ TypistParameters qwertySwapper() {
   return typist;
 }
 
+// A typist who inserts a key before one step in six from a letter with a
+// next letter: swapping as qwertySwapper when `swaps`, otherwise on the ring.
+TypistParameters inserter(bool swaps) {
+  TypistParameters typist =
+      swaps ? qwertySwapper() : TypistParameters({0.2, 0.8, 2, 0.85, 1 - 0.85, 2});
+  typist.insert.P_insert = 0.15;
+  typist.insert.next = 0.5;
+  typist.insert.near = 0.25;
+  typist.insert.table = 0.25;
+  for (double& key : typist.insert.keys) key = 0.0;
+  typist.insert.keys['q' - 'a'] = 0.75;
+  typist.insert.keys['x' - 'a'] = 0.25;
+  return typist;
+}
+
+const char* const insertedKeysLines =
+    "P_insert = 0.15\ninsert_next = 0.5\ninsert_near = 0.25\ninsert_table = 0.25\n"
+    "insert_keys = 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0.75 0 0 0 0 0 0 0.25 0 0\n";
+
+// A typist who drops doubles, inserts keys and swaps, on QWERTY.
+TypistParameters doubleDroppingInserter() {
+  TypistParameters typist = inserter(true);
+  typist.P_undouble = 0.4;
+  return typist;
+}
+
+const std::string insertingFile = std::string("P_hit = 0.85\n") + insertedKeysLines;
+const std::string insertingSwapperFile =
+    std::string("P_hit = 0.85\nP_swap = 0.2\nlayout = qwerty\n") + insertedKeysLines;
+const std::string doubleDroppingInserterFile =
+    std::string("P_hit = 0.85\nP_swap = 0.2\nP_undouble = 0.4\nlayout = qwerty\n") +
+    insertedKeysLines;
+
 const ParameterSet parameterSets[] = {
     {"Defaults", "", TypistParameters()},
     {"WildAnyKey", "P_hit = 0.3\ndeg_kb = 1\n", TypistParameters({0.2, 0.8, 2, 0.3, 0.7, 1})},
@@ -57,6 +90,10 @@ const ParameterSet parameterSets[] = {
      TypistParameters({1 - 0.7, 0.7, 1.5, 0.85, 1 - 0.85, 3})},
     {"QwertySwapping", "P_hit = 0.85\nP_swap = 0.2\nlayout = qwerty\n", qwertySwapper()},
     {"DroppingDoubles", "P_undouble = 0.4\nP_swap = 0.1\n", doubleDropper(), "BeE"},
+    {"Inserting", insertingFile.c_str(), inserter(false)},
+    {"QwertySwappingAndInserting", insertingSwapperFile.c_str(), inserter(true)},
+    {"DroppingDoublesAndInserting", doubleDroppingInserterFile.c_str(), doubleDroppingInserter(),
+     "BeE"},
 };
 
 // The realised chance that the set's typist types `typed` for `word`.
@@ -146,7 +183,7 @@ TEST_P(TypolabModelTest, TraceTellsEveryTypedWord) {
       type({"--seed", "3", "--copies", "2", "--trace", folder_.file("trace")}, input);
   const std::regex record(
       R"re(\{"line":(\d+),"copy":(\d),"word":"([A-Za-z]+)","typed":"([A-Za-z]+)",)re"
-      R"re("states":\[([0-9,]+)\](?:,"dropped":\[[0-9,]+\])?,"log_chance":(\S+)\})re");
+      R"re("states":\[([-0-9,]+)\](?:,"dropped":\[[0-9,]+\])?,"log_chance":(\S+)\})re");
   std::vector<std::string> traced = splitLines(readFile(folder_.file("trace")));
   const std::vector<std::string> words = {"Hello", "TYPIST", "Hello", "TYPIST", "of",    "them",
                                           "of",    "them",   "Hello", "TYPIST", "Hello", "TYPIST"};

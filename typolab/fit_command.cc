@@ -33,7 +33,9 @@ const char* const kFitHelp =
     "P_miss = 1 - P_hit and P_repeat = 1 - P_moveOn, all six in the parameters\n"
     "format that 'typolab type --parameters' reads (17 significant digits),\n"
     "then P_swap and P_undouble when above 0 (fitted or as the start gives\n"
-    "them) and the layout line when the keyboard is not the ring.\n"
+    "them), the lines of the inserted keys when they are not the defaults\n"
+    "(fitted or as the start gives them), and the layout line when the\n"
+    "keyboard is not the ring.\n"
     "The fit is in the model's own tables, by expectation maximisation from the\n"
     "start parameters; the log-likelihood never falls from one iteration to\n"
     "the next.\n"
@@ -53,6 +55,11 @@ const char* const kFitHelp =
     "                       second letter of a doubled pair that drop it), from\n"
     "                       0.01 when the start has none; without it P_undouble\n"
     "                       stays as the start gives it\n"
+    "  --insertions         fit the inserted keys too: P_insert (from 0.01 when\n"
+    "                       the start has none), the weights of insert_next,\n"
+    "                       insert_near and insert_table, and insert_keys (the\n"
+    "                       keys counted plus one each, so none is impossible);\n"
+    "                       without it they stay as the start gives them\n"
     "  --learned-keys FILE  learn the keyboard's rows for the letters a-z (the\n"
     "                       chance that each letter types each key) instead of\n"
     "                       P_hit and deg_kb, smoothed toward the start's\n"
@@ -88,6 +95,10 @@ bool takeFitOption(ArgumentCursor& cursor, FitRequest* options, std::string* fau
   }
   if (takeFlag(cursor, "--undouble")) {
     options->undouble = true;
+    return true;
+  }
+  if (takeFlag(cursor, "--insertions")) {
+    options->insertions = true;
     return true;
   }
   return takeTextOption(cursor, "--layout", &options->layoutName, fault) ||
@@ -158,10 +169,8 @@ int fitInput(const FitRequest& request, const std::vector<std::string>& files,
   std::vector<long> firstLines;
   if (!readPairs(files, &pairs, &firstLines)) return kStatusFailure;
   double counted = pairsCounted(pairs, request.errorsOnly);
-  FitSettings settings;
-  settings.errorsOnly = request.errorsOnly;
+  FitSettings settings = fitSettingsOf(request);
   settings.learnKeys = !request.learnedKeysPath.empty();
-  settings.fitUndouble = request.undouble;
   bool terminal = ::isatty(STDERR_FILENO) == 1 && counted > 0;
   if (terminal) {
     settings.progress = [counted](int iteration, double logLikelihood) {

@@ -15,6 +15,7 @@ namespace {
 // Where swaps are started: expectation maximisation never leaves 0.
 constexpr double kSwapStart = 0.01;
 constexpr double kUndoubleStart = 0.01;
+constexpr double kInsertStart = 0.01;
 
 // How the written parameters name the keyboard `name` (a relative layout
 // file taken from `folder`): as given for the two built in, a layout file by
@@ -75,7 +76,16 @@ bool settleFitStart(const FitRequest& request, const std::string& layoutFolder,
   }
   if (request.swaps && start->P_swap == 0.0) start->P_swap = kSwapStart;
   if (request.undouble && start->P_undouble == 0.0) start->P_undouble = kUndoubleStart;
+  if (request.insertions && start->insert.P_insert == 0.0) start->insert.P_insert = kInsertStart;
   return true;
+}
+
+FitSettings fitSettingsOf(const FitRequest& request) {
+  FitSettings settings;
+  settings.errorsOnly = request.errorsOnly;
+  settings.fitUndouble = request.undouble;
+  settings.insertions = request.insertions;
+  return settings;
 }
 
 double pairsCounted(const std::vector<TypingPair>& pairs, bool errorsOnly) {

@@ -31,9 +31,10 @@ class FitPairs {
 // What a fit is asked for beside the pairs and the start.
 struct FitRequest {
   bool errorsOnly = false;
-  bool swaps = false;      // fit P_swap too, from kSwapStart when the start has none
-  bool undouble = false;   // fit P_undouble too, from kUndoubleStart when the start has none
-  std::string layoutName;  // fit on this keyboard; empty for the start's
+  bool swaps = false;       // fit P_swap too, from kSwapStart when the start has none
+  bool undouble = false;    // fit P_undouble too, from kUndoubleStart when the start has none
+  bool insertions = false;  // fit the inserted keys too, from kInsertStart when the start has none
+  std::string layoutName;   // fit on this keyboard; empty for the start's
   // Learn the keyboard's rows (fitLearnedKeys) and write them to this file;
   // empty for not.
   std::string learnedKeysPath;
@@ -41,7 +42,8 @@ struct FitRequest {
 
 // The start of a fit: `start` on the requested keyboard (its layout file
 // named by absolute path, a relative one taken from `layoutFolder`, the
-// start's folder), P_swap and P_undouble started when they are asked for. False with
+// start's folder), P_swap, P_undouble and P_insert started when they are
+// asked for. False with
 // *fault when the layout cannot be read. A learned-keys file that the start
 // names is named by absolute path too.
 bool settleFitStart(const FitRequest& request, const std::string& layoutFolder,
@@ -49,6 +51,10 @@ bool settleFitStart(const FitRequest& request, const std::string& layoutFolder,
 
 // The number of pairs the likelihood counts.
 double pairsCounted(const std::vector<TypingPair>& pairs, bool errorsOnly);
+
+// The settings of a fit that `request` asks for (errorsOnly, fitUndouble,
+// insertions).
+FitSettings fitSettingsOf(const FitRequest& request);
 
 // Fits `pairs` from `start` into *fit, with learned keys when
 // settings.learnKeys (*choice then says the smoothing chosen). Returns

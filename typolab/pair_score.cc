@@ -66,7 +66,8 @@ std::string alignmentText(const StatePath& path) {
       path,
       [&](size_t i) {
         separate();
-        text += std::to_string(path.states[i]);
+        text += std::to_string(stateOfPathEntry(path.states[i]));
+        if (isInsertedKeyState(path.states[i])) text += '+';
       },
       [&](int letter) {
         separate();
@@ -78,17 +79,23 @@ std::string alignmentText(const StatePath& path) {
 std::vector<AlignmentStep> alignmentSteps(const std::string& wanted, const std::string& typed,
                                           const StatePath& path) {
   std::vector<AlignmentStep> steps;
-  int lastTyped = -1;  // the index in steps of the last typed character
+  int lastTyped = -1;  // the index in steps of the last key typed for a letter
+  int before = -1;     // the letter that key was an attempt at
   forEachStep(
       path,
       [&](size_t i) {
-        int position = path.states[i];
+        int position = stateOfPathEntry(path.states[i]);
+        if (isInsertedKeyState(path.states[i])) {
+          steps.push_back({std::string(1, typed[i]), position, "insert"});
+          return;
+        }
         bool hit = static_cast<size_t>(position) < wanted.size() && wanted[position] == typed[i];
         steps.push_back({std::string(1, typed[i]), position, hit ? "hit" : "miss"});
-        if (i > 0 && position < path.states[i - 1]) {
+        if (position < before) {
           steps[lastTyped].kind = "swap";
           steps.back().kind = "swap";
         }
+        before = position;
         lastTyped = static_cast<int>(steps.size()) - 1;
       },
       [&](int letter) { steps.push_back({"", letter, "undouble"}); });

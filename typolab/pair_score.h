@@ -33,18 +33,20 @@ std::string scorePair(ScoreTables& tables, const std::string& wanted, const std:
                       PairScore* score);
 
 // The alignment as typolab score writes it: the position of the wanted
-// letter each typed character was an attempt at, separated by commas, and
-// each dropped double (StatePath::dropped) as "=" and the position of the
-// letter typed once for two, where the move that dropped it stands
-// ('coffee' typed 'cofe': 0,1,2,=3,4,=5); "-" when no path types it.
+// letter each typed character was an attempt at, separated by commas, a
+// key inserted from a letter as that letter's position and '+', and each
+// dropped double (StatePath::dropped) as "=" and the position of the letter
+// typed once for two, where the move that dropped it stands ('coffee' typed
+// 'cofe': 0,1,2,=3,4,=5); "-" when no path types it.
 std::string alignmentText(const StatePath& path);
 
 // One step of an alignment: a typed character, the wanted letter (by its
 // position) it was an attempt at, and the kind of step, "hit" (that letter
-// typed), "miss" (another key), or "swap" (one of two letters typed the
-// other way round, the alignment stepping back between them); or a dropped
-// double, kind "undouble", the second letter of a doubled pair that no key
-// was typed for (`typed` empty).
+// typed), "miss" (another key), "swap" (one of two letters typed the other
+// way round, the alignment stepping back between them), or "insert" (a key
+// typed between letters, the typist staying on the letter it gives); or a
+// dropped double, kind "undouble", the second letter of a doubled pair that
+// no key was typed for (`typed` empty).
 struct AlignmentStep {
   std::string typed;
   int position;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "models/decimal_number.h"
 #include "models/keyboard_layout.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr long kMaxParametersFileSize = 64 * 1024;
 
 // The six of the model record come first, then the swaps, the dropped
-// doubles and the keyboard.
+// doubles, the inserted keys and the keyboard.
 enum ParameterIndex {
   kRepeat,
   kMoveOn,
@@ -35,15 +36,25 @@ enum ParameterIndex {
   kDegKb,
   kSwap,
   kUndouble,
+  kInsert,
+  kInsertNext,
+  kInsertNear,
+  kInsertTable,
+  kInsertKeys,
   kLayout,
   kConfusions,
   kNameCount
 };
 constexpr int kParameterCount = kSwap;
 
-const char* const parameterNames[kNameCount] = {"P_repeat", "P_moveOn", "deg_sp", "P_hit",
-                                                "P_miss",   "deg_kb",   "P_swap", "P_undouble",
-                                                "layout",   "confusions"};
+const char* const parameterNames[kNameCount] = {
+    "P_repeat",    "P_moveOn",     "deg_sp",      "P_hit",    "P_miss",
+    "deg_kb",      "P_swap",       "P_undouble",  "P_insert", "insert_next",
+    "insert_near", "insert_table", "insert_keys", "layout",   "confusions"};
+
+// How far the inserted keys' weights, and the entries of insert_keys, may
+// sum from 1: the rounding of 17 significant digits, with room to spare.
+constexpr double kSumTolerance = 1e-9;
 
 double* parameterField(ModelParameters* parameters, int index) {
   double* fields[kParameterCount] = {&parameters->P_repeat, &parameters->P_moveOn,
@@ -61,6 +72,7 @@ struct GivenValues {
   int line[kNameCount] = {};
   std::string layout;      // the value of the layout line
   std::string confusions;  // the value of the confusions line
+  double keys[26] = {};    // the entries of the insert_keys line
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -168,6 +180,50 @@ std::string splitParameterLine(const std::string& line, std::string* name, std::
   return "";
 }
 
+// The 26 numbers of an insert_keys line, from 0 to 1 and summing to 1,
+// into keys; an empty string or what is wrong.
+std::string readInsertedKeys(const std::string& text, double keys[26]) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find_first_of(" \t", at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (words.size() != 26) {
+    return "insert_keys needs 26 numbers (for a to z), not " + std::to_string(words.size());
+  }
+  double sum = 0.0;
+  for (int p = 0; p < 26; ++p) {
+    std::string fault = readValue(kInsertKeys, words[p], &keys[p]);
+    if (fault.empty() && !(keys[p] >= 0 && keys[p] <= 1)) {
+      fault = "insert_keys' entry for " + std::string(1, static_cast<char>('a' + p)) +
+              " must be from 0 to 1, not " + shortestNumberText(keys[p]);
+    }
+    if (!fault.empty()) return fault;
+    sum += keys[p];
+  }
+  if (std::fabs(sum - 1.0) > kSumTolerance) {
+    return "insert_keys' entries must sum to 1, not " + sixDigits(sum);
+  }
+  return "";
+}
+
+// Sets the inserted keys from what was given; an empty string or what is
+// wrong with their weights, the last weight line in *faultLine.
+std::string settleInsertedKeys(const GivenValues& given, InsertedKeys* insert, int* faultLine) {
+  double* fields[] = {&insert->P_insert, &insert->next, &insert->near, &insert->table};
+  for (int i = 0; i < 4; ++i) {
+    if (given.line[kInsert + i] != 0) *fields[i] = given.value[kInsert + i];
+  }
+  if (given.line[kInsertKeys] != 0) std::copy(given.keys, given.keys + 26, insert->keys);
+  double sum = insert->next + insert->near + insert->table;
+  if (std::fabs(sum - 1.0) <= kSumTolerance) return "";
+  *faultLine =
+      std::max({given.line[kInsertNext], given.line[kInsertNear], given.line[kInsertTable]});
+  return "insert_next + insert_near + insert_table must be 1, not " + sixDigits(sum);
+}
+
 // Reads one line's `name = value` into *given; an empty string or what is
 // wrong.
 std::string readParameterLine(const std::string& line, int lineNumber, GivenValues* given) {
@@ -185,6 +241,11 @@ std::string readParameterLine(const std::string& line, int lineNumber, GivenValu
     given->layout = valueText;
     given->line[index] = lineNumber;
     return "";
+  }
+  if (index == kInsertKeys) {
+    fault = readInsertedKeys(valueText, given->keys);
+    if (fault.empty()) given->line[index] = lineNumber;
+    return fault;
   }
   if (index == kConfusions) {
     if (valueText.empty()) return "confusions needs the name of a learned-keys file";
@@ -271,6 +332,19 @@ std::string valueToWrite(const std::string& value) {
   return text + "\"";
 }
 
+const InsertedKeys defaultInsert;
+
+// The lines of the inserted keys, 17 significant digits.
+std::string insertedKeysText(const InsertedKeys& insert) {
+  std::string text = "P_insert = " + numberText(insert.P_insert) + "\n";
+  text += "insert_next = " + numberText(insert.next) + "\n";
+  text += "insert_near = " + numberText(insert.near) + "\n";
+  text += "insert_table = " + numberText(insert.table) + "\n";
+  text += "insert_keys =";
+  for (double key : insert.keys) text += " " + numberText(key);
+  return text + "\n";
+}
+
 }  // namespace
 
 bool loadParameters(const std::string& path, TypistParameters* parameters) {
@@ -321,6 +395,11 @@ bool readParametersText(std::string text, const std::string& path, const std::st
   typist.model = result;
   if (given.line[kSwap] != 0) typist.P_swap = given.value[kSwap];
   if (given.line[kUndouble] != 0) typist.P_undouble = given.value[kUndouble];
+  fault = settleInsertedKeys(given, &typist.insert, &faultLine);
+  if (!fault.empty()) {
+    *error = path + ":" + std::to_string(faultLine) + ": " + fault;
+    return false;
+  }
   if (given.line[kLayout] != 0 &&
       !layoutByName(given.layout, folder, &typist.keyboard, &fault)) {
     *error = path + ":" + std::to_string(given.line[kLayout]) + ": " + fault;
@@ -351,6 +430,9 @@ std::string parametersFileText(const TypistParameters& typist) {
   }
   if (typist.P_swap != 0.0) text += "P_swap = " + numberText(typist.P_swap) + "\n";
   if (typist.P_undouble != 0.0) text += "P_undouble = " + numberText(typist.P_undouble) + "\n";
+  if (std::memcmp(&typist.insert, &defaultInsert, sizeof defaultInsert) != 0) {
+    text += insertedKeysText(typist.insert);
+  }
   if (!typist.keyboard.ring) text += "layout = " + valueToWrite(typist.keyboard.name) + "\n";
   if (typist.keyboard.learned.on) {
     text += "confusions = " + valueToWrite(typist.keyboard.learned.name) + "\n";

@@ -14,7 +14,12 @@
 // More lines are the batch model's own: "P_swap = x" (0 to 1, default
 // 0: the share of moves that swap two adjacent letters), "P_undouble = x"
 // (0 to 1, default 0: the share of moves into a doubled letter's second
-// that drop it), "layout = NAME"
+// that drop it), the inserted keys (InsertedKeys): "P_insert = x" (0 to 1,
+// default 0), "insert_next", "insert_near" and "insert_table" (0 to 1 each;
+// with those not given at their defaults 0.5, 0.3 and 0.2 they must sum to 1
+// within 1e-9) and "insert_keys = x1 ... x26" (26 numbers from 0 to 1 for a
+// to z, separated by blanks, summing to 1 within 1e-9; default 1/26 each),
+// "layout = NAME"
 // (ring, the default, qwerty, or the path of a layout file, a relative path
 // being taken from the parameters file's folder) and "confusions = FILE" (a
 // learned-keys file, learned_keys_file.h, whose rows replace P_hit, P_miss
@@ -62,7 +67,9 @@ std::string parameterLineText(const std::string& name, const std::string& value)
 bool loadParameters(const std::string& path, TypistParameters* parameters);
 
 // All six parameters in the file's format, one `name = value` a line, 17
-// significant digits; then "P_swap = x" and "P_undouble = x" when above 0, and
+// significant digits; then "P_swap = x" and "P_undouble = x" when above 0,
+// the five lines of the inserted keys when any of them is not its default,
+// and
 // "layout = NAME" (as the user named it, in quotes where the plain form would
 // not read back: a '#', a blank or quote at either end, a control byte) when
 // the keyboard is not the ring, and "confusions = FILE" (the same way) when

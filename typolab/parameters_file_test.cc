@@ -214,6 +214,69 @@ TEST_F(ParametersFileTest, SwapsAndLayout) {
             error);
 }
 
+// The inserted keys: read, written only when they are not the defaults,
+// read back bit for bit, and refused with their line.
+TEST_F(ParametersFileTest, InsertedKeys) {
+  TypistParameters typist;
+  std::string error;
+  ASSERT_TRUE(
+      read("P_insert = 0.01\ninsert_next = 0.6\ninsert_near = 0.1\ninsert_table = 0.3\n"
+           "insert_keys = 0.5 0.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n",
+           &typist, &error))
+      << error;
+  EXPECT_EQ(0.01, typist.insert.P_insert);
+  EXPECT_EQ(0.6, typist.insert.next);
+  EXPECT_EQ(0.1, typist.insert.near);
+  EXPECT_EQ(0.3, typist.insert.table);
+  EXPECT_EQ(0.5, typist.insert.keys[1]);
+  EXPECT_EQ(0.0, typist.insert.keys[2]);
+  EXPECT_EQ(std::string::npos, parametersFileText(TypistParameters()).find("insert"));
+  // Odd weights and keys of 17 digits read back as the same bits.
+  typist.insert.P_insert = 1.0 / 3.0;
+  typist.insert.next = 0.1;
+  typist.insert.near = 0.2;
+  typist.insert.table = 1.0 - 0.1 - 0.2;
+  for (int p = 0; p < 26; ++p) typist.insert.keys[p] = (p + 1) / 351.0;
+  std::string text = parametersFileText(typist);
+  EXPECT_NE(std::string::npos, text.find("\nP_insert = 0.33333333333333331\ninsert_next = 0.1"))
+      << text;
+  TypistParameters back;
+  ASSERT_TRUE(read(text, &back, &error)) << text << error;
+  EXPECT_EQ(0, std::memcmp(&typist.insert, &back.insert, sizeof back.insert)) << text;
+  // Beside swaps, dropped doubles and a layout: P_swap, P_undouble, the
+  // inserted keys, then the layout, each reading back as itself.
+  typist.P_swap = 0.05;
+  typist.P_undouble = 0x1.23456789abcdep-3;
+  typist.keyboard = usQwertyChoice();
+  text = parametersFileText(typist);
+  EXPECT_NE(std::string::npos,
+            text.find("\nP_swap = 0.050000000000000003\nP_undouble = 0.14222222222222219\n"
+                      "P_insert = 0.33333333333333331\ninsert_next = 0.1"))
+      << text;
+  EXPECT_LT(text.find("\ninsert_keys = "), text.find("\nlayout = qwerty\n")) << text;
+  ASSERT_TRUE(read(text, &back, &error)) << text << error;
+  EXPECT_EQ(typist.P_swap, back.P_swap);
+  EXPECT_EQ(typist.P_undouble, back.P_undouble);
+  EXPECT_EQ(0, std::memcmp(&typist.insert, &back.insert, sizeof back.insert)) << text;
+  EXPECT_EQ("qwerty", back.keyboard.name);
+  const std::string zeros25 = " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  const std::pair<std::string, std::string> faults[] = {
+      {"P_insert = 1.5\n", ":1: P_insert must be from 0 to 1, not 1.5"},
+      {"insert_near = -0.1\n", ":1: insert_near must be from 0 to 1, not -0.1"},
+      {"P_hit = 0.5\ninsert_next = 0.6\n",
+       ":2: insert_next + insert_near + insert_table must be 1, not 1.1"},
+      {"insert_keys = 1 0\n", ":1: insert_keys needs 26 numbers (for a to z), not 2"},
+      {"insert_keys = 0.5" + zeros25, ":1: insert_keys' entries must sum to 1, not 0.5"},
+      {"insert_keys = 2" + zeros25, ":1: insert_keys' entry for a must be from 0 to 1, not 2"},
+      {"insert_keys = x" + zeros25, ":1: 'x' is not a number"},
+      {"P_insert = 0.1\nP_insert = 0.1\n", ":2: P_insert is given twice (first on line 1)"},
+  };
+  for (const auto& c : faults) {
+    EXPECT_FALSE(read(c.first, &typist, &error)) << c.first;
+    EXPECT_EQ(c.second, error) << c.first;
+  }
+}
+
 }  // namespace
 
 }  // namespace typosim

@@ -9,13 +9,18 @@ import typolab
 from conftest import run_typolab, typolab_output
 
 PAIRS = [("his", "eiir"), ("vocabulary", "vocabbularry"), ("his", "h1s"), ("The", "teh"),
-         ("the", "the"), ("hello", "helo"), ("word", "wrod"), ("a", "zz"), ("coffee", "cofe")]
+         ("the", "the"), ("hello", "helo"), ("word", "wrod"), ("a", "zz"), ("coffee", "cofe"),
+         ("the", "thre"), ("feel", "frel")]
 
 
 @pytest.mark.parametrize("keywords,lines", [
     ({}, ""),
     ({"P_swap": 0.05, "layout": "qwerty"}, "P_swap = 0.05\nlayout = qwerty\n"),
     ({"P_undouble": 0.6}, "P_undouble = 0.6\n"),
+    ({"P_hit": 0.95, "P_moveOn": 0.95, "P_insert": 0.05, "layout": "qwerty"},
+     "P_hit = 0.95\nP_moveOn = 0.95\nP_insert = 0.05\nlayout = qwerty\n"),
+    ({"P_hit": 0.95, "P_moveOn": 0.95, "P_undouble": 0.6, "P_insert": 0.05, "layout": "qwerty"},
+     "P_hit = 0.95\nP_moveOn = 0.95\nP_undouble = 0.6\nP_insert = 0.05\nlayout = qwerty\n"),
 ])
 def test_score_is_the_command_lines(write_file, keywords, lines):
     path = write_file("p.parameters", lines)
@@ -26,7 +31,8 @@ def test_score_is_the_command_lines(write_file, keywords, lines):
         fields = line.split("\t")
         score = typolab.score(wanted, typed, parameters)
         assert (score.ln_model, score.ln_realised) == (float(fields[2]), float(fields[3])), line
-        positions = ",".join(("=" if step.kind == "undouble" else "") + str(step.position)
+        positions = ",".join(("=" if step.kind == "undouble" else "") + str(step.position) +
+                             ("+" if step.kind == "insert" else "")
                              for step in score.alignment) or "-"
         assert positions == fields[4]
         if score.alignment:
@@ -42,6 +48,13 @@ def test_the_alignments_steps_say_their_kind():
     assert [(s.typed, s.position, s.kind) for s in dropped.alignment] == [
         ("c", 0, "hit"), ("o", 1, "hit"), ("f", 2, "hit"), ("", 3, "undouble"),
         ("e", 4, "hit"), ("", 5, "undouble")]
+    careful = typolab.Parameters(P_hit=0.95, P_moveOn=0.95, P_insert=0.05, layout="qwerty")
+    assert [(s.position, s.kind) for s in typolab.score("the", "thre", careful).alignment] == [
+        (0, "hit"), (1, "hit"), (1, "insert"), (2, "hit")]
+    both = typolab.Parameters(P_hit=0.95, P_moveOn=0.95, P_undouble=0.6, P_insert=0.05,
+                              layout="qwerty")
+    assert [(s.typed, s.position, s.kind) for s in typolab.score("feel", "frel", both).alignment] == [
+        ("f", 0, "hit"), ("r", 0, "insert"), ("e", 1, "hit"), ("", 2, "undouble"), ("l", 3, "hit")]
     impossible = typolab.score("his", "h1s")
     assert impossible.ln_model == -math.inf and impossible.alignment == []
 
@@ -62,6 +75,7 @@ FIT_PAIRS = [("hello", "helo"), ("world", "wrold"), ("typing", "typign"), ("the"
     ({}, []),
     ({"errors_only": True}, ["--errors-only"]),
     ({"swaps": True, "layout": "qwerty"}, ["--swaps", "--layout", "qwerty"]),
+    ({"insertions": True}, ["--insertions"]),
     ({"start": "P_hit = 0.8\nP_swap = 0.02\n"}, ["--parameters"]),
     ({"undouble": True}, ["--undouble"]),
 ])

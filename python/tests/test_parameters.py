@@ -15,6 +15,10 @@ TEXT = b"Parameters change how these words come out\n" * 20
      {"P_miss": 0.25, "deg_kb": 3, "P_moveOn": 0.7, "deg_sp": 1.5}),
     ("P_swap = 0.1\nlayout = qwerty\n", {"P_swap": 0.1, "layout": "qwerty"}),
     ("P_undouble = 0.2\n", {"P_undouble": 0.2}),
+    ("P_insert = 0.1\ninsert_next = 0.2\ninsert_near = 0.3\ninsert_table = 0.5\n"
+     "insert_keys = 0.5 0.5" + " 0" * 24 + "\n",
+     {"P_insert": 0.1, "insert_next": 0.2, "insert_near": 0.3, "insert_table": 0.5,
+      "insert_keys": "0.5 0.5" + " 0" * 24}),
     ("P_hit = 1\nP_miss = 1e-17\n", {"P_hit": 1, "P_miss": 1e-17}),
 ])
 def test_keywords_read_as_the_files_lines(write_file, lines, keywords):
