@@ -311,7 +311,8 @@ void setNodePriors(const Lexicon& lexicon, const std::vector<std::size_t>& level
   }
   for (std::uint32_t global : distinct) {
     tree->logPriors.push_back(lexicon.logPriors[global]);
-    tree->priors.push_back(std::exp(lexicon.logPriors[global]));
+    // Below 2^-1000 an exponential loses precision: 2^-1000 stands above it.
+    tree->priors.push_back(std::max(std::exp(lexicon.logPriors[global]), std::ldexp(1.0, -1000)));
   }
   if (distinct.size() == 1) return;
   // Indices into ascending priors: the highest prior has the highest index.

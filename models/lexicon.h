@@ -68,7 +68,9 @@ struct LexiconTree {
   std::vector<EndingClass> classes;
   std::vector<EndingEdge> edges;
   // The distinct highest priors below the nodes, ascending, as natural logs
-  // and as they are; nodePrior[n] is node n's, or empty when there is one.
+  // and as they are (at least 2^-1000, so that a bound times one holds where
+  // the exponential would have lost precision); nodePrior[n] is node n's,
+  // or empty when there is one.
   std::vector<double> logPriors;
   std::vector<double> priors;
   std::vector<std::uint32_t> nodePrior;
@@ -85,7 +87,8 @@ struct LexiconTree {
   const unsigned* positionLettersBelow(const LexiconNode& node) const {
     return positionLetters.data() + classes[node.endingClass].lettersAt;
   }
-  // The highest log prior of a word below `node`, and its exponential.
+  // The highest log prior of a word below `node`, and its exponential
+  // (at least 2^-1000).
   double maxLogPrior(const LexiconNode& node) const { return logPriors[priorIndex(node)]; }
   double maxPrior(const LexiconNode& node) const { return priors[priorIndex(node)]; }
 
