@@ -211,7 +211,7 @@ prior (as --prior, not with counts) the path of a file of lines
 word's prior is its count over the total of the lexicon's words, a word
 it lacks counts half its smallest count. prior_weight (as
 --prior-weight; only with counts or prior) the weight W of the log prior
-in each score, a number from 0 to 1000000; None for the default, 0.8.
+in each score, a number from 0 to 1000000; None for the default, 0.25.
 Without counts or prior every word has the prior 1/N, not weighed.
 parameters a typolab.Parameters or None for the defaults.)";
 

@@ -54,7 +54,7 @@ const char* const kCorrectHelp =
     "                       (not with --counts)\n"
     "  --prior-weight W     the weight W of the log prior, a number from 0 to\n"
     "                       1000000: 0 leaves the model's chance alone, 1 is its\n"
-    "                       product with the prior (default 0.8, chosen on\n"
+    "                       product with the prior (default 0.25, chosen on\n"
     "                       misspellings; with --counts or --prior only)\n"
     "  --top K              list K words (1 to 1000; default 5)\n"
     "  --parameters FILE    the model's parameters, in the format of formats.md\n"

@@ -16,7 +16,7 @@ constexpr std::uint64_t kMaxTop = 1000;
 // The weight of a prior from counts when --prior-weight is not given:
 // fitted by top-1 correction of the training part of bench/evaluate's
 // misspellings (docs/evaluation.md).
-constexpr double kDefaultPriorWeight = 0.8;
+constexpr double kDefaultPriorWeight = 0.25;
 
 // "expected a number from 0 to 1000000", the range of --prior-weight.
 std::string priorWeightRange();
