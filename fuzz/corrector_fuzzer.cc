@@ -1,5 +1,5 @@
 // Fuzzes the corrector against scoring every word: a small lexicon with
-// counts, parameters at ordinary and edge values, and a typed word; the
+// counts weighed by a prior weight, parameters at ordinary and edge values, and a typed word; the
 // pruned search must list the very words, order and score bits that
 // scoring every word lists, with each of its choices of second bound, and
 // a shorter list must be the start of a longer one.
@@ -7,10 +7,12 @@
 // Input layout: byte 0 picks deg_sp (bits 0-2), P_hit (bits 3-4), the
 // realised flavour (bit 5), QWERTY in place of the ring (bit 6) and swaps
 // (bit 7); byte 1 picks P_moveOn (bits 0-1), deg_kb (bits 2-3), P_swap
-// (bits 4-5) and P_insert (bits 6-7, 0 for none); byte 2 the list's length k (1 to 16). The rest is
-// lines: the first the typed word (cut at 24 bytes), each other a lexicon word (cut at 30 bytes,
-// taken as it stands, so words that are not a-z are left out by the lexicon) with, after a space,
-// its count (1 to 999999; 1 without). At most 48 lexicon lines are read.
+// (bits 4-5) and P_insert (bits 6-7, 0 for none); byte 2 the list's length
+// k (1 to 16, bits 0-3) and the prior's weight (bits 4-5: 1, 0, 0.35 or the
+// most). The rest is lines: the first the typed word (cut at 24 bytes), each
+// other a lexicon word (cut at 30 bytes, taken as it stands, so words that
+// are not a-z are left out by the lexicon) with, after a space, its count
+// (1 to 999999; 1 without). At most 48 lexicon lines are read.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -37,7 +39,7 @@ namespace {
 const size_t kMostTypedBytes = 24;
 const size_t kMostWordBytes = 30;
 const size_t kMostWords = 48;
-const int kMostK = 16;
+const int kMostK = 16;  // a power of 2: k takes the low bits of byte 2
 // The longer list each list is compared with the start of.
 const int kLongerBy = 7;
 
@@ -50,6 +52,7 @@ const double moveOnChoices[4] = {defaultModelParameters.P_moveOn, 0.2, 1.0, 0.0}
 const double degKbChoices[4] = {defaultModelParameters.deg_kb, 1e-30, 0.5, 12.0};
 const double swapChoices[4] = {0.05, 0.5, 1.0, 1e-9};
 const double insertChoices[4] = {0.0, 0.05, 0.5, 1e-9};
+const double weightChoices[4] = {1.0, 0.0, 0.35, kMaxPriorWeight};
 
 // Aborts, naming the invariant, unless `condition` holds.
 void check(bool condition, const char* what) {
@@ -106,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   TypistParameters typist = parametersOf(data[0], data[1]);
   TableFlavour flavour = (data[0] & 0x20) ? TableFlavour::kRealised : TableFlavour::kModel;
-  int k = 1 + data[2] % kMostK;
+  int k = 1 + (data[2] & (kMostK - 1));
+  double weight = weightChoices[(data[2] >> 4) & 3];
   std::string rest(reinterpret_cast<const char*>(data) + 3, size - 3);
   size_t end = rest.find('\n');
   std::string typed = rest.substr(0, std::min(end, kMostTypedBytes));
@@ -119,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   Lexicon lexicon;
-  buildLexicon(counted, &lexicon);
+  buildLexicon(counted, &lexicon, weight);
   Corrector corrector(lexicon, typist, flavour);
   std::vector<Correction> exhaustive = corrector.correctExhaustively(typed, k + kLongerBy);
   for (const Correction& correction : exhaustive) {

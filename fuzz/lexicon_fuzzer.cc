@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writeLexicon(lexiconText, size - 1 - static_cast<size_t>(lexiconText - rest));
 
   Lexicon lexicon;
-  int status = readLexiconFile(lexiconPath, counts, &lexicon);
+  int status = readLexiconFile(lexiconPath, LexiconReading{counts, nullptr, 1.0}, &lexicon);
   check(status == kStatusSuccess || status == kStatusUsage, "status");
   check((status == kStatusSuccess) == (lexicon.wordCount() > 0), "status and words disagree");
   checkWords(lexicon);

@@ -1,9 +1,10 @@
 // A spelling corrector over a lexicon: the K words w of highest
-// P(typed | w) x prior(w), found by a search over the lexicon's letter
-// trees that prunes a branch only when an admissible upper bound on every
-// word below it falls short of the K-th best score so far, so the result is
-// what scoring every word would give. docs/corrector.md describes the
-// search and proves its bounds.
+// ln P(typed | w) + W ln prior(w) (the lexicon's weighted log prior),
+// found by a search over the lexicon's letter trees that prunes a branch
+// only when an admissible upper bound on every word below it falls short
+// of the K-th best score so far, so the result is what scoring every word
+// would give. docs/corrector.md describes the search and proves its
+// bounds.
 #ifndef TYPOSIM_MODELS_CORRECTOR_H_
 #define TYPOSIM_MODELS_CORRECTOR_H_
 

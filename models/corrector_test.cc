@@ -172,13 +172,18 @@ TEST(CorrectorTest, PrunedSearchEqualsScoringEveryWord) {
   std::vector<std::pair<std::string, double>> counted = adversarialLexicon();
   std::vector<std::pair<std::string, double>> uniform = counted;
   for (auto& entry : uniform) entry.second = 1.0;
-  Lexicon withCounts, plain;
+  // Counts weighed 0, 1, 0.35 and the most (where the prior's spread of
+  // e^-10^6 and more between counts settles nearly every list).
+  Lexicon withCounts, unweighted, lightly, heavily, plain;
   buildLexicon(counted, &withCounts);
+  buildLexicon(counted, &unweighted, 0.0);
+  buildLexicon(counted, &lightly, 0.35);
+  buildLexicon(counted, &heavily, kMaxPriorWeight);
   buildLexicon(uniform, &plain);
   EXPECT_EQ(plain.wordCount(), withCounts.wordCount());
   for (const TypistParameters& parameters : parameterSets) {
     for (TableFlavour flavour : {TableFlavour::kModel, TableFlavour::kRealised}) {
-      for (const Lexicon* lexicon : {&withCounts, &plain}) {
+      for (const Lexicon* lexicon : {&withCounts, &unweighted, &lightly, &heavily, &plain}) {
         // One set of correctors for all the typings, as a thread of
         // typolab keeps one from word to word.
         Correctors correctors(*lexicon, parameters, flavour);

@@ -9,17 +9,18 @@
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace typosim {
 
 namespace {
 
-// Sorts and merges the words of `at` (offsets into `text`): sets
-// lexicon->wordAt to each distinct word's first entry, in the order of
-// the letters, and returns each one's count, the counts of its entries
-// added in the order they came, or nothing without counts.
+// Sorts and merges the words of `at` (offsets into `text`): sets *wordAt
+// to each distinct word's first entry, in the order of the letters, and
+// returns each one's count, the counts of its entries added in the order
+// they came, or nothing without counts.
 std::vector<double> mergeWords(const std::vector<char>& text, std::vector<std::uint32_t> at,
-                               std::vector<double> counts, Lexicon* lexicon) {
+                               std::vector<double> counts, std::vector<std::uint32_t>* wordAt) {
   const char* letters = text.data();
   // Entries are in the order they came, so at most one per offset and
   // offsets rise with it: ties on the letters keep that order.
@@ -33,35 +34,65 @@ std::vector<double> mergeWords(const std::vector<char>& text, std::vector<std::u
   std::vector<double> merged;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const char* word = letters + at[entries[i]];
-    bool same = i > 0 && std::strcmp(word, letters + lexicon->wordAt.back()) == 0;
-    if (!same) lexicon->wordAt.push_back(at[entries[i]]);
+    bool same = i > 0 && std::strcmp(word, letters + wordAt->back()) == 0;
+    if (!same) wordAt->push_back(at[entries[i]]);
     if (counts.empty()) continue;
     if (!same) merged.push_back(0.0);
     merged.back() += counts[entries[i]];
   }
-  lexicon->wordAt.shrink_to_fit();
+  wordAt->shrink_to_fit();
   return merged;
 }
 
+// The natural log of the total of `counts`, exact as their sum when that
+// is finite, and scaled by 2^-600 when it is not.
+double logTotal(const std::vector<double>& counts) {
+  double total = 0.0;
+  for (double count : counts) total += count;
+  if (std::isfinite(total)) return std::log(total);
+  double scaled = 0.0;
+  for (double count : counts) scaled += std::ldexp(count, -600);
+  return std::log(scaled) + 600.0 * std::log(2.0);
+}
+
+// W ln(count / total), the weighted log prior of a count: the log of the
+// quotient where that is a normal number, else the difference of logs.
+double weightedLogPrior(double count, double total, double logOfTotal, double weight) {
+  if (weight == 0.0) return 0.0;
+  double share = count / total;
+  double logShare = std::isnormal(share) ? std::log(share) : std::log(count) - logOfTotal;
+  return weight * logShare;
+}
+
 // Sets the priors of the lexicon's words from their `counts` (empty: the
-// same for all).
-void setPriors(const std::vector<double>& counts, Lexicon* lexicon) {
+// same for all), weighed by `weight`.
+void setPriors(const std::vector<double>& counts, double weight, Lexicon* lexicon) {
   if (counts.empty()) {
     lexicon->logPriors = {std::log(1.0 / static_cast<double>(lexicon->wordAt.size()))};
     return;
   }
   double total = 0.0;
   for (double count : counts) total += count;
+  double logOfTotal = logTotal(counts);
   std::vector<double> distinct = counts;
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-  for (double count : distinct) lexicon->logPriors.push_back(std::log(count / total));
+  for (double count : distinct) {
+    lexicon->logPriors.push_back(weightedLogPrior(count, total, logOfTotal, weight));
+  }
   if (distinct.size() == 1) return;
   lexicon->wordPrior.reserve(counts.size());
   for (double count : counts) {
     lexicon->wordPrior.push_back(static_cast<std::uint32_t>(
         std::lower_bound(distinct.begin(), distinct.end(), count) - distinct.begin()));
   }
+}
+
+// The counts of the lexicon's words in a prior kept apart.
+std::vector<double> countsIn(const WordCounts& prior, const Lexicon& lexicon) {
+  std::vector<double> counts(lexicon.wordAt.size());
+  for (int w = 0; w < lexicon.wordCount(); ++w) counts[w] = prior.countOf(lexicon.word(w));
+  return counts;
 }
 
 int commonPrefix(const char* a, const char* b) {
@@ -280,7 +311,8 @@ void setNodePriors(const Lexicon& lexicon, const std::vector<std::size_t>& level
   }
   for (std::uint32_t global : distinct) {
     tree->logPriors.push_back(lexicon.logPriors[global]);
-    tree->priors.push_back(std::exp(lexicon.logPriors[global]));
+    // Below 2^-1000 an exponential loses precision: 2^-1000 stands above it.
+    tree->priors.push_back(std::max(std::exp(lexicon.logPriors[global]), std::ldexp(1.0, -1000)));
   }
   if (distinct.size() == 1) return;
   // Indices into ascending priors: the highest prior has the highest index.
@@ -340,14 +372,29 @@ bool LexiconWords::add(const char* word, std::size_t length, double count) {
   return true;
 }
 
-void buildLexicon(LexiconWords words, Lexicon* lexicon) {
+WordCounts::WordCounts(LexiconWords words) {
+  text_ = std::move(words.text_);
+  counts_ = mergeWords(text_, std::move(words.at_), std::move(words.counts_), &at_);
+  if (!counts_.empty()) floor_ = *std::min_element(counts_.begin(), counts_.end()) / 2.0;
+}
+
+double WordCounts::countOf(const char* word) const {
+  auto found = std::lower_bound(at_.begin(), at_.end(), word, [this](std::uint32_t at, const char* w) {
+    return std::strcmp(text_.data() + at, w) < 0;
+  });
+  if (found == at_.end() || std::strcmp(text_.data() + *found, word) != 0) return floor_;
+  return counts_[static_cast<std::size_t>(found - at_.begin())];
+}
+
+void buildLexicon(LexiconWords words, Lexicon* lexicon, const LexiconPrior& prior) {
   *lexicon = Lexicon();
   try {
     lexicon->text = std::move(words.text_);
-    std::vector<double> counts =
-        mergeWords(lexicon->text, std::move(words.at_), std::move(words.counts_), lexicon);
+    std::vector<double> counts = mergeWords(lexicon->text, std::move(words.at_),
+                                            std::move(words.counts_), &lexicon->wordAt);
     if (lexicon->wordAt.empty()) return;
-    setPriors(counts, lexicon);
+    if (prior.counts != nullptr) counts = countsIn(*prior.counts, *lexicon);
+    setPriors(counts, prior.weight, lexicon);
     counts = std::vector<double>();
     buildTrees(lexicon);
   } catch (...) {
@@ -356,13 +403,13 @@ void buildLexicon(LexiconWords words, Lexicon* lexicon) {
   }
 }
 
-void buildLexicon(const std::vector<std::pair<std::string, double>>& counted, Lexicon* lexicon) {
+void buildLexicon(const std::vector<std::pair<std::string, double>>& counted, Lexicon* lexicon,
+                  double weight) {
   LexiconWords words(true);
   for (const auto& entry : counted) {
     if (entry.second > 0) words.add(entry.first.data(), entry.first.size(), entry.second);
   }
-  buildLexicon(std::move(words), lexicon);
+  buildLexicon(std::move(words), lexicon, {nullptr, weight});
 }
 
 }  // namespace typosim
-

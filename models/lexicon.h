@@ -68,7 +68,9 @@ struct LexiconTree {
   std::vector<EndingClass> classes;
   std::vector<EndingEdge> edges;
   // The distinct highest priors below the nodes, ascending, as natural logs
-  // and as they are; nodePrior[n] is node n's, or empty when there is one.
+  // and as they are (at least 2^-1000, so that a bound times one holds where
+  // the exponential would have lost precision); nodePrior[n] is node n's,
+  // or empty when there is one.
   std::vector<double> logPriors;
   std::vector<double> priors;
   std::vector<std::uint32_t> nodePrior;
@@ -85,7 +87,8 @@ struct LexiconTree {
   const unsigned* positionLettersBelow(const LexiconNode& node) const {
     return positionLetters.data() + classes[node.endingClass].lettersAt;
   }
-  // The highest log prior of a word below `node`, and its exponential.
+  // The highest log prior of a word below `node`, and its exponential
+  // (at least 2^-1000).
   double maxLogPrior(const LexiconNode& node) const { return logPriors[priorIndex(node)]; }
   double maxPrior(const LexiconNode& node) const { return priors[priorIndex(node)]; }
 
@@ -98,8 +101,9 @@ struct LexiconTree {
 struct Lexicon {
   std::vector<char> text;            // the words' letters, each word followed by '\0'
   std::vector<std::uint32_t> wordAt;  // where each word starts in text: distinct, sorted
-  // The distinct priors of the words, ascending, as natural logs;
-  // wordPrior[w] is word w's, or empty when all are the same.
+  // The distinct priors of the words, ascending, as natural logs times
+  // the prior's weight; wordPrior[w] is word w's, or empty when all are
+  // the same.
   std::vector<double> logPriors;
   std::vector<std::uint32_t> wordPrior;
   std::vector<LexiconTree> trees;  // by ascending length
@@ -107,11 +111,30 @@ struct Lexicon {
   int wordCount() const { return static_cast<int>(wordAt.size()); }
   // Word w, NUL-terminated. REQUIRES: 0 <= w < wordCount().
   const char* word(int w) const { return text.data() + wordAt[static_cast<std::size_t>(w)]; }
-  // The natural log of word w's prior. REQUIRES: 0 <= w < wordCount().
+  // Word w's log prior as its scores weigh it (W ln prior(w), see
+  // LexiconPrior). REQUIRES: 0 <= w < wordCount().
   double logPrior(int w) const {
     return logPriors[wordPrior.empty() ? 0 : wordPrior[static_cast<std::size_t>(w)]];
   }
 };
+
+class WordCounts;
+
+// Where a lexicon's priors come from and how much they weigh in its scores.
+// A word's prior is its count over the total of its lexicon's words: the
+// count of its entries, or with `counts` the count of a prior kept apart
+// from the lexicon. Its scores add `weight` (W) times the natural log of
+// its prior: W = 1 is the product P(typed | w) x prior(w), W = 0 leaves
+// P(typed | w) alone, a larger W trusts the prior more. A lexicon without
+// counts has the same prior 1/N for every word, not weighed.
+struct LexiconPrior {
+  const WordCounts* counts = nullptr;
+  double weight = 1.0;
+};
+
+// The largest weight of a prior (every weighted log prior then stays
+// finite: a count's share is above e^-1500).
+constexpr double kMaxPriorWeight = 1e6;
 
 // The words of a lexicon gathered one at a time before it is built, in
 // about the memory of their letters and 4 bytes a word (12 with counts).
@@ -132,25 +155,52 @@ class LexiconWords {
   std::size_t size() const { return at_.size(); }
 
  private:
-  friend void buildLexicon(LexiconWords words, Lexicon* lexicon);
+  friend class WordCounts;
+  friend void buildLexicon(LexiconWords words, Lexicon* lexicon, const LexiconPrior& prior);
   bool counted_;
   std::vector<char> text_;
   std::vector<std::uint32_t> at_;
   std::vector<double> counts_;
 };
 
-// Builds the lexicon of `words`, duplicates merged. Throws std::bad_alloc
-// when memory runs out, std::length_error when a tree would pass
-// maxEndingClasses, or 2^31 nodes or letter sets; the lexicon is then
-// left empty.
-void buildLexicon(LexiconWords words, Lexicon* lexicon);
+// The counts of a prior kept apart from a lexicon: distinct words, each
+// with the counts of its entries added, read from LexiconWords gathered
+// with counts. A lexicon word it lacks counts as floorCount(), half its
+// smallest count.
+class WordCounts {
+ public:
+  WordCounts() = default;
+  // REQUIRES: `words` gathered with counts. Throws std::bad_alloc when
+  // memory runs out.
+  explicit WordCounts(LexiconWords words);
+
+  std::size_t size() const { return at_.size(); }
+  // The count of `word` (NUL-terminated letters), floorCount() when absent.
+  double countOf(const char* word) const;
+  // Half the smallest count; 1 when there is none.
+  double floorCount() const { return floor_; }
+
+ private:
+  std::vector<char> text_;
+  std::vector<std::uint32_t> at_;  // sorted by their words
+  std::vector<double> counts_;
+  double floor_ = 1.0;
+};
+
+// Builds the lexicon of `words`, duplicates merged, with the priors of
+// `prior`. Throws std::bad_alloc when memory runs out, std::length_error
+// when a tree would pass maxEndingClasses, or 2^31 nodes or letter sets;
+// the lexicon is then left empty. REQUIRES: 0 <= prior.weight <=
+// kMaxPriorWeight.
+void buildLexicon(LexiconWords words, Lexicon* lexicon, const LexiconPrior& prior = {});
 
 // Builds the lexicon from words and their counts (all 1 for a uniform
 // prior): words already folded to lower case; any word that is not 1 to 99
 // letters a-z, or whose count is not above 0, is left out, duplicates are
 // merged by adding their counts, and the prior of a word is its count over
-// the total.
-void buildLexicon(const std::vector<std::pair<std::string, double>>& counted, Lexicon* lexicon);
+// the total, weighed by `weight` (see LexiconPrior).
+void buildLexicon(const std::vector<std::pair<std::string, double>>& counted, Lexicon* lexicon,
+                  double weight = 1.0);
 
 }  // namespace typosim
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "models/random_generator.h"
@@ -26,6 +27,56 @@ TEST(LexiconTest, KeepsDistinctLetterWordsWithMergedCounts) {
   EXPECT_STREQ(lexicon.word(1), "his");
   EXPECT_DOUBLE_EQ(lexicon.logPrior(0), std::log(4.0 / 8.0));
   EXPECT_DOUBLE_EQ(lexicon.logPrior(1), std::log(0.5));
+}
+
+LexiconWords wordsOf(const std::vector<std::pair<std::string, double>>& entries, bool counted) {
+  LexiconWords words(counted);
+  for (const auto& entry : entries) words.add(entry.first.data(), entry.first.size(), entry.second);
+  return words;
+}
+
+// A prior kept apart: its duplicates add up, its words missing from the
+// lexicon are ignored, a lexicon word it lacks counts half its smallest
+// count, and a lexicon word listed twice counts once; the log prior is
+// weighed by W.
+TEST(LexiconTest, APriorKeptApartGivesTheCountsOfTheLexiconsWords) {
+  WordCounts prior(wordsOf({{"his", 6}, {"hat", 0.5}, {"this", 2}, {"his", 4}, {"zebra", 0.2}}, true));
+  EXPECT_EQ(prior.size(), 4u);
+  EXPECT_EQ(prior.floorCount(), 0.1);
+  for (double weight : {1.0, 0.0, 0.4, kMaxPriorWeight}) {
+    SCOPED_TRACE(weight);
+    Lexicon lexicon;
+    buildLexicon(wordsOf({{"this", 1}, {"his", 1}, {"hs", 1}, {"his", 1}}, false), &lexicon,
+                 {&prior, weight});
+    ASSERT_EQ(lexicon.wordCount(), 3);
+    const char* words[] = {"his", "hs", "this"};
+    double counts[] = {10.0, 0.1, 2.0};
+    for (int w = 0; w < 3; ++w) {
+      EXPECT_STREQ(lexicon.word(w), words[w]);
+      double expected = weight == 0.0 ? 0.0 : weight * std::log(counts[w] / 12.1);
+      EXPECT_EQ(lexicon.logPrior(w), expected) << words[w];
+    }
+  }
+}
+
+// Counts whose share underflows, or whose total overflows, still give the
+// log of the share, finite.
+TEST(LexiconTest, ExtremeCountsGiveFiniteLogPriors) {
+  Lexicon lexicon;
+  buildLexicon({{"a", 1e-300}, {"b", 9e299}}, &lexicon);
+  EXPECT_DOUBLE_EQ(lexicon.logPrior(0), std::log(1e-300) - std::log(9e299));
+  LexiconWords many(true);
+  std::string word = "aaaa";
+  for (int w = 0; w < 26 * 26 * 26; ++w) {
+    word[1] = static_cast<char>('a' + w / 676);
+    word[2] = static_cast<char>('a' + w / 26 % 26);
+    word[3] = static_cast<char>('a' + w % 26);
+    many.add(word.data(), word.size(), w == 0 ? 1.0 : 9.9e299);
+  }
+  buildLexicon(std::move(many), &lexicon, {nullptr, 2.0});
+  double logTotal = std::log(9.9e299) + std::log(26.0 * 26 * 26 - 1);
+  EXPECT_NEAR(lexicon.logPrior(0), 2.0 * -logTotal, 1e-9);
+  EXPECT_NEAR(lexicon.logPrior(1), 2.0 * (std::log(9.9e299) - logTotal), 1e-9);
 }
 
 // The set of letters at each position below a node, as bits.

@@ -11,7 +11,8 @@
 
 namespace typosim {
 
-// A word of the lexicon with its score, ln(P(typed | word) x prior(word)).
+// A word of the lexicon with its score, ln P(typed | word) plus the word's
+// weighted log prior (Lexicon::logPrior).
 struct Correction {
   int word;
   double logScore;

@@ -86,18 +86,24 @@ LexiconLines linesOf(const std::vector<std::string>& lines) {
   };
 }
 
+// Warns of the lines left out (`note`); raises `fault` unless `status` is
+// success.
+void reportReading(int status, const std::string& fault, const std::string& note) {
+  if (!note.empty()) PyErr_WarnEx(PyExc_UserWarning, note.c_str(), 1);
+  if (status != kStatusSuccess) throw ModuleError(fault);
+}
+
 // Reads the lexicon; warns of the lines left out, raises a fault.
 std::unique_ptr<Lexicon> readModuleLexicon(const std::string& name, const LexiconLines& lines,
-                                           bool counts) {
+                                           const LexiconReading& reading) {
   auto lexicon = std::make_unique<Lexicon>();
   std::string fault, note;
   int status = kStatusSuccess;
   {
     py::gil_scoped_release released;
-    status = readLexicon(name, lines, counts, lexicon.get(), &fault, &note);
+    status = readLexicon(name, lines, reading, lexicon.get(), &fault, &note);
   }
-  if (!note.empty()) PyErr_WarnEx(PyExc_UserWarning, note.c_str(), 1);
-  if (status != kStatusSuccess) throw ModuleError(fault);
+  reportReading(status, fault, note);
   return lexicon;
 }
 
@@ -107,49 +113,121 @@ bool isPath(const py::handle& lexicon) {
          py::isinstance(lexicon, os.attr("PathLike").cast<py::object>());
 }
 
-std::unique_ptr<ModuleCorrector> makeCorrector(const py::object& lexicon, const py::object& counts,
-                                               const py::object& parameters) {
-  ModuleParameters record = parametersOrDefaults(parameters);
-  std::unique_ptr<Lexicon> words;
-  if (isPath(lexicon)) {
-    py::object os = py::module_::import("os");
-    std::string path = py::str(os.attr("fsdecode")(os.attr("fspath")(lexicon)));
-    LexiconLines fileLines = [&path](const std::function<void(const InputLine&)>& onLine,
-                                     const std::function<bool()>& afterRead) {
-      return forEachInputLine({path}, onLine, afterRead);
-    };
-    if (!counts.is_none() && !py::isinstance<py::bool_>(counts)) {
-      throw py::type_error("with a lexicon file, counts is True or False (--counts)");
+// The file name of a path given as str or os.PathLike.
+std::string pathText(const py::handle& path) {
+  py::object os = py::module_::import("os");
+  return py::str(os.attr("fsdecode")(os.attr("fspath")(path)));
+}
+
+LexiconLines linesOfFile(const std::string& path) {
+  return [path](const std::function<void(const InputLine&)>& onLine,
+                const std::function<bool()>& afterRead) {
+    return forEachInputLine({path}, onLine, afterRead);
+  };
+}
+
+// The counts of a prior given as the path of a prior file or as a mapping
+// of words to counts (read as the lines 'word<TAB>count' of a file named
+// "prior"); warns of the lines left out, raises a fault.
+std::unique_ptr<WordCounts> readModulePrior(const py::object& prior) {
+  std::vector<std::string> lines;
+  bool fromFile = isPath(prior);
+  std::string name = fromFile ? pathText(prior) : "prior";
+  if (!fromFile && py::hasattr(prior, "items")) {
+    bool isBytes = false;
+    for (py::handle item : prior.attr("items")()) {
+      py::tuple entry = py::reinterpret_borrow<py::tuple>(item);
+      lines.emplace_back();
+      appendTextBytes(entry[0], &lines.back(), &isBytes);
+      lines.back() += "\t" + std::string(py::repr(entry[1]));
     }
-    words = readModuleLexicon(path, fileLines, !counts.is_none() && counts.cast<bool>());
+  } else if (!fromFile) {
+    throw py::type_error("prior is the path of a prior file or a mapping of words to counts");
+  }
+  auto counts = std::make_unique<WordCounts>();
+  std::string fault, note;
+  int status = kStatusSuccess;
+  {
+    py::gil_scoped_release released;
+    LexiconLines source = fromFile ? linesOfFile(name) : linesOf(lines);
+    status = readPrior(name, source, counts.get(), &fault, &note);
+  }
+  reportReading(status, fault, note);
+  return counts;
+}
+
+// The weight of the prior: prior_weight as --prior-weight takes it, or the
+// default when None.
+double priorWeight(const py::object& weight) {
+  if (weight.is_none()) return kDefaultPriorWeight;
+  if (py::isinstance<py::bool_>(weight) ||
+      !(py::isinstance<py::int_>(weight) || py::isinstance<py::float_>(weight))) {
+    throw py::type_error("prior_weight is a number or None");
+  }
+  double value = weight.cast<double>();
+  if (!(value >= 0.0 && value <= kMaxPriorWeight)) {
+    throw ModuleError("invalid value '" + std::string(py::str(weight)) +
+                      "' for --prior-weight: " + priorWeightRange());
+  }
+  return value;
+}
+
+std::unique_ptr<ModuleCorrector> makeCorrector(const py::object& lexicon, const py::object& counts,
+                                               const py::object& prior,
+                                               const py::object& parameters,
+                                               const py::object& weight) {
+  ModuleParameters record = parametersOrDefaults(parameters);
+  bool path = isPath(lexicon);
+  if (path && !counts.is_none() && !py::isinstance<py::bool_>(counts)) {
+    throw py::type_error("with a lexicon file, counts is True or False (--counts)");
+  }
+  bool counted = path ? !counts.is_none() && counts.cast<bool>() : !counts.is_none();
+  std::string fault = correctOptionsFault(false, counted, !prior.is_none(), !weight.is_none());
+  if (!fault.empty()) throw ModuleError(fault);
+  std::unique_ptr<WordCounts> priorCounts;
+  if (!prior.is_none()) priorCounts = readModulePrior(prior);
+  LexiconReading reading = {counted, priorCounts.get(), priorWeight(weight)};
+  std::unique_ptr<Lexicon> words;
+  if (path) {
+    std::string name = pathText(lexicon);
+    words = readModuleLexicon(name, linesOfFile(name), reading);
   } else {
     std::vector<std::string> lines = lexiconLines(lexicon, counts);
-    words = readModuleLexicon("lexicon", linesOf(lines), !counts.is_none());
+    words = readModuleLexicon("lexicon", linesOf(lines), reading);
   }
   return std::make_unique<ModuleCorrector>(std::move(words), record.typist);
 }
 
 const char* const kCorrectorDoc = R"(A noisy-channel corrector, as `typolab correct` corrects.
 
-Corrector(lexicon, counts=None, parameters=None): lexicon the path of a
-lexicon file (counts=True when its lines are 'word<TAB>count', as
---counts) or an iterable of words (counts then None for a uniform prior,
-or an iterable of positive counts, one per word). Words are kept as the
-file's lines are: folded to lower case, 1 to 99 letters a-z, duplicates
-merged; how many were left out is a UserWarning. parameters a
-typolab.Parameters or None for the defaults.)";
+Corrector(lexicon, counts=None, prior=None, parameters=None,
+prior_weight=None): lexicon the path of a lexicon file (counts=True when
+its lines are 'word<TAB>count', as --counts) or an iterable of words
+(counts then None, or an iterable of positive counts, one per word).
+Words are kept as the file's lines are: folded to lower case, 1 to 99
+letters a-z, duplicates merged; how many were left out is a UserWarning.
+prior (as --prior, not with counts) the path of a file of lines
+'word<TAB>count' or a mapping of words to positive counts: a lexicon
+word's prior is its count over the total of the lexicon's words, a word
+it lacks counts half its smallest count. prior_weight (as
+--prior-weight; only with counts or prior) the weight W of the log prior
+in each score, a number from 0 to 1000000; None for the default, 0.25.
+Without counts or prior every word has the prior 1/N, not weighed.
+parameters a typolab.Parameters or None for the defaults.)";
 
 const char* const kCorrectDoc =
-    R"(The top words w of the lexicon of highest P(typed | w) x prior(w), best
-first (equal scores in alphabetical order): [(word, ln_score)], exactly as
-`typolab correct --top TOP` lists them for the line typed.)";
+    R"(The top words w of the lexicon of highest score, ln P(typed | w) + W x
+ln prior(w), best first (equal scores in alphabetical order):
+[(word, score)], exactly as `typolab correct --top TOP` lists them for the
+line typed.)";
 
 }  // namespace
 
 void bindCorrector(py::module_& module) {
   py::class_<ModuleCorrector>(module, "Corrector", kCorrectorDoc)
       .def(py::init(&makeCorrector), py::arg("lexicon"), py::arg("counts") = py::none(),
-           py::arg("parameters") = py::none())
+           py::arg("prior") = py::none(), py::arg("parameters") = py::none(),
+           py::arg("prior_weight") = py::none())
       .def("correct", &ModuleCorrector::correct, kCorrectDoc, py::arg("typed"), py::arg("top") = 5);
 }
 

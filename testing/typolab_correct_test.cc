@@ -1,13 +1,16 @@
 // typolab correct run as people use it: its lines are the library's
-// corrections with their scores to the last digit, with a uniform prior and
-// with counts, the same on any number of threads, failed inputs and output
+// corrections with their scores to the last digit, with a uniform prior,
+// with counts and with a prior file, weighed as scoring by hand weighs
+// them, the same on any number of threads, failed inputs and output
 // reported in their place, a lexicon it cannot use refused before any
 // output, and words that tie listed as scoring every word lists them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,17 +25,19 @@
 #include "testing/temp_folder.h"
 #include "testing/text_lines.h"
 #include "testing/typed_pairs.h"
+#include "typolab/correct_command.h"
 #include "typolab/number_text.h"
 
 namespace typosim {
 
 namespace {
 
-// The line the library's corrector gives for `typed`.
+// The line the library's corrector gives for `typed`, the counts of
+// `entries` weighed by `weight` (all 1: the uniform prior).
 std::string expectedLine(const std::vector<std::pair<std::string, double>>& entries,
-                         const std::string& typed, int top) {
+                         const std::string& typed, int top, double weight = 1.0) {
   Lexicon lexicon;
-  buildLexicon(entries, &lexicon);
+  buildLexicon(entries, &lexicon, weight);
   Corrector corrector(lexicon, TypistParameters(defaultModelParameters));
   std::string line = typed;
   for (const Correction& correction : corrector.correct(typed, top)) {
@@ -41,10 +46,11 @@ std::string expectedLine(const std::vector<std::pair<std::string, double>>& entr
   return line + "\n";
 }
 
-// The line of scoring every word of `tie`'s lexicon, at its parameters.
+// The line of scoring every word of `tie`'s lexicon, at its parameters,
+// its counts weighed as --counts weighs them.
 std::string exhaustiveLine(const NearTie& tie, int top) {
   Lexicon lexicon;
-  buildLexicon(countedWords(tie), &lexicon);
+  buildLexicon(countedWords(tie), &lexicon, kDefaultPriorWeight);
   Corrector corrector(lexicon, TypistParameters(nearTieParameters()));
   std::string line = tie.typed;
   for (const Correction& correction : corrector.correctExhaustively(tie.typed, top)) {
@@ -76,13 +82,93 @@ TEST_F(TypolabCorrectTest, ListsTheLibrarysBestWordsWithTheirScores) {
   EXPECT_NE(result.output.find("vocabulry\tvocabulary\t-"), std::string::npos);
 }
 
-TEST_F(TypolabCorrectTest, CountsGiveThePrior) {
+// ln P(typed | wanted) in the model's tables, as typolab score gives it.
+double scoreOfPair(const std::string& wanted, const std::string& typed) {
+  FilterResult result = runFilterOn(TYPOLAB_BINARY, {"score"}, wanted + "\t" + typed + "\n");
+  EXPECT_TRUE(result.exited && result.status == 0) << result.describe();
+  std::vector<std::string> fields;
+  for (std::size_t at = 0, end = 0; end != std::string::npos; at = end + 1) {
+    end = result.output.find('\t', at);
+    fields.push_back(result.output.substr(at, end - at));
+  }
+  return fields.size() > 2 ? std::stod(fields[2]) : 0.0;
+}
+
+// Checks a line of correct against scoring each of `counts`'s words by
+// hand: its score from typolab score plus `weight` times the log of its
+// count over the total, best first.
+void expectScoredByHand(const std::string& line, const std::string& typed,
+                        const std::map<std::string, double>& counts, double weight) {
+  double total = 0.0;
+  for (const auto& entry : counts) total += entry.second;
+  std::vector<std::pair<double, std::string>> scored;
+  for (const auto& entry : counts) {
+    scored.push_back({-(scoreOfPair(entry.first, typed) + weight * std::log(entry.second / total)),
+                      entry.first});
+  }
+  std::sort(scored.begin(), scored.end());
+  std::vector<std::string> fields = {""};
+  for (char c : line) {
+    if (c == '\t') fields.push_back("");
+    else if (c != '\n') fields.back() += c;
+  }
+  ASSERT_EQ(fields.size(), 1 + 2 * scored.size()) << line;
+  EXPECT_EQ(fields[0], typed);
+  for (std::size_t i = 0; i < scored.size(); ++i) {
+    EXPECT_EQ(fields[1 + 2 * i], scored[i].second) << line;
+    EXPECT_NEAR(std::stod(fields[2 + 2 * i]), -scored[i].first, 1e-12) << line;
+  }
+}
+
+// With --counts, the counts of a word's lines add up and weigh
+// kDefaultPriorWeight (as --prior-weight gives it), or --prior-weight.
+TEST_F(TypolabCorrectTest, CountsGiveThePriorWeighed) {
   std::string lexicon = lexiconPath("his\t1\nhs 50\nHIS\t2\n");
-  FilterResult result =
-      runFilterOn(TYPOLAB_BINARY, {"correct", "--counts", "--lexicon=" + lexicon}, "hs\nhis\n");
-  ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
   std::vector<std::pair<std::string, double>> entries = {{"his", 3}, {"hs", 50}};
-  EXPECT_EQ(result.output, expectedLine(entries, "hs", 5) + expectedLine(entries, "his", 5));
+  const std::string weights[] = {"", "0", "1", "2.5"};
+  for (const std::string& weight : weights) {
+    SCOPED_TRACE("--prior-weight " + weight);
+    std::vector<std::string> args = {"correct", "--counts", "--lexicon=" + lexicon};
+    if (!weight.empty()) args.push_back("--prior-weight=" + weight);
+    FilterResult result = runFilterOn(TYPOLAB_BINARY, args, "hs\nhis\n");
+    ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+    double w = weight.empty() ? kDefaultPriorWeight : std::stod(weight);
+    EXPECT_EQ(result.output, expectedLine(entries, "hs", 5, w) + expectedLine(entries, "his", 5, w));
+    expectScoredByHand(splitLines(result.output)[0], "hs", {{"his", 3}, {"hs", 50}}, w);
+  }
+}
+
+// A prior file: its duplicates add up, its words not in the lexicon are
+// ignored, a lexicon word it lacks counts half its smallest count, a
+// lexicon word listed twice counts once; the same as scoring by hand for
+// the default weight, 0 and a large weight, and the same as --counts with
+// those counts.
+TEST_F(TypolabCorrectTest, APriorFileGivesThePriorOfTheLexiconsWords) {
+  std::string lexicon = lexiconPath("his\nthis\nhs\nHis\nhiss\n");
+  std::string prior = folder_.file("prior.tsv");
+  ASSERT_TRUE(writeFile(prior, "his\t40\nthis 300\nzebra\t0.5\nHis\t60\nl'homme\t9\nhiss\t3\n"));
+  std::map<std::string, double> counts = {{"his", 100}, {"this", 300}, {"hs", 0.25}, {"hiss", 3}};
+  std::string counted = folder_.file("counted.txt");
+  ASSERT_TRUE(writeFile(counted, "his\t100\nthis\t300\nhs\t0.25\nhiss\t3\n"));
+  const std::string weights[] = {"", "0", "40"};
+  for (const std::string& weight : weights) {
+    SCOPED_TRACE("--prior-weight " + weight);
+    std::vector<std::string> args = {"correct", "--prior", prior, "--lexicon", lexicon};
+    std::vector<std::string> withCounts = {"correct", "--counts", "--lexicon", counted};
+    if (!weight.empty()) {
+      for (auto* list : {&args, &withCounts}) list->insert(list->end(), {"--prior-weight", weight});
+    }
+    FilterResult result = runFilterOn(TYPOLAB_BINARY, args, "hs\nths\n");
+    ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+    EXPECT_EQ(result.errors, "typolab: " + prior + ": 1 line left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n");
+    double w = weight.empty() ? kDefaultPriorWeight : std::stod(weight);
+    std::vector<std::string> lines = splitLines(result.output);
+    ASSERT_EQ(lines.size(), 2u) << result.output;
+    expectScoredByHand(lines[0], "hs", counts, w);
+    expectScoredByHand(lines[1], "ths", counts, w);
+    FilterResult same = runFilterOn(TYPOLAB_BINARY, withCounts, "hs\nths\n");
+    EXPECT_EQ(same.output, result.output);
+  }
 }
 
 TEST_F(TypolabCorrectTest, RefusesALexiconItCannotUse) {
@@ -98,6 +184,32 @@ TEST_F(TypolabCorrectTest, RefusesALexiconItCannotUse) {
       {{}, "1st\n", "typolab: " + path + ": 1 line left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n"
                     "typolab: " + path + ": no words to correct to\n"},
   };
+  std::string prior = folder_.file("prior.tsv");
+  const std::string weightRange = "expected a number from 0 to 1000000\nTry 'typolab correct --help'.\n";
+  const Case priorCases[] = {
+      {{"--prior", prior}, "his\t1\nhs\n", "typolab: " + prior + ":2: not 'word<TAB>count' with a positive count\n"},
+      {{"--prior", prior}, "his\t-1\n", "typolab: " + prior + ":1: not 'word<TAB>count' with a positive count\n"},
+      {{"--prior", prior}, "", "typolab: " + prior + ": no words to count\n"},
+      {{"--prior", prior, "--counts"}, "his\t1\n",
+       "typolab: options '--counts' and '--prior' exclude each other\nTry 'typolab correct --help'.\n"},
+      {{"--prior-weight", "1"}, "his\t1\n",
+       "typolab: option '--prior-weight' needs '--counts' or '--prior'\nTry 'typolab correct --help'.\n"},
+      {{"--prior", prior, "--prior-weight", "-1"}, "his\t1\n", "typolab: invalid value '-1' for --prior-weight: " + weightRange},
+      {{"--prior", prior, "--prior-weight", "inf"}, "his\t1\n", "typolab: invalid value 'inf' for --prior-weight: " + weightRange},
+      {{"--prior", prior, "--prior-weight", "nan"}, "his\t1\n", "typolab: invalid value 'nan' for --prior-weight: " + weightRange},
+      {{"--counts", "--prior-weight", "1000001"}, "his\t1\n", "typolab: invalid value '1000001' for --prior-weight: " + weightRange},
+      {{"--counts", "--prior-weight"}, "his\t1\n", "typolab: option '--prior-weight' needs a value\nTry 'typolab correct --help'.\n"},
+  };
+  for (const Case& c : priorCases) {
+    ASSERT_TRUE(writeFile(prior, c.lexicon));
+    lexiconPath("his\t1\n");
+    std::vector<std::string> args = {"correct", "--lexicon", path};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    FilterResult result = runFilterOn(TYPOLAB_BINARY, args, "his\n");
+    EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, c.errors);
+  }
   for (const Case& c : cases) {
     lexiconPath(c.lexicon);
     std::vector<std::string> args = {"correct", "--lexicon", path};
@@ -163,7 +275,9 @@ TEST_F(TypolabCorrectTest, LongLexiconLinesAreLeftOutAndCounted) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     FilterResult result = runFilterOn(TYPOLAB_BINARY, args, "hsi\nhs\n");
     ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
-    EXPECT_EQ(result.output, expectedLine(c.kept, "hsi", 5) + expectedLine(c.kept, "hs", 5));
+    double weight = c.args.empty() ? 1.0 : kDefaultPriorWeight;  // counts weighed as by default
+    EXPECT_EQ(result.output,
+              expectedLine(c.kept, "hsi", 5, weight) + expectedLine(c.kept, "hs", 5, weight));
     EXPECT_EQ(result.errors, "typolab: " + path + ": " + c.leftOut +
                                  " left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n");
   }

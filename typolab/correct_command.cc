@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "models/corrector.h"
+#include "models/decimal_number.h"
 #include "typolab/exit_status.h"
 #include "typolab/lexicon_file.h"
 #include "typolab/number_text.h"
@@ -31,19 +32,30 @@ const char* const kCorrectHelp =
     "  typed  word1  score1  word2  score2  ...\n"
     "\n"
     "the typed word folded to lower case, then the K words w of the lexicon of\n"
-    "highest P(typed | w) x prior(w) in the model's tables, best first (equal\n"
-    "scores in alphabetical order), each with its score as a natural logarithm\n"
-    "(17 significant digits). Only words the model can type as the typed word\n"
-    "are listed, so a typed word with a character other than a-z gets none.\n"
-    "The result is exactly that of scoring every word of the lexicon.\n"
+    "highest score, best first (equal scores in alphabetical order), each with\n"
+    "its score: ln P(typed | w) in the model's tables plus W x ln prior(w), a\n"
+    "natural logarithm (17 significant digits). Without counts every word has\n"
+    "the prior 1/N, not weighed. Only words the model can type as the typed\n"
+    "word are listed, so a typed word with a character other than a-z gets\n"
+    "none. The result is exactly that of scoring every word of the lexicon.\n"
     "\n"
     "  --lexicon FILE       the words to correct to, one a line; each is folded to\n"
     "                       lower case and kept only if it is 1 to 99 letters a-z,\n"
     "                       duplicates merged (required)\n"
     "  --counts             each lexicon line is 'word<TAB>count' (or a space\n"
     "                       before the count), the count a positive number: the\n"
-    "                       prior of a word is its count over the total; without\n"
-    "                       it the prior is uniform\n"
+    "                       prior of a word is its count over the total\n"
+    "  --prior FILE         the counts of words, lines 'word<TAB>count' (or a\n"
+    "                       space before the count) as with --counts, kept apart\n"
+    "                       from the lexicon: the prior of a lexicon word is its\n"
+    "                       count over the total of the lexicon's words; a word\n"
+    "                       the file lacks counts half the file's smallest count,\n"
+    "                       and the file's words not in the lexicon are ignored\n"
+    "                       (not with --counts)\n"
+    "  --prior-weight W     the weight W of the log prior, a number from 0 to\n"
+    "                       1000000: 0 leaves the model's chance alone, 1 is its\n"
+    "                       product with the prior (default 0.25, chosen on\n"
+    "                       misspellings; with --counts or --prior only)\n"
     "  --top K              list K words (1 to 1000; default 5)\n"
     "  --parameters FILE    the model's parameters, in the format of formats.md\n"
     "                       (see 'typolab type --help'); default: the\n"
@@ -55,31 +67,55 @@ const char* const kCorrectHelp =
     "                       even one beginning with '-' (before it, options may\n"
     "                       stand before or after the files)\n"
     "\n"
-    "How many lexicon lines are left out, each line that is not a word of 1 to\n"
-    "99 letters a-z (with --counts, before its count) or is over 4096 bytes\n"
-    "(whatever its count), is said on standard error; a word's duplicate lines\n"
-    "are merged, not left out, and with --counts their counts add up. A typed\n"
+    "How many lexicon (or prior) lines are left out, each line that is not a\n"
+    "word of 1 to 99 letters a-z (with counts, before its count) or is over\n"
+    "4096 bytes (whatever its count), is said on standard error; a word's\n"
+    "duplicate lines are merged, not left out, and their counts add up. A typed\n"
     "line of more than 99 characters is reported ('typolab: input line N: ...')\n"
     "and skipped.\n"
     "\n"
     "Exit status: 0 on success, 1 when an input or output failed, a line was\n"
     "skipped, memory ran out or no thread could start, 2 for a wrong command\n"
-    "line, parameters file or lexicon.\n";
+    "line, parameters file, lexicon or prior file.\n";
 
 struct CorrectOptions {
-  bool counts = false;
+  LexiconReading reading = {false, nullptr, kDefaultPriorWeight};
+  bool weightGiven = false;
   std::uint64_t top = 5;
   std::string lexiconPath;
+  std::string priorPath;
 };
+
+// The decimal number `text` as a prior's weight, from 0 to kMaxPriorWeight.
+bool parseWeight(const std::string& text, double* weight) {
+  double value = 0;
+  DecimalRead read = readDecimal(text, &value);
+  if (read != DecimalRead::kNumber && read != DecimalRead::kUnderflow) return false;
+  if (!(value >= 0.0 && value <= kMaxPriorWeight)) return false;
+  *weight = value;
+  return true;
+}
+
+bool takePriorWeight(ArgumentCursor& cursor, CorrectOptions* options, std::string* fault) {
+  std::string text;
+  if (!takeTextOption(cursor, "--prior-weight", &text, fault)) return false;
+  if (fault->empty() && !parseWeight(text, &options->reading.priorWeight)) {
+    *fault = "invalid value '" + text + "' for --prior-weight: " + priorWeightRange();
+  }
+  options->weightGiven = true;
+  return true;
+}
 
 // Takes one option of correct at the cursor (see OptionTaker).
 bool takeCorrectOption(ArgumentCursor& cursor, CorrectOptions* options, std::string* fault) {
   if (takeFlag(cursor, "--counts")) {
-    options->counts = true;
+    options->reading.counts = true;
     return true;
   }
   return takeNumberOption(cursor, "--top", 1, kMaxTop, &options->top, fault) ||
-         takeTextOption(cursor, "--lexicon", &options->lexiconPath, fault);
+         takeTextOption(cursor, "--lexicon", &options->lexiconPath, fault) ||
+         takeTextOption(cursor, "--prior", &options->priorPath, fault) ||
+         takePriorWeight(cursor, options, fault);
 }
 
 std::string correctionLine(const Lexicon& lexicon, Corrector& corrector, const std::string& typed,
@@ -120,12 +156,20 @@ int correctTyped(const CorrectOptions& options, const SharedOptions& shared,
   });
 }
 
-// Reads the lexicon, then corrects the typed words with it.
-int correctWithLexicon(const CorrectOptions& options, const SharedOptions& shared,
+// Reads the prior file when there is one and the lexicon, then corrects
+// the typed words with it.
+int correctWithLexicon(CorrectOptions options, const SharedOptions& shared,
                        const TypistParameters& parameters) {
+  WordCounts prior;
+  if (!options.priorPath.empty()) {
+    int status = readPriorFile(options.priorPath, &prior);
+    if (status != kStatusSuccess) return status;
+    options.reading.prior = &prior;
+  }
   Lexicon lexicon;
-  int status = readLexiconFile(options.lexiconPath, options.counts, &lexicon);
+  int status = readLexiconFile(options.lexiconPath, options.reading, &lexicon);
   if (status != kStatusSuccess) return status;
+  prior = WordCounts();
   std::set_new_handler(outOfMemoryWhileCorrecting);
   return correctTyped(options, shared, parameters, lexicon);
 }
@@ -136,7 +180,8 @@ class CorrectRun : public SubcommandRun {
     return takeCorrectOption(cursor, &options_, fault);
   }
   std::string optionsFault() const override {
-    return options_.lexiconPath.empty() ? "option '--lexicon' is required" : "";
+    return correctOptionsFault(options_.lexiconPath.empty(), options_.reading.counts,
+                               !options_.priorPath.empty(), options_.weightGiven);
   }
   int work(const SharedOptions& shared, const TypistParameters& parameters) override {
     return correctWithLexicon(options_, shared, parameters);
@@ -149,6 +194,17 @@ class CorrectRun : public SubcommandRun {
 std::unique_ptr<SubcommandRun> startCorrectRun() { return std::make_unique<CorrectRun>(); }
 
 }  // namespace
+
+std::string priorWeightRange() {
+  return "expected a number from 0 to " + std::to_string(static_cast<long long>(kMaxPriorWeight));
+}
+
+std::string correctOptionsFault(bool noLexicon, bool counts, bool prior, bool weight) {
+  if (noLexicon) return "option '--lexicon' is required";
+  if (counts && prior) return "options '--counts' and '--prior' exclude each other";
+  if (weight && !counts && !prior) return "option '--prior-weight' needs '--counts' or '--prior'";
+  return "";
+}
 
 std::string typedWordFault(std::size_t length, bool tooLong) {
   if (!tooLong && length <= static_cast<size_t>(maxWordLength)) return "";

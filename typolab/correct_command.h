@@ -13,6 +13,18 @@ namespace typosim {
 // The most corrections a line may ask for.
 constexpr std::uint64_t kMaxTop = 1000;
 
+// The weight of a prior from counts when --prior-weight is not given:
+// fitted by top-1 correction of the training part of bench/evaluate's
+// misspellings (docs/evaluation.md).
+constexpr double kDefaultPriorWeight = 0.25;
+
+// "expected a number from 0 to 1000000", the range of --prior-weight.
+std::string priorWeightRange();
+
+// What is wrong with correct's options taken together: no lexicon, both
+// --counts and --prior, or --prior-weight with neither; "" when nothing.
+std::string correctOptionsFault(bool noLexicon, bool counts, bool prior, bool weight);
+
 // What is wrong with a typed word of `length` bytes (too long, when cut
 // from a longer line): "a word of more than 99 characters"; "" when nothing.
 std::string typedWordFault(std::size_t length, bool tooLong);

@@ -1,4 +1,5 @@
-// The lexicon file of typolab correct, read line by line into a lexicon.
+// The lexicon file of typolab correct, read line by line into a lexicon,
+// and its prior file, read the same way into word counts.
 #include "typolab/lexicon_file.h"
 
 #include <new>
@@ -65,13 +66,16 @@ std::string leftOutText(long lines) {
 
 }  // namespace
 
-int readLexicon(const std::string& name, const LexiconLines& forEachLine, bool counts,
-                Lexicon* lexicon, std::string* fault, std::string* note) {
+int readLexicon(const std::string& name, const LexiconLines& forEachLine,
+                const LexiconReading& reading, Lexicon* lexicon, std::string* fault,
+                std::string* note) {
   try {
-    LexiconWords words(counts);
+    LexiconWords words(reading.counts);
     long leftOut = 0;
-    if (!readLexiconWords(name, forEachLine, counts, &words, &leftOut, fault)) return kStatusUsage;
-    buildLexicon(std::move(words), lexicon);
+    if (!readLexiconWords(name, forEachLine, reading.counts, &words, &leftOut, fault)) {
+      return kStatusUsage;
+    }
+    buildLexicon(std::move(words), lexicon, {reading.prior, reading.priorWeight});
     if (leftOut > 0) *note = name + ": " + leftOutText(leftOut);
   } catch (const std::bad_alloc&) {
     *fault = name + ": not enough memory to build the lexicon";
@@ -85,15 +89,55 @@ int readLexicon(const std::string& name, const LexiconLines& forEachLine, bool c
   return kStatusUsage;
 }
 
-int readLexiconFile(const std::string& path, bool counts, Lexicon* lexicon) {
-  LexiconLines fileLines = [&path](const std::function<void(const InputLine&)>& onLine,
-                                   const std::function<bool()>& afterRead) {
+int readPrior(const std::string& name, const LexiconLines& forEachLine, WordCounts* counts,
+              std::string* fault, std::string* note) {
+  try {
+    LexiconWords words(true);
+    long leftOut = 0;
+    if (!readLexiconWords(name, forEachLine, true, &words, &leftOut, fault)) return kStatusUsage;
+    *counts = WordCounts(std::move(words));
+    if (leftOut > 0) *note = name + ": " + leftOutText(leftOut);
+  } catch (const std::bad_alloc&) {
+    *fault = name + ": not enough memory to read the word counts";
+    return kStatusFailure;
+  } catch (const std::length_error& error) {
+    *fault = name + ": too many word counts (" + error.what() + ")";
+    return kStatusFailure;
+  }
+  if (counts->size() > 0) return kStatusSuccess;
+  *fault = name + ": no words to count";
+  return kStatusUsage;
+}
+
+namespace {
+
+// The lines of the file `path`.
+LexiconLines linesOfFile(const std::string& path) {
+  return [path](const std::function<void(const InputLine&)>& onLine,
+                const std::function<bool()>& afterRead) {
     return forEachInputLine({path}, onLine, afterRead);
   };
-  std::string fault, note;
-  int status = readLexicon(path, fileLines, counts, lexicon, &fault, &note);
+}
+
+// Says the note and the fault of a reading on standard error.
+void printReadingMessages(const std::string& note, const std::string& fault) {
   if (!note.empty()) printMessage(note);
   if (!fault.empty()) printMessage(fault);
+}
+
+}  // namespace
+
+int readLexiconFile(const std::string& path, const LexiconReading& reading, Lexicon* lexicon) {
+  std::string fault, note;
+  int status = readLexicon(path, linesOfFile(path), reading, lexicon, &fault, &note);
+  printReadingMessages(note, fault);
+  return status;
+}
+
+int readPriorFile(const std::string& path, WordCounts* counts) {
+  std::string fault, note;
+  int status = readPrior(path, linesOfFile(path), counts, &fault, &note);
+  printReadingMessages(note, fault);
   return status;
 }
 

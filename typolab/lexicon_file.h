@@ -1,6 +1,7 @@
 // The lexicon file of typolab correct: one word a line, or with counts
 // 'word<TAB>count', read and built into a lexicon in bounded memory, with
-// a summary of the lines left out.
+// a summary of the lines left out; and the prior file of word counts kept
+// apart from it, read the same way.
 #ifndef TYPOSIM_TYPOLAB_LEXICON_FILE_H_
 #define TYPOSIM_TYPOLAB_LEXICON_FILE_H_
 
@@ -12,15 +13,29 @@
 
 namespace typosim {
 
-// Reads the lexicon file `path` (with `counts`, each line 'word<TAB>count'
-// or a space before the count) into *lexicon. Each word is folded to lower
+// How a lexicon file is read and its priors weighed.
+struct LexiconReading {
+  bool counts = false;                // each line 'word<TAB>count' (--counts)
+  const WordCounts* prior = nullptr;  // the counts of a prior file (--prior)
+  double priorWeight = 1.0;           // W of LexiconPrior (--prior-weight)
+};
+
+// Reads the lexicon file `path` (with reading.counts, each line
+// 'word<TAB>count' or a space before the count) into *lexicon, its priors
+// from its counts or reading.prior, weighed. Each word is folded to lower
 // case; a line that is not a word of 1 to 99 letters a-z, or is longer than
 // kMaxInputLineLength, is left out, and how many were is said on standard
 // error ("typolab: PATH: N lines left out (...)"). Returns kStatusSuccess;
 // or kStatusUsage after reporting a wrong count, a file that could not be
 // read or a lexicon without words; or kStatusFailure after reporting that
 // memory ran out or the lexicon passed a tree's capacity.
-int readLexiconFile(const std::string& path, bool counts, Lexicon* lexicon);
+int readLexiconFile(const std::string& path, const LexiconReading& reading, Lexicon* lexicon);
+
+// Reads the prior file `path`, lines 'word<TAB>count' (or a space before
+// the count), into *counts, as readLexiconFile reads a lexicon with
+// counts: the same lines left out and said, the same faults and statuses
+// ("typolab: PATH: no words to count" for none).
+int readPriorFile(const std::string& path, WordCounts* counts);
 
 // Calls its first argument for each line of a lexicon and its second after
 // each read, as forEachInputLine does; false when a file could not be read.
@@ -30,8 +45,13 @@ using LexiconLines = std::function<bool(const std::function<void(const InputLine
 // readLexiconFile for the lines that `forEachLine` gives, named `name` in
 // messages: the fault in *fault and the summary of lines left out in *note
 // rather than on standard error.
-int readLexicon(const std::string& name, const LexiconLines& forEachLine, bool counts,
-                Lexicon* lexicon, std::string* fault, std::string* note);
+int readLexicon(const std::string& name, const LexiconLines& forEachLine,
+                const LexiconReading& reading, Lexicon* lexicon, std::string* fault,
+                std::string* note);
+
+// readPriorFile for the lines that `forEachLine` gives, as readLexicon.
+int readPrior(const std::string& name, const LexiconLines& forEachLine, WordCounts* counts,
+              std::string* fault, std::string* note);
 
 }  // namespace typosim
 
