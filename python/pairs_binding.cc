@@ -7,6 +7,7 @@
 
 #include "python/bindings.h"
 #include "typolab/exit_status.h"
+#include "typolab/learned_keys_file.h"
 #include "typolab/pair_fit.h"
 #include "typolab/pair_lines.h"
 #include "typolab/pair_score.h"
@@ -52,15 +53,27 @@ py::tuple scoreTyping(const py::handle& wantedWord, const py::handle& typedWord,
   return py::make_tuple(score.modelLog, score.realisedLog, steps);
 }
 
+// Writes the learned rows of `fitted` to `path` as typolab fit
+// --learned-keys does, and names the file in them by its absolute path.
+// Raises OSError when the file cannot be written.
+void writeLearnedKeys(const std::string& path, ModuleParameters* fitted) {
+  fitted->typist.keyboard.learned.name = fileNameToWrite(path, "");
+  std::string text = learnedKeysFileText(fitted->typist.keyboard.learned);
+  py::object file = py::module_::import("builtins").attr("open")(path, "wb");
+  file.attr("write")(py::bytes(text));
+  file.attr("close")();
+}
+
 ModuleParameters fitTypings(const py::iterable& pairs, bool errorsOnly, const py::object& start,
                             const py::object& layout, bool swaps, bool undouble,
-                            bool insertions) {
+                            bool insertions, const py::object& learnedKeys) {
   FitRequest request;
   request.errorsOnly = errorsOnly;
   request.swaps = swaps;
   request.undouble = undouble;
   request.insertions = insertions;
   if (!layout.is_none()) request.layoutName = py::str(layout);
+  if (!learnedKeys.is_none()) request.learnedKeysPath = py::str(learnedKeys);
   ModuleParameters record = parametersOrDefaults(start);
   FitPairs collected;
   long number = 0;
@@ -86,6 +99,7 @@ ModuleParameters fitTypings(const py::iterable& pairs, bool errorsOnly, const py
     }
   }
   if (!fault.empty()) throw ModuleError(fault);
+  if (!request.learnedKeysPath.empty()) writeLearnedKeys(request.learnedKeysPath, &fitted);
   return fitted;
 }
 
@@ -107,7 +121,9 @@ as `typolab fit` fits the lines 'wanted<TAB>typed' (numbered from 1 in
 messages): errors_only (--errors-only), start a typolab.Parameters to
 start from (--parameters; None for the defaults), layout a keyboard to fit
 on (--layout: "ring", "qwerty" or a layout file), swaps (--swaps),
-undouble (--undouble), insertions (--insertions). Returns
+undouble (--undouble), insertions (--insertions), learned_keys a file
+to write the learned rows of the letters to (--learned-keys FILE; the
+returned parameters name it). Returns
 typolab.Parameters; raises typolab.Error with the command line's message.)";
 
 }  // namespace
@@ -118,7 +134,7 @@ void bindPairs(py::module_& module) {
   module.def("fit", &fitTypings, kFitDoc, py::arg("pairs"), py::arg("errors_only") = false,
              py::arg("start") = py::none(), py::arg("layout") = py::none(),
              py::arg("swaps") = false, py::arg("undouble") = false,
-             py::arg("insertions") = false);
+             py::arg("insertions") = false, py::arg("learned_keys") = py::none());
 }
 
 }  // namespace typosim

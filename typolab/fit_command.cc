@@ -170,7 +170,6 @@ int fitInput(const FitRequest& request, const std::vector<std::string>& files,
   if (!readPairs(files, &pairs, &firstLines)) return kStatusFailure;
   double counted = pairsCounted(pairs, request.errorsOnly);
   FitSettings settings = fitSettingsOf(request);
-  settings.learnKeys = !request.learnedKeysPath.empty();
   bool terminal = ::isatty(STDERR_FILENO) == 1 && counted > 0;
   if (terminal) {
     settings.progress = [counted](int iteration, double logLikelihood) {

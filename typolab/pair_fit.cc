@@ -85,6 +85,7 @@ FitSettings fitSettingsOf(const FitRequest& request) {
   settings.errorsOnly = request.errorsOnly;
   settings.fitUndouble = request.undouble;
   settings.insertions = request.insertions;
+  settings.learnKeys = !request.learnedKeysPath.empty();
   return settings;
 }
 
@@ -104,7 +105,8 @@ int fitPairs(const TypistParameters& start, const std::vector<TypingPair>& pairs
     return kStatusFailure;
   }
   if (logLikelihoodOfPairs(start, pairs, settings.errorsOnly) > -1e308) {
-    *fit = settings.learnKeys ? fitLearnedKeys(start, pairs, settings, choice)
+    KeySmoothingChoice unreported;
+    *fit = settings.learnKeys ? fitLearnedKeys(start, pairs, settings, choice ? choice : &unreported)
                               : fitParameters(start, pairs, settings);
     return kStatusSuccess;
   }

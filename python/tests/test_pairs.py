@@ -89,6 +89,19 @@ def test_fit_is_the_command_lines(write_file, keywords, options):
     assert str(typolab.fit(FIT_PAIRS, **keywords)) == expected.decode()
 
 
+def test_fit_learns_the_keys_as_the_command_line_does(tmp_path):
+    pairs_text = "".join(f"{w}\t{t}\n" for w, t in FIT_PAIRS).encode()
+    command_line_keys = tmp_path / "command-line.keys"
+    expected = typolab_output(["fit", "--layout", "qwerty", "--learned-keys",
+                               str(command_line_keys)], pairs_text)
+    module_keys = tmp_path / "module.keys"
+    fitted = typolab.fit(FIT_PAIRS, layout="qwerty", learned_keys=str(module_keys))
+    assert module_keys.read_bytes() == command_line_keys.read_bytes()
+    assert str(fitted) == expected.decode().replace(str(command_line_keys), str(module_keys))
+    with pytest.raises(OSError):
+        typolab.fit(FIT_PAIRS, learned_keys=str(tmp_path / "no-such-folder" / "keys"))
+
+
 @pytest.mark.parametrize("pairs,keywords", [
     ([("hello", "helo"), ("w0rd", "word")], {}),
     ([("the", "the")], {"errors_only": True}),
