@@ -283,6 +283,8 @@ TEST_F(TypolabCorrectTest, LongLexiconLinesAreLeftOutAndCounted) {
   }
 }
 
+#if !defined(__SANITIZE_ADDRESS__)  // its shadow memory is no part of the program's
+
 // `count` distinct words of 4 to 11 random letters, one a line: few shared
 // prefixes or endings, the most nodes and classes for their letters.
 std::string randomWords(int count) {
@@ -297,8 +299,6 @@ std::string randomWords(int count) {
   for (const std::string& word : words) text += word + "\n";
   return text;
 }
-
-#if !defined(__SANITIZE_ADDRESS__)  // its shadow memory is no part of the program's
 
 // 200,000 words of random letters once took 130 MB (640 bytes a word), now
 // about 30.
