@@ -119,4 +119,3 @@ void initialStateDemo() {
 }
 
 }  // namespace typosim
-

@@ -121,4 +121,3 @@ void runMenuLoop() {
 }
 
 }  // namespace typosim
-

@@ -110,4 +110,3 @@ void resetSpellingParameters() { runResetDialog(spellingDialog); }
 void resetKeyboardParameters() { runResetDialog(keyboardDialog); }
 
 }  // namespace typosim
-

@@ -155,4 +155,3 @@ TEST_F(ParametersTest, EndOfInputAtTheQuestionCallsTheHandler) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -22,4 +22,3 @@ DrawState& programDraws() {
 }
 
 }  // namespace typosim
-

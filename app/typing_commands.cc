@@ -77,4 +77,3 @@ void simulateArticleTyping() {
 }
 
 }  // namespace typosim
-

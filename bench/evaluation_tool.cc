@@ -155,7 +155,8 @@ Baseline improveField(const Baseline& b, int field, double limit, const std::vec
   const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
   for (int step = 0; step < 40; ++step) {
     double x1 = high - ratio * (high - low), x2 = low + ratio * (high - low);
-    if (conditionalLog(withField(b, field, x1), pairs) > conditionalLog(withField(b, field, x2), pairs)) {
+    if (conditionalLog(withField(b, field, x1), pairs) >
+        conditionalLog(withField(b, field, x2), pairs)) {
       high = x2;
     } else {
       low = x1;

@@ -19,9 +19,9 @@
 
 #include "app/article_files.h"
 #include "models/channel_tables.h"
+#include "models/corrector.h"
 #include "models/keyboard_layout.h"
 #include "models/keyboard_model.h"
-#include "models/corrector.h"
 #include "models/random_generator.h"
 #include "models/sampler.h"
 #include "models/typing_probability.h"

@@ -232,4 +232,3 @@ int readKey() {
 void setEndOfInputHandler(void (*handler)()) { endOfInputHandler = handler ? handler : endProgram; }
 
 }  // namespace typosim
-

@@ -175,4 +175,3 @@ void useScriptedInput(const std::string& newScript) {
 }
 
 }  // namespace typosim
-

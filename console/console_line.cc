@@ -26,8 +26,8 @@ void appendLongInt(ConsoleLine& line, int value) {
   char digits[12];
   char* end = digits + sizeof digits;
   char* first = end;
-  unsigned int magnitude = value < 0 ? 0u - static_cast<unsigned int>(value)
-                                     : static_cast<unsigned int>(value);
+  unsigned int magnitude =
+      value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
   do {
     *--first = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
@@ -43,4 +43,3 @@ void endConsoleLine(ConsoleLine& line) {
 }
 
 }  // namespace typosim
-

@@ -93,4 +93,3 @@ void installConsoleOutput(void (*restoreConsole)()) {
 }
 
 }  // namespace typosim
-

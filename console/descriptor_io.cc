@@ -92,4 +92,3 @@ int writeWaiting(int fd, const char* data, std::size_t size) {
 }
 
 }  // namespace typosim
-

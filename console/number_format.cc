@@ -25,4 +25,3 @@ std::string formatNumber(double value) {
 }
 
 }  // namespace typosim
-

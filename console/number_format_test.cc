@@ -49,4 +49,3 @@ TEST(NumberFormatTest, GeneralNotationWithThreeDigitExponents) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -184,4 +184,3 @@ void readWordReply(char* word, int capacity) {
 }
 
 }  // namespace typosim
-

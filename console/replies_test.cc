@@ -267,4 +267,3 @@ TEST_F(RepliesTest, KeyAfterTheLastReplyLineCallsTheHandler) {
 }  // namespace
 
 }  // namespace typosim
-

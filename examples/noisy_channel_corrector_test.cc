@@ -77,4 +77,3 @@ TEST_F(CorrectorTest, RefusesFilesThatDoNotPairOneTypedWordWithEachArticleWord) 
 }  // namespace
 
 }  // namespace typosim
-

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "models/channel_tables.h"
+#include "models/corrector.h"
 #include "models/keyboard_layout.h"
 #include "models/lexicon.h"
-#include "models/corrector.h"
 #include "models/parameters.h"
 #include "models/typist_parameters.h"
 #include "testing/same_bits.h"
@@ -45,8 +45,8 @@ const int kLongerBy = 7;
 
 // The power coefficients above 0, as typolab takes them, down to where
 // the plain powers would overflow.
-const double degSpChoices[8] = {defaultModelParameters.deg_sp, 0.001, 1e-300, 0.7, 4.0, 30.0, 300.0,
-                                 1e300};
+const double degSpChoices[8] = {
+    defaultModelParameters.deg_sp, 0.001, 1e-300, 0.7, 4.0, 30.0, 300.0, 1e300};
 const double hitChoices[4] = {defaultModelParameters.P_hit, 0.0, 1.0, 0.97};
 const double moveOnChoices[4] = {defaultModelParameters.P_moveOn, 0.2, 1.0, 0.0};
 const double degKbChoices[4] = {defaultModelParameters.deg_kb, 1e-30, 0.5, 12.0};
@@ -92,8 +92,8 @@ std::pair<std::string, double> countedWord(const std::string& line) {
 }
 
 // Aborts unless the two lists hold the same words with the same score bits.
-void checkSame(const std::vector<Correction>& a, const std::vector<Correction>& b,
-               size_t length, const char* what) {
+void checkSame(const std::vector<Correction>& a, const std::vector<Correction>& b, size_t length,
+               const char* what) {
   check(a.size() >= length && b.size() >= length, what);
   for (size_t i = 0; i < length; ++i) {
     check(a[i].word == b[i].word && sameBits(a[i].logScore, b[i].logScore), what);

@@ -106,8 +106,7 @@ void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain) {
   }
 }
 
-double lengthChanceWithSwaps(ChannelTables& tables, int n, int length,
-                             std::vector<double>* beta) {
+double lengthChanceWithSwaps(ChannelTables& tables, int n, int length, std::vector<double>* beta) {
   TrellisTables word;
   unitBackward(tables, n, length, true, &word, beta);
   const std::vector<double>& after = *beta;

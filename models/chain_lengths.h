@@ -56,7 +56,8 @@ void boundChain(ChannelTables& tables, int n, int length, ChainBounds* chain);
 // exactly `length` characters before the final state: the backward pass
 // with every emission 1. With P_undouble above 0 it is a bound on that
 // chance for every n-letter word: each move that may drop a double keeps
-// its whole weight and adds the dropped part (Doubled::kUnknown). `beta` is working space. REQUIRES: n >= 1, length >= 1.
+// its whole weight and adds the dropped part (Doubled::kUnknown). `beta` is working space.
+// REQUIRES: n >= 1, length >= 1.
 double lengthChanceWithSwaps(ChannelTables& tables, int n, int length, std::vector<double>* beta);
 
 }  // namespace typosim

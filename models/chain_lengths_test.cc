@@ -85,4 +85,3 @@ TEST(ChainLengthsTest, SkipRatioBoundsEverySkip) {
 }  // namespace
 
 }  // namespace typosim
-

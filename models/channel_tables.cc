@@ -32,8 +32,7 @@ void prepareSwaps(double P_swap, const NumberForm::Length& length, int n, Trelli
 // Moves `share` of the move from `from` into t (its entry `into`) on to
 // t + 1 (entry `onto`, its undouble part `part`), keeping `keep` of it on t
 // unless only bounding.
-void dropShare(double keep, double share, bool bounding, double* into, double* onto,
-               double* part) {
+void dropShare(double keep, double share, bool bounding, double* into, double* onto, double* part) {
   double move = *into;
   if (!bounding) *into = move * keep;
   *onto += move * share;
@@ -53,8 +52,8 @@ void splitUndoubleMoves(ChannelTables& tables, const Doubled* doubled, TrellisTa
     prepared->undoubles = true;
     bool bounding = doubled[t] == Doubled::kUnknown;
     if (t + 1 < n) {
-      dropShare(choice[0], choice[1], bounding, &prepared->initial[t],
-                &prepared->initial[t + 1], &prepared->initialUndouble[t + 1]);
+      dropShare(choice[0], choice[1], bounding, &prepared->initial[t], &prepared->initial[t + 1],
+                &prepared->initialUndouble[t + 1]);
     }
     for (int from = 0; from < t; ++from) {
       dropShare(choice[0], choice[1], bounding, &prepared->into[t * n + from],
@@ -166,4 +165,3 @@ bool hasFiniteEntries(const TrellisTables& prepared) {
 }
 
 }  // namespace typosim
-

@@ -108,8 +108,8 @@ inline double insertedKeyWeight(const TrellisTables& word, int code, int s) {
 inline int typedCode(char c) { return isLowerLetter(c) ? letterKey(c) : alphabetSize; }
 
 // Prepares `word`, every one of its bytes (any codes, a NUL too; each is
-// lower-cased as typing does), from `tables`. Costs O(length^2), and the tables' first use of each length and
-// code.
+// lower-cased as typing does), from `tables`. Costs O(length^2), and the tables' first use of each
+// length and code.
 void prepareWord(ChannelTables& tables, std::string_view word, TrellisTables* prepared);
 
 // Whether every entry of `prepared` is a finite number. It is for a word of

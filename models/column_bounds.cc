@@ -119,4 +119,3 @@ double endingBound(ColumnSearch& search, int depth, const double* column,
 }
 
 }  // namespace typosim
-

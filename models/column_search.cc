@@ -216,4 +216,3 @@ void searchTreeByColumns(const Lexicon& lexicon, const LexiconTree& tree, Channe
 }
 
 }  // namespace typosim
-

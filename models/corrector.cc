@@ -86,4 +86,3 @@ bool Corrector::boundsHeld() const {
 }
 
 }  // namespace typosim
-

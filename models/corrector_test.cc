@@ -32,12 +32,24 @@ const double infinity = std::numeric_limits<double>::infinity();
 
 // Words of 1 to 30 letters, a few of them built to be near one another.
 std::vector<std::pair<std::string, double>> adversarialLexicon() {
-  std::vector<std::pair<std::string, double>> words = {
-      {"a", 1},        {"i", 50},          {"his", 3},          {"hiss", 1},
-      {"hisses", 1},   {"history", 2},     {"this", 9},         {"vocabulary", 1},
-      {"vocabularies", 1}, {"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", 1}, {"aaaaaaaaaaaaaaaaaaaa", 1},
-      {"hs", 1},       {"sh", 1},          {"abcdefghijklmnopqrstuvwxyz", 1},
-      {"Talvo", 1},    {"caf\xc3\xa9", 1}, {"his", 2},          {"", 1}};
+  std::vector<std::pair<std::string, double>> words = {{"a", 1},
+                                                       {"i", 50},
+                                                       {"his", 3},
+                                                       {"hiss", 1},
+                                                       {"hisses", 1},
+                                                       {"history", 2},
+                                                       {"this", 9},
+                                                       {"vocabulary", 1},
+                                                       {"vocabularies", 1},
+                                                       {"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", 1},
+                                                       {"aaaaaaaaaaaaaaaaaaaa", 1},
+                                                       {"hs", 1},
+                                                       {"sh", 1},
+                                                       {"abcdefghijklmnopqrstuvwxyz", 1},
+                                                       {"Talvo", 1},
+                                                       {"caf\xc3\xa9", 1},
+                                                       {"his", 2},
+                                                       {"", 1}};
   RandomGenerator generator = {99};
   for (int w = 0; w < 400; ++w) {
     int length = 1 + nextRandom(generator) % 14;
@@ -49,10 +61,26 @@ std::vector<std::pair<std::string, double>> adversarialLexicon() {
 }
 
 const std::vector<std::string> typings = {
-    "his", "hsi",  "tihs", "vocabulry", "vocabbularry", "h", "z", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz",
-    "qqqq", "ajgm", "dgjmpsvy", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-    "ab",   "pmjgda",
-    "ba",   "shi",  "hsis", "iths", "hises", "dgggm"};
+    "his",
+    "hsi",
+    "tihs",
+    "vocabulry",
+    "vocabbularry",
+    "h",
+    "z",
+    "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz",
+    "qqqq",
+    "ajgm",
+    "dgjmpsvy",
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+    "ab",
+    "pmjgda",
+    "ba",
+    "shi",
+    "hsis",
+    "iths",
+    "hises",
+    "dgggm"};
 
 // The pruned list is the exhaustive one: the same words in the same order,
 // with the very same scores.
@@ -243,4 +271,3 @@ TEST(CorrectorTest, CorrectsOnlyToLetterWordsAndOnlyLetterTypings) {
 }  // namespace
 
 }  // namespace typosim
-

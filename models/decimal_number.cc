@@ -89,4 +89,3 @@ DecimalRead readDecimal(std::string_view text, double* value) {
 }
 
 }  // namespace typosim
-

@@ -70,4 +70,3 @@ TEST(MessageTextTest, OnlyPrintableAsciiIsKept) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -63,4 +63,3 @@ void boundEndingClasses(const ChainBounds& chain, const ScaledTyping& typing,
 }
 
 }  // namespace typosim
-

@@ -22,4 +22,3 @@ double integerPower(double x, int k) {
 bool isNormalPower(double power) { return std::isnormal(power) && std::isnormal(1.0 / power); }
 
 }  // namespace typosim
-

@@ -51,4 +51,3 @@ TEST(IntegerPowerTest, ZeroNegativeAndExtremeExponents) {
 }  // namespace
 
 }  // namespace typosim
-

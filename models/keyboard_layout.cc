@@ -99,4 +99,3 @@ void buildChosenKeyboardPrTable(const ModelParameters& parameters,
 }
 
 }  // namespace typosim
-

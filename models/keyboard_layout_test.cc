@@ -145,4 +145,3 @@ TEST(KeyboardLayoutTest, StatesWithoutAKeyAreTypedOnTheRing) {
 }  // namespace
 
 }  // namespace typosim
-

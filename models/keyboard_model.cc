@@ -75,12 +75,10 @@ void buildKeyboardPrTable(const ModelParameters& parameters, char state, double 
   fillKeyboardPrTable(parameters, state, ringWeights(parameters.deg_kb, 0), prTable);
 }
 
-void buildFiniteKeyboardPrTable(const ModelParameters& parameters, char state,
-                                double prTable[26]) {
+void buildFiniteKeyboardPrTable(const ModelParameters& parameters, char state, double prTable[26]) {
   fillKeyboardPrTable(parameters, state, finiteRingWeights(parameters.deg_kb), prTable);
 }
 
 char lowerCaseLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 }  // namespace typosim
-

@@ -28,8 +28,7 @@ void buildKeyboardPrTable(const ModelParameters& parameters, char state, double 
 // distribution for any deg_kb above 0 (a chance below the range of double
 // comes out as 0 or subnormal); the table of another code, whose weights
 // grow with its negative distances, can still overflow. Prints nothing.
-void buildFiniteKeyboardPrTable(const ModelParameters& parameters, char state,
-                                double prTable[26]);
+void buildFiniteKeyboardPrTable(const ModelParameters& parameters, char state, double prTable[26]);
 
 // 'A' to 'Z' become 'a' to 'z'; every other code stays as it is. The
 // keyboard table of a state is that of its lowered code.

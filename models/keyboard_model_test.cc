@@ -282,4 +282,3 @@ TEST(FiniteKeyboardTableTest, AtExtremeDegreesIsTheModelsChances) {
 }  // namespace
 
 }  // namespace typosim
-

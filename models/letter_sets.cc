@@ -61,4 +61,3 @@ double bestLettersChance(const ScaledTyping& typing, unsigned letters) {
 }
 
 }  // namespace typosim
-

@@ -76,4 +76,3 @@ TEST(LetterSetsTest, RefusesTypingsNoLetterTypes) {
 }  // namespace
 
 }  // namespace typosim
-

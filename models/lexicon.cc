@@ -201,7 +201,8 @@ unsigned classOfChildren(LexiconTree* tree, std::size_t first, std::size_t end, 
   std::size_t mask = index->slots.size() - 1;
   std::size_t s = childrenHash(*tree, first, end) & mask;
   for (; index->slots[s] >= 0; s = (s + 1) & mask) {
-    if (isClassOf(*tree, index->slots[s], first, end)) return static_cast<unsigned>(index->slots[s]);
+    if (isClassOf(*tree, index->slots[s], first, end))
+      return static_cast<unsigned>(index->slots[s]);
   }
   if (tree->classes.size() >= maxEndingClasses) {
     throw std::length_error("a letter tree of more ending classes than a node can name");
@@ -266,7 +267,8 @@ std::size_t placePositionLetters(LexiconTree* tree) {
     for (int c = before[id]; c >= 0; c = before[c]) ++links;
     std::size_t place = at + links;
     tree->classes[id].lettersAt = static_cast<int>(place);
-    for (int c = before[id]; c >= 0; c = before[c]) tree->classes[c].lettersAt = static_cast<int>(--place);
+    for (int c = before[id]; c >= 0; c = before[c])
+      tree->classes[c].lettersAt = static_cast<int>(--place);
     at += links + (tree->length - tree->classes[id].position);
     if (at > static_cast<std::size_t>(INT_MAX)) {
       throw std::length_error("a letter tree of more than 2^31 letter sets");
@@ -326,7 +328,8 @@ void setNodePriors(const Lexicon& lexicon, const std::vector<std::size_t>& level
     for (std::size_t node = levels[depth]; node < levels[depth + 1]; ++node) {
       std::size_t first = static_cast<std::size_t>(tree->nodes[node].firstChild);
       std::size_t end = childrenEnd(*tree, levels, node, depth);
-      tree->nodePrior[node] = *std::max_element(&tree->nodePrior[first], &tree->nodePrior[end - 1] + 1);
+      tree->nodePrior[node] =
+          *std::max_element(&tree->nodePrior[first], &tree->nodePrior[end - 1] + 1);
     }
   }
 }
@@ -379,9 +382,9 @@ WordCounts::WordCounts(LexiconWords words) {
 }
 
 double WordCounts::countOf(const char* word) const {
-  auto found = std::lower_bound(at_.begin(), at_.end(), word, [this](std::uint32_t at, const char* w) {
-    return std::strcmp(text_.data() + at, w) < 0;
-  });
+  auto found = std::lower_bound(
+      at_.begin(), at_.end(), word,
+      [this](std::uint32_t at, const char* w) { return std::strcmp(text_.data() + at, w) < 0; });
   if (found == at_.end() || std::strcmp(text_.data() + *found, word) != 0) return floor_;
   return counts_[static_cast<std::size_t>(found - at_.begin())];
 }
@@ -390,8 +393,8 @@ void buildLexicon(LexiconWords words, Lexicon* lexicon, const LexiconPrior& prio
   *lexicon = Lexicon();
   try {
     lexicon->text = std::move(words.text_);
-    std::vector<double> counts = mergeWords(lexicon->text, std::move(words.at_),
-                                            std::move(words.counts_), &lexicon->wordAt);
+    std::vector<double> counts =
+        mergeWords(lexicon->text, std::move(words.at_), std::move(words.counts_), &lexicon->wordAt);
     if (lexicon->wordAt.empty()) return;
     if (prior.counts != nullptr) counts = countsIn(*prior.counts, *lexicon);
     setPriors(counts, prior.weight, lexicon);

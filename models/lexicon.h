@@ -49,8 +49,8 @@ struct EndingClass {
   // `position` to the word's end: the letters standing at p in the
   // endings, bit c for the letter 'a' + c.
   int lettersAt;
-  unsigned laterLetters;  // the union of those letters
-  std::uint8_t position;  // where the endings start; the tree's length for the empty one
+  unsigned laterLetters;   // the union of those letters
+  std::uint8_t position;   // where the endings start; the tree's length for the empty one
   std::uint8_t edgeCount;  // 0 for the empty ending alone
 };
 
@@ -99,7 +99,7 @@ struct LexiconTree {
 };
 
 struct Lexicon {
-  std::vector<char> text;            // the words' letters, each word followed by '\0'
+  std::vector<char> text;             // the words' letters, each word followed by '\0'
   std::vector<std::uint32_t> wordAt;  // where each word starts in text: distinct, sorted
   // The distinct priors of the words, ascending, as natural logs times
   // the prior's weight; wordPrior[w] is word w's, or empty when all are

@@ -40,7 +40,8 @@ LexiconWords wordsOf(const std::vector<std::pair<std::string, double>>& entries,
 // count, and a lexicon word listed twice counts once; the log prior is
 // weighed by W.
 TEST(LexiconTest, APriorKeptApartGivesTheCountsOfTheLexiconsWords) {
-  WordCounts prior(wordsOf({{"his", 6}, {"hat", 0.5}, {"this", 2}, {"his", 4}, {"zebra", 0.2}}, true));
+  WordCounts prior(
+      wordsOf({{"his", 6}, {"hat", 0.5}, {"this", 2}, {"his", 4}, {"zebra", 0.2}}, true));
   EXPECT_EQ(prior.size(), 4u);
   EXPECT_EQ(prior.floorCount(), 0.1);
   for (double weight : {1.0, 0.0, 0.4, kMaxPriorWeight}) {
@@ -139,13 +140,16 @@ TEST(LexiconTest, NodesWithTheSameEndingsShareOneClass) {
   Lexicon lexicon;
   buildLexicon({{"cat", 1}, {"bat", 1}, {"cot", 1}, {"dog", 1}, {"bog", 1}}, &lexicon);
   const LexiconTree& tree = lexicon.trees[0];
-  auto classAt = [&tree](const std::string& path) { return tree.nodes[nodeAt(tree, path)].endingClass; };
+  auto classAt = [&tree](const std::string& path) {
+    return tree.nodes[nodeAt(tree, path)].endingClass;
+  };
   EXPECT_EQ(classAt("ca"), classAt("ba"));
   EXPECT_EQ(classAt("ca"), classAt("co"));
   EXPECT_EQ(classAt("do"), classAt("bo"));
   EXPECT_NE(classAt("ca"), classAt("do"));
   EXPECT_NE(classAt("b"), classAt("c"));
-  EXPECT_EQ(endingsOf(tree, classAt("")), (std::set<std::string>{"cat", "bat", "cot", "dog", "bog"}));
+  EXPECT_EQ(endingsOf(tree, classAt("")),
+            (std::set<std::string>{"cat", "bat", "cot", "dog", "bog"}));
   EXPECT_EQ(endingsOf(tree, classAt("c")), (std::set<std::string>{"at", "ot"}));
   EXPECT_EQ(endingsOf(tree, classAt("b")), (std::set<std::string>{"at", "og"}));
   EXPECT_EQ(tree.classes[classAt("c")].position, 1);
@@ -178,7 +182,9 @@ void checkNode(const Lexicon& lexicon, const LexiconTree& tree, int node, const 
   std::set<std::string> endings;
   double best = -INFINITY;
   for (const auto& word : logPriors) {
-    if (word.first.size() != static_cast<size_t>(tree.length) || word.first.compare(0, prefix.size(), prefix) != 0) continue;
+    if (word.first.size() != static_cast<size_t>(tree.length) ||
+        word.first.compare(0, prefix.size(), prefix) != 0)
+      continue;
     below.push_back(word.first);
     endings.insert(word.first.substr(prefix.size()));
     best = std::max(best, word.second);
@@ -238,4 +244,3 @@ TEST(LexiconTest, EveryNodeAgreesWithTheWordsBelowIt) {
 }  // namespace
 
 }  // namespace typosim
-

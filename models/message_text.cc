@@ -23,4 +23,3 @@ std::string escapedForMessage(std::string_view text) {
 std::string quotedForMessage(std::string_view text) { return "'" + escapedForMessage(text) + "'"; }
 
 }  // namespace typosim
-

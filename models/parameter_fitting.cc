@@ -22,15 +22,15 @@ const double minusInfinity = -std::numeric_limits<double>::infinity();
 
 // The expected number of times each event of the model happened in the data.
 struct ExpectedCounts {
-  double keyDistance[14] = {};  // keys typed at each ring distance, 0 a hit
-  double keyPairs[26][26] = {};  // [wanted][typed]: keys typed for each letter
-  double swaps = 0.0;            // moves that swapped
-  double swappable = 0.0;        // moves into a letter with a next letter, swaps included
-  double undoubles = 0.0;        // plain moves that dropped a double
-  double doubledMoves = 0.0;     // plain moves into a letter they may drop, drops included
-  double inserts = 0.0;          // keys inserted
-  double insertable = 0.0;       // steps from letters with a next letter, inserts included
-  double insertedBy[3] = {};     // inserted keys by the mixture's part: next, near, table
+  double keyDistance[14] = {};    // keys typed at each ring distance, 0 a hit
+  double keyPairs[26][26] = {};   // [wanted][typed]: keys typed for each letter
+  double swaps = 0.0;             // moves that swapped
+  double swappable = 0.0;         // moves into a letter with a next letter, swaps included
+  double undoubles = 0.0;         // plain moves that dropped a double
+  double doubledMoves = 0.0;      // plain moves into a letter they may drop, drops included
+  double inserts = 0.0;           // keys inserted
+  double insertable = 0.0;        // steps from letters with a next letter, inserts included
+  double insertedBy[3] = {};      // inserted keys by the mixture's part: next, near, table
   double insertedTable[26] = {};  // inserted keys from the table, by key
   double repeats = 0.0;
   double moves = 0.0;
@@ -160,14 +160,15 @@ void addPairCounts(const TrellisTables& word, const std::string& wanted, const s
     for (int from = 0; from < n; ++from) {
       double share = weight * passes.alpha[i * n + from] / passes.scale[i + 1];
       for (int to = from; to < n; ++to) {
-        double move = share * word.into[to * n + from] * emission[to] * passes.beta[(i + 1) * n + to];
+        double move =
+            share * word.into[to * n + from] * emission[to] * passes.beta[(i + 1) * n + to];
         addPlainMove(word, wanted, from, to, move, counts);
       }
     }
   }
   for (int s = 0; s < n; ++s) {
-    double end = weight * passes.alpha[(length - 1) * n + s] * word.into[n * n + s] /
-                 passes.scale[length];
+    double end =
+        weight * passes.alpha[(length - 1) * n + s] * word.into[n * n + s] / passes.scale[length];
     addPlainMove(word, wanted, s, n, end, counts);
   }
 }

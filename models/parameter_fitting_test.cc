@@ -45,8 +45,8 @@ TEST(ParameterFittingTest, ErrorsOnlyLikelihoodIsConditionedOnTheTypingDiffering
   std::vector<TypingPair> pairs = {{"his", "hs", 2}, {"his", "his", 7}, {"a", "b", 1}};
   double expected = 0.0;
   for (const TypingPair& pair : {pairs[0], pairs[2]}) {
-    double typed = probabilityOfTyping(careful, pair.wanted.c_str(), pair.typed.c_str(),
-                                       TableFlavour::kModel);
+    double typed =
+        probabilityOfTyping(careful, pair.wanted.c_str(), pair.typed.c_str(), TableFlavour::kModel);
     double same = probabilityOfTyping(careful, pair.wanted.c_str(), pair.wanted.c_str(),
                                       TableFlavour::kModel);
     expected += pair.count * (std::log(typed) - std::log1p(-same));
@@ -64,4 +64,3 @@ TEST(ParameterFittingTest, ErrorsOnlyLikelihoodIsConditionedOnTheTypingDiffering
 }  // namespace
 
 }  // namespace typosim
-

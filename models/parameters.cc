@@ -14,4 +14,3 @@ void setHit(ModelParameters& parameters, double P_hit) {
 }
 
 }  // namespace typosim
-

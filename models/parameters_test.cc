@@ -32,4 +32,3 @@ TEST(ParameterSettersTest, KeepTheComplementAndNothingElse) {
 }  // namespace
 
 }  // namespace typosim
-

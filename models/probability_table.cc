@@ -10,4 +10,3 @@ double sumOfPrTable(const double* table, int size) {
 }
 
 }  // namespace typosim
-

@@ -27,4 +27,3 @@ TEST(RandomGeneratorTest, SeedsGiveTheKnownSequences) {
 }  // namespace
 
 }  // namespace typosim
-

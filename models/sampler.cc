@@ -138,4 +138,3 @@ double chanceOfDrawing(const DrawTable& table, int index) {
 }
 
 }  // namespace typosim
-

@@ -236,4 +236,3 @@ TEST(ChanceOfDrawingTest, EqualsTheRealisedTable) {
 }
 
 }  // namespace typosim
-

@@ -95,4 +95,3 @@ void splitSwapMoves(double P_swap, int n, double* table, int size) {
 }
 
 }  // namespace typosim
-

@@ -178,4 +178,3 @@ TEST(SpellingModelTest, FiniteTablesAtExtremeDegreesAreTheModelsChances) {
 }  // namespace
 
 }  // namespace typosim
-

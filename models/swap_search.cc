@@ -203,4 +203,3 @@ void searchTreeBySwapBounds(const Lexicon& lexicon, const LexiconTree& tree, Cha
 }
 
 }  // namespace typosim
-

@@ -43,7 +43,7 @@ struct SwapSearch {
   double insertedAfter[26][27] = {};
   double insertedBefore[26][27] = {};
   std::vector<double> keyScale;
-  std::string prefix;           // the letters of the branch being searched
+  std::string prefix;  // the letters of the branch being searched
   // An n-letter word's tables whose emission of each typed code from each
   // state is the most that any word below a branch can have there.
   TrellisTables bounding;

@@ -74,4 +74,3 @@ std::vector<Correction> sortedWords(const TopWords& top) {
 }
 
 }  // namespace typosim
-

@@ -158,7 +158,8 @@ bool PowerOfTwoColumns::close(int i, double size) {
   lastExponent_ += e;
   if (swaps_ && olderExponent_ - lastExponent_ > kMaxScaleGap) {
     long target = olderExponent_ - kMaxScaleGap;
-    for (int s = 0; s < n_; ++s) last_[s] = std::ldexp(last_[s], static_cast<int>(lastExponent_ - target));
+    for (int s = 0; s < n_; ++s)
+      last_[s] = std::ldexp(last_[s], static_cast<int>(lastExponent_ - target));
     lastExponent_ = target;
   }
   return true;
@@ -210,4 +211,3 @@ void backwardTrellis(const TrellisTables& word, std::string_view typed, const do
 }
 
 }  // namespace typosim
-

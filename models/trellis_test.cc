@@ -27,8 +27,8 @@ struct TrellisCase {
   int maxLength;  // typed strings over the word's letters and "qz"
 };
 
-TypistParameters typist(ModelParameters model, double P_swap, bool qwerty,
-                         double P_undouble = 0.0, double P_insert = 0.0) {
+TypistParameters typist(ModelParameters model, double P_swap, bool qwerty, double P_undouble = 0.0,
+                        double P_insert = 0.0) {
   TypistParameters typist = model;
   typist.P_swap = P_swap;
   typist.P_undouble = P_undouble;
@@ -78,24 +78,36 @@ std::vector<TrellisCase> trellisCases() {
       {"swaps on the ring", typist(careful, 0.1, false), {"a", "ab", "the", "eel", "type"}, 4},
       {"swaps on qwerty", typist(careful, 0.3, true), {"ab", "the", "eel"}, 4},
       {"qwerty without swaps", typist(careful, 0.0, true), {"the", "type"}, 4},
-      {"dropped doubles", typist(careful, 0.0, false, 0.3),
-       {"aa", "ll", "eel", "all", "aaa", "Aab", "abba"}, 4},
+      {"dropped doubles",
+       typist(careful, 0.0, false, 0.3),
+       {"aa", "ll", "eel", "all", "aaa", "Aab", "abba"},
+       4},
       {"dropped doubles always", typist(odd, 0.0, false, 1.0), {"aa", "eel", "aaa"}, 3},
-      {"dropped doubles with swaps", typist(careful, 0.2, true, 0.4),
-       {"eel", "all", "aaa", "abba"}, 4},
-      {"inserted keys on the ring", typist(careful, 0.0, false, 0.0, 0.2),
-       {"a", "ab", "the", "eel"}, 4},
-      {"inserted keys and swaps on qwerty", typist(careful, 0.2, true, 0.0, 0.15), {"ab", "the"},
+      {"dropped doubles with swaps",
+       typist(careful, 0.2, true, 0.4),
+       {"eel", "all", "aaa", "abba"},
+       4},
+      {"inserted keys on the ring",
+       typist(careful, 0.0, false, 0.0, 0.2),
+       {"a", "ab", "the", "eel"},
+       4},
+      {"inserted keys and swaps on qwerty",
+       typist(careful, 0.2, true, 0.0, 0.15),
+       {"ab", "the"},
        4},
       {"inserted keys, odd degrees", typist(odd, 0.0, false, 0.0, 0.4), {"aa", "Hi,"}, 3},
       {"inserted keys on learned rows",
        withLearnedRows(typist(odd, 0.1, true, 0.0, 0.3)),
        {"his", "aab"},
        4},
-      {"dropped doubles and inserted keys", typist(careful, 0.0, false, 0.3, 0.2),
-       {"aa", "eel", "all", "Aab", "abba"}, 4},
-      {"dropped doubles, inserted keys and swaps on qwerty", typist(careful, 0.2, true, 0.4, 0.15),
-       {"eel", "aaa", "abba"}, 4},
+      {"dropped doubles and inserted keys",
+       typist(careful, 0.0, false, 0.3, 0.2),
+       {"aa", "eel", "all", "Aab", "abba"},
+       4},
+      {"dropped doubles, inserted keys and swaps on qwerty",
+       typist(careful, 0.2, true, 0.4, 0.15),
+       {"eel", "aaa", "abba"},
+       4},
       {"dropped doubles always, inserted keys and swaps on learned rows",
        withLearnedRows(typist(odd, 0.1, true, 1.0, 0.3)),
        {"aa", "eel", "aab"},
@@ -170,4 +182,3 @@ TEST(TrellisTest, EveryCallerAgreesWithEveryPath) {
 }  // namespace
 
 }  // namespace typosim
-

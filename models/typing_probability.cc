@@ -142,8 +142,7 @@ void addInsertedKey(const OwnTyping& own, int i, int s, double stay, double* oth
 // Adds to *other the moves of weight `move` into letter state t that type
 // key i, when that departs from the word, and to `into` (the chances of
 // having typed i + 1 letters of it) those that do not.
-void addPlainMove(const OwnTyping& own, int i, int t, double move, double* other,
-                  double* into) {
+void addPlainMove(const OwnTyping& own, int i, int t, double move, double* other, double* into) {
   if (i == own.word.n) {
     *other += move;
     return;
@@ -197,4 +196,3 @@ double probabilityOfOtherTyping(const TrellisTables& prepared, const char* word)
 }
 
 }  // namespace typosim
-

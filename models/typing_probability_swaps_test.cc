@@ -108,4 +108,3 @@ TEST(TypingProbabilitySwapsTest, OtherTypingsSumToWhatTheWordLeaves) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -137,8 +137,9 @@ const ModelParameters parameterSets[] = {
 // path.
 TEST_F(TypingProbabilityTest, LogFormsEqualTheLogOfThePlainForms) {
   const std::vector<std::string> words = {"his", "aa", "vocabulary", "Hi,", "q"};
-  const std::vector<std::string> typed = {"his", "hhiss", "vocabbularry", "b", "zzzzzzzzzzzz",
-                                          "vcblry", "hs", "gi", "h,", "aaaaaaaaaaaaaaaaaaaa"};
+  const std::vector<std::string> typed = {
+      "his",    "hhiss", "vocabbularry", "b",  "zzzzzzzzzzzz",
+      "vcblry", "hs",    "gi",           "h,", "aaaaaaaaaaaaaaaaaaaa"};
   int compared = 0;
   for (const ModelParameters& parameters : parameterSets) {
     record = parameters;
@@ -209,4 +210,3 @@ TEST_F(TypingProbabilityTest, PrintsNothing) {
 }  // namespace
 
 }  // namespace typosim
-

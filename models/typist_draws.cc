@@ -79,4 +79,3 @@ int drawNextState(DrawState& draws, int size, int currentState) {
 }
 
 }  // namespace typosim
-

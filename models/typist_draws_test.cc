@@ -89,4 +89,3 @@ TEST_F(TypistDrawsTest, WarningsGoToTheSinkInTheirOrder) {
 }  // namespace
 
 }  // namespace typosim
-

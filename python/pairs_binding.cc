@@ -65,8 +65,8 @@ void writeLearnedKeys(const std::string& path, ModuleParameters* fitted) {
 }
 
 ModuleParameters fitTypings(const py::iterable& pairs, bool errorsOnly, const py::object& start,
-                            const py::object& layout, bool swaps, bool undouble,
-                            bool insertions, const py::object& learnedKeys) {
+                            const py::object& layout, bool swaps, bool undouble, bool insertions,
+                            const py::object& learnedKeys) {
   FitRequest request;
   request.errorsOnly = errorsOnly;
   request.swaps = swaps;
@@ -133,8 +133,8 @@ void bindPairs(py::module_& module) {
              py::arg("parameters") = py::none());
   module.def("fit", &fitTypings, kFitDoc, py::arg("pairs"), py::arg("errors_only") = false,
              py::arg("start") = py::none(), py::arg("layout") = py::none(),
-             py::arg("swaps") = false, py::arg("undouble") = false,
-             py::arg("insertions") = false, py::arg("learned_keys") = py::none());
+             py::arg("swaps") = false, py::arg("undouble") = false, py::arg("insertions") = false,
+             py::arg("learned_keys") = py::none());
 }
 
 }  // namespace typosim

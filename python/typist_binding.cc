@@ -25,8 +25,10 @@ namespace {
 class ModuleTypist {
  public:
   ModuleTypist(const ModuleParameters& parameters, std::uint64_t seed, int threads)
-      : parameters_(parameters), seed_(seed), threads_(threads), tables_(new TypingTables(builtTypingTables(parameters_.typist))) {
-  }
+      : parameters_(parameters),
+        seed_(seed),
+        threads_(threads),
+        tables_(new TypingTables(builtTypingTables(parameters_.typist))) {}
 
   const ModuleParameters& parameters() const { return parameters_; }
   std::uint64_t seed() const { return seed_; }

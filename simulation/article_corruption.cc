@@ -95,4 +95,3 @@ std::vector<std::string> articleWords(const char* sourceFile) {
 }
 
 }  // namespace typosim
-

@@ -180,4 +180,3 @@ TEST_F(ArticleCorruptionTest, TypedLineStopsAt99Letters) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -8,4 +8,3 @@ namespace typosim {
 void ConsoleWarnings::warn(std::string_view line) { std::cout << line << std::endl; }
 
 }  // namespace typosim
-

@@ -98,7 +98,8 @@ TEST(ParameterRecoveryTest, MisspellingsAloneGiveBackTheTypistWithErrorsOnly) {
     expectRecovered(trace.result.parameters, truth, 0.02, 0.05);
     expectClimbsPastTheTruth(trace, errorsOf(pairs), truth, true);
     // The pairs typed right are what the conditioning leaves out.
-    EXPECT_EQ(logLikelihoodOfPairs(truth, pairs, true), logLikelihoodOfPairs(truth, errorsOf(pairs), true));
+    EXPECT_EQ(logLikelihoodOfPairs(truth, pairs, true),
+              logLikelihoodOfPairs(truth, errorsOf(pairs), true));
   }
 }
 
@@ -219,4 +220,3 @@ TEST(ParameterRecoveryTest, ATypistWhoInsertsKeysComesBack) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -97,7 +97,6 @@ TEST_P(SilentTypingTest, PathAndChanceFollowTheDraws) {
 INSTANTIATE_TEST_SUITE_P(ParameterSets, SilentTypingTest,
                          ::testing::Values(defaultModelParameters, oddParameters, neverMovingOn));
 
-
 }  // namespace
 
 }  // namespace typosim

@@ -80,4 +80,3 @@ TEST(TypingEquivalenceTest, ArticleTypingMatchesThePlainReference) {
 }  // namespace
 
 }  // namespace typosim
-

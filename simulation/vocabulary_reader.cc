@@ -101,4 +101,3 @@ int readVocabulary(char* vocabularyBuffer, int bufferSize, const char* fileName)
 }
 
 }  // namespace typosim
-

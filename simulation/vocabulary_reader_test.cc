@@ -143,4 +143,3 @@ TEST(VocabularyReaderTest, FolderAsTheArticleEndsWithAReadError) {
 }  // namespace
 
 }  // namespace typosim
-

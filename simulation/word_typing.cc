@@ -69,4 +69,3 @@ void typeOneWord(DrawState& draws, const char* word, char* output, bool traceOn,
 }
 
 }  // namespace typosim
-

@@ -388,4 +388,3 @@ TEST_F(WordTypingTest, TypedWordFrequenciesMatchTheRealisedChain) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -10,4 +10,3 @@ CapturedOutput::CapturedOutput() : saved_(std::cout.rdbuf(buffer_.rdbuf())) {}
 CapturedOutput::~CapturedOutput() { std::cout.rdbuf(saved_); }
 
 }  // namespace typosim
-

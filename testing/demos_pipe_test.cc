@@ -139,4 +139,3 @@ TEST_F(DemosPipeTest, SpellingDemoPrintsTransitionThenInitialTables) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -131,4 +131,3 @@ TEST_F(DevicesTest, ANumberReplyOfAnyLengthIsReadInBoundedMemory) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -88,4 +88,3 @@ std::string withoutCarriageReturns(const std::string& text) {
 }  // namespace expected
 
 }  // namespace typosim
-

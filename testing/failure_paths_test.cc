@@ -241,4 +241,3 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 }  // namespace typosim
-

@@ -111,4 +111,3 @@ FilterResult runFilterOn(const std::string& program, const std::vector<std::stri
 }
 
 }  // namespace typosim
-

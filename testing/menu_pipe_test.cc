@@ -110,4 +110,3 @@ TEST_F(MenuPipeTest, EndOfInputDuringAReplyChangesNothing) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -47,4 +47,3 @@ std::string countedLexiconText(const NearTie& tie) {
 }
 
 }  // namespace typosim
-

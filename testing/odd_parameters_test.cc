@@ -109,4 +109,3 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 }  // namespace typosim
-

@@ -179,4 +179,3 @@ std::vector<std::string> stringsOver(const std::string& letters, int maxLength) 
 }
 
 }  // namespace typosim
-

@@ -163,9 +163,9 @@ struct PipeRun {
   int inFd = -1;   // non-blocking; -1 once all input is written
   int outFd = -1;  // non-blocking
   const InputSource* input = nullptr;
-  std::string piece;   // the input piece being written
-  size_t written = 0;  // bytes of `piece` written
-  int pauseMs = 0;     // the wait between pieces, and before held output
+  std::string piece;                             // the input piece being written
+  size_t written = 0;                            // bytes of `piece` written
+  int pauseMs = 0;                               // the wait between pieces, and before held output
   Clock::time_point nextPieceAt = Clock::now();  // no piece, nor held output, before
   bool holdOutput = false;  // no output is read until the input's end and a pause
   bool outEof = false;
@@ -537,4 +537,3 @@ bool sameSettings(const termios& a, const termios& b) {
 }  // namespace program_driver
 
 }  // namespace typosim
-

@@ -163,4 +163,3 @@ TEST(PtySession, WaitExitKillsAfterTimeoutAndSettingsStayReadable) {
 }  // namespace program_driver
 
 }  // namespace typosim
-

@@ -72,8 +72,9 @@ class ReadmeFolder {
   // Runs `command` with bash in the folder, its standard error on its
   // standard output, as a terminal shows both.
   FilterResult run(const std::string& command) const {
-    std::string script = "cd '" + folder_.path() + "' || exit 99\nexport PATH=\"$PWD/build:$PATH\"\n" +
-                         "exec 2>&1\n" + command + "\n";
+    std::string script = "cd '" + folder_.path() +
+                         "' || exit 99\nexport PATH=\"$PWD/build:$PATH\"\n" + "exec 2>&1\n" +
+                         command + "\n";
     return runFilterOn("/bin/bash", {"-c", script}, "", 120000);
   }
 
@@ -109,16 +110,15 @@ TEST(ReadmeExamplesTest, EveryCommandBlockPrintsWhatItShows) {
 // program's output word for word.
 TEST(ReadmeExamplesTest, TyposimSessionBlocksAreWhatTheProgramPrints) {
   struct Case {
-    std::string firstLine;                                // the block's first line
+    std::string firstLine;                                  // the block's first line
     std::vector<std::pair<std::string, std::string>> keys;  // what to wait for, then send
   };
-  const std::vector<Case> cases = {
-      {"Your choice is: x\n",
-       {{"Your choice is: ", "x"},
-        {"P_moveOn = ", "0.7\n"},
-        {"(y or n)", "n"},
-        {"Press any key to continue.", " "},
-        {"Your choice is: ", "q"}}}};
+  const std::vector<Case> cases = {{"Your choice is: x\n",
+                                    {{"Your choice is: ", "x"},
+                                     {"P_moveOn = ", "0.7\n"},
+                                     {"(y or n)", "n"},
+                                     {"Press any key to continue.", " "},
+                                     {"Your choice is: ", "q"}}}};
   std::vector<std::string> blocks = fencedBlocks(readme());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.firstLine);
@@ -135,8 +135,8 @@ TEST(ReadmeExamplesTest, TyposimSessionBlocksAreWhatTheProgramPrints) {
       // A reply (ending in a newline) is typed once the terminal echoes
       // lines, a key once it reads keys, as a person sees them echoed.
       bool reply = key.second.back() == '\n';
-      ASSERT_TRUE(session.waitForSettings(reply ? program_driver::inLineMode
-                                                : program_driver::inKeyMode))
+      ASSERT_TRUE(
+          session.waitForSettings(reply ? program_driver::inLineMode : program_driver::inKeyMode))
           << session.output();
       ASSERT_TRUE(session.send(key.second)) << session.output();
     }

@@ -74,10 +74,14 @@ std::vector<double> referenceSpellingTable(const ModelParameters& p, int size, i
   for (int i = current + 1; i < size; ++i) sum += integerPower(p.deg_sp, -(i - current));
   std::vector<double> table;
   for (int j = 0; j < size; ++j) {
-    if (current < 0) table.push_back(integerPower(p.deg_sp, -(j + 1)) / sum);
-    else if (j < current) table.push_back(0.0);
-    else if (j == current) table.push_back(p.P_repeat);
-    else table.push_back(integerPower(p.deg_sp, -(j - current)) / sum * p.P_moveOn);
+    if (current < 0)
+      table.push_back(integerPower(p.deg_sp, -(j + 1)) / sum);
+    else if (j < current)
+      table.push_back(0.0);
+    else if (j == current)
+      table.push_back(p.P_repeat);
+    else
+      table.push_back(integerPower(p.deg_sp, -(j - current)) / sum * p.P_moveOn);
   }
   return table;
 }
@@ -94,8 +98,10 @@ std::string referenceTypeWord(Run& run, const std::string& word) {
     if (typed.size() == 99) out << "The output buffer is out of space.\n";
     int next = referenceSample(run, referenceSpellingTable(run.p, n + 1, current));
     out << "Current state:" << word[current] << ',' << current << " The next state: ";
-    if (next == n) out << "The final state\n";
-    else out << word[next] << ',' << next << "\n";
+    if (next == n)
+      out << "The final state\n";
+    else
+      out << word[next] << ',' << next << "\n";
     done = next == n || typed.size() == 99;
     current = next;
   }
@@ -118,4 +124,3 @@ ReferenceTyping referenceTypeWords(const ModelParameters& parameters, RandomGene
 }
 
 }  // namespace typosim
-

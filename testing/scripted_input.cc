@@ -16,4 +16,3 @@ void ScriptedInputTest::TearDown() {
 }
 
 }  // namespace typosim
-

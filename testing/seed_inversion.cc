@@ -11,4 +11,3 @@ std::uint32_t seedForFirstDraw(int k) {
 }
 
 }  // namespace typosim
-

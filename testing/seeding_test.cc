@@ -47,4 +47,3 @@ TEST_F(SeedingTest, TheSameSecondGivesTheSameRun) {
 }  // namespace
 
 }  // namespace typosim
-

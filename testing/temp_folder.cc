@@ -55,4 +55,3 @@ std::string readFile(const std::string& path) {
 }
 
 }  // namespace typosim
-

@@ -480,4 +480,3 @@ TEST_F(TerminalTest, ANonBlockingTerminalReadLateGetsAllOfB) {
 }  // namespace
 
 }  // namespace typosim
-

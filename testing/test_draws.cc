@@ -16,4 +16,3 @@ DrawState& testDraws() {
 }
 
 }  // namespace typosim
-

@@ -30,4 +30,3 @@ int countOf(const std::string& text, const std::string& piece) {
 }
 
 }  // namespace typosim
-

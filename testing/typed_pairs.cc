@@ -72,4 +72,3 @@ ModelParameters typist(double P_hit, double deg_kb, double P_moveOn, double deg_
 }
 
 }  // namespace typosim
-

@@ -36,9 +36,7 @@ std::string pressedLetters(const std::vector<std::string>& lines) {
 
 class TypingPipeTest : public ProgramTest {
  protected:
-  std::string file(const std::string& name) {
-    return readFile(workDir_ + "/" + name);
-  }
+  std::string file(const std::string& name) { return readFile(workDir_ + "/" + name); }
 
   // Checks the ten word passes of A for `word`: each pass's trace spells the
   // typed word of its result line.
@@ -165,4 +163,3 @@ TEST_F(TypingPipeTest, BCommandGoesOnWhenAnOutputNameIsTakenByAFolder) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -41,7 +41,8 @@ std::string expectedLine(const std::vector<std::pair<std::string, double>>& entr
   Corrector corrector(lexicon, TypistParameters(defaultModelParameters));
   std::string line = typed;
   for (const Correction& correction : corrector.correct(typed, top)) {
-    line += "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
+    line +=
+        "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
   }
   return line + "\n";
 }
@@ -54,7 +55,8 @@ std::string exhaustiveLine(const NearTie& tie, int top) {
   Corrector corrector(lexicon, TypistParameters(nearTieParameters()));
   std::string line = tie.typed;
   for (const Correction& correction : corrector.correctExhaustively(tie.typed, top)) {
-    line += "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
+    line +=
+        "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
   }
   return line + "\n";
 }
@@ -76,9 +78,11 @@ TEST_F(TypolabCorrectTest, ListsTheLibrarysBestWordsWithTheirScores) {
   ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
   std::vector<std::pair<std::string, double>> entries = {
       {"his", 1}, {"this", 1}, {"hiss", 1}, {"hs", 1}, {"vocabulary", 1}, {"about", 1}};
-  EXPECT_EQ(result.output, expectedLine(entries, "hsi", 3) + expectedLine(entries, "vocabulry", 3) +
-                               "h1s\n\n");
-  EXPECT_EQ(result.errors, "typolab: " + lexicon + ": 2 lines left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n");
+  EXPECT_EQ(result.output,
+            expectedLine(entries, "hsi", 3) + expectedLine(entries, "vocabulry", 3) + "h1s\n\n");
+  EXPECT_EQ(result.errors,
+            "typolab: " + lexicon +
+                ": 2 lines left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n");
   EXPECT_NE(result.output.find("vocabulry\tvocabulary\t-"), std::string::npos);
 }
 
@@ -109,8 +113,10 @@ void expectScoredByHand(const std::string& line, const std::string& typed,
   std::sort(scored.begin(), scored.end());
   std::vector<std::string> fields = {""};
   for (char c : line) {
-    if (c == '\t') fields.push_back("");
-    else if (c != '\n') fields.back() += c;
+    if (c == '\t')
+      fields.push_back("");
+    else if (c != '\n')
+      fields.back() += c;
   }
   ASSERT_EQ(fields.size(), 1 + 2 * scored.size()) << line;
   EXPECT_EQ(fields[0], typed);
@@ -133,7 +139,8 @@ TEST_F(TypolabCorrectTest, CountsGiveThePriorWeighed) {
     FilterResult result = runFilterOn(TYPOLAB_BINARY, args, "hs\nhis\n");
     ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
     double w = weight.empty() ? kDefaultPriorWeight : std::stod(weight);
-    EXPECT_EQ(result.output, expectedLine(entries, "hs", 5, w) + expectedLine(entries, "his", 5, w));
+    EXPECT_EQ(result.output,
+              expectedLine(entries, "hs", 5, w) + expectedLine(entries, "his", 5, w));
     expectScoredByHand(splitLines(result.output)[0], "hs", {{"his", 3}, {"hs", 50}}, w);
   }
 }
@@ -160,7 +167,9 @@ TEST_F(TypolabCorrectTest, APriorFileGivesThePriorOfTheLexiconsWords) {
     }
     FilterResult result = runFilterOn(TYPOLAB_BINARY, args, "hs\nths\n");
     ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
-    EXPECT_EQ(result.errors, "typolab: " + prior + ": 1 line left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n");
+    EXPECT_EQ(result.errors,
+              "typolab: " + prior +
+                  ": 1 line left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n");
     double w = weight.empty() ? kDefaultPriorWeight : std::stod(weight);
     std::vector<std::string> lines = splitLines(result.output);
     ASSERT_EQ(lines.size(), 2u) << result.output;
@@ -179,26 +188,53 @@ TEST_F(TypolabCorrectTest, RefusesALexiconItCannotUse) {
   };
   std::string path = folder_.file("lexicon.txt");
   const Case cases[] = {
-      {{"--counts"}, "his\t1\nhs\n", "typolab: " + path + ":2: not 'word<TAB>count' with a positive count\n"},
-      {{"--counts"}, "his\t0\n", "typolab: " + path + ":1: not 'word<TAB>count' with a positive count\n"},
-      {{}, "1st\n", "typolab: " + path + ": 1 line left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n"
-                    "typolab: " + path + ": no words to correct to\n"},
+      {{"--counts"},
+       "his\t1\nhs\n",
+       "typolab: " + path + ":2: not 'word<TAB>count' with a positive count\n"},
+      {{"--counts"},
+       "his\t0\n",
+       "typolab: " + path + ":1: not 'word<TAB>count' with a positive count\n"},
+      {{},
+       "1st\n",
+       "typolab: " + path +
+           ": 1 line left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n"
+           "typolab: " +
+           path + ": no words to correct to\n"},
   };
   std::string prior = folder_.file("prior.tsv");
-  const std::string weightRange = "expected a number from 0 to 1000000\nTry 'typolab correct --help'.\n";
+  const std::string weightRange =
+      "expected a number from 0 to 1000000\nTry 'typolab correct --help'.\n";
   const Case priorCases[] = {
-      {{"--prior", prior}, "his\t1\nhs\n", "typolab: " + prior + ":2: not 'word<TAB>count' with a positive count\n"},
-      {{"--prior", prior}, "his\t-1\n", "typolab: " + prior + ":1: not 'word<TAB>count' with a positive count\n"},
+      {{"--prior", prior},
+       "his\t1\nhs\n",
+       "typolab: " + prior + ":2: not 'word<TAB>count' with a positive count\n"},
+      {{"--prior", prior},
+       "his\t-1\n",
+       "typolab: " + prior + ":1: not 'word<TAB>count' with a positive count\n"},
       {{"--prior", prior}, "", "typolab: " + prior + ": no words to count\n"},
-      {{"--prior", prior, "--counts"}, "his\t1\n",
-       "typolab: options '--counts' and '--prior' exclude each other\nTry 'typolab correct --help'.\n"},
-      {{"--prior-weight", "1"}, "his\t1\n",
-       "typolab: option '--prior-weight' needs '--counts' or '--prior'\nTry 'typolab correct --help'.\n"},
-      {{"--prior", prior, "--prior-weight", "-1"}, "his\t1\n", "typolab: invalid value '-1' for --prior-weight: " + weightRange},
-      {{"--prior", prior, "--prior-weight", "inf"}, "his\t1\n", "typolab: invalid value 'inf' for --prior-weight: " + weightRange},
-      {{"--prior", prior, "--prior-weight", "nan"}, "his\t1\n", "typolab: invalid value 'nan' for --prior-weight: " + weightRange},
-      {{"--counts", "--prior-weight", "1000001"}, "his\t1\n", "typolab: invalid value '1000001' for --prior-weight: " + weightRange},
-      {{"--counts", "--prior-weight"}, "his\t1\n", "typolab: option '--prior-weight' needs a value\nTry 'typolab correct --help'.\n"},
+      {{"--prior", prior, "--counts"},
+       "his\t1\n",
+       "typolab: options '--counts' and '--prior' exclude each other\nTry 'typolab correct "
+       "--help'.\n"},
+      {{"--prior-weight", "1"},
+       "his\t1\n",
+       "typolab: option '--prior-weight' needs '--counts' or '--prior'\nTry 'typolab correct "
+       "--help'.\n"},
+      {{"--prior", prior, "--prior-weight", "-1"},
+       "his\t1\n",
+       "typolab: invalid value '-1' for --prior-weight: " + weightRange},
+      {{"--prior", prior, "--prior-weight", "inf"},
+       "his\t1\n",
+       "typolab: invalid value 'inf' for --prior-weight: " + weightRange},
+      {{"--prior", prior, "--prior-weight", "nan"},
+       "his\t1\n",
+       "typolab: invalid value 'nan' for --prior-weight: " + weightRange},
+      {{"--counts", "--prior-weight", "1000001"},
+       "his\t1\n",
+       "typolab: invalid value '1000001' for --prior-weight: " + weightRange},
+      {{"--counts", "--prior-weight"},
+       "his\t1\n",
+       "typolab: option '--prior-weight' needs a value\nTry 'typolab correct --help'.\n"},
   };
   for (const Case& c : priorCases) {
     ASSERT_TRUE(writeFile(prior, c.lexicon));
@@ -238,8 +274,9 @@ TEST_F(TypolabCorrectTest, NearTiesAreListedAsScoringEveryWordListsThem) {
     std::string outputs[2];
     int tops[2] = {5, 7};
     for (int t = 0; t < 2; ++t) {
-      std::vector<std::string> args = {"correct", "--counts", "--lexicon", lexicon,
-                                       "--parameters", parameters, "--top", std::to_string(tops[t])};
+      std::vector<std::string> args = {
+          "correct",      "--counts", "--lexicon", lexicon,
+          "--parameters", parameters, "--top",     std::to_string(tops[t])};
       FilterResult result = runFilterOn(TYPOLAB_BINARY, args, std::string(tie.typed) + "\n");
       ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
       EXPECT_EQ(result.output, exhaustiveLine(tie, tops[t]));
@@ -278,8 +315,9 @@ TEST_F(TypolabCorrectTest, LongLexiconLinesAreLeftOutAndCounted) {
     double weight = c.args.empty() ? 1.0 : kDefaultPriorWeight;  // counts weighed as by default
     EXPECT_EQ(result.output,
               expectedLine(c.kept, "hsi", 5, weight) + expectedLine(c.kept, "hs", 5, weight));
-    EXPECT_EQ(result.errors, "typolab: " + path + ": " + c.leftOut +
-                                 " left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n");
+    EXPECT_EQ(result.errors,
+              "typolab: " + path + ": " + c.leftOut +
+                  " left out (not a word of 1 to 99 letters a-z, or over 4096 bytes)\n");
   }
 }
 
@@ -324,7 +362,8 @@ TEST_F(TypolabCorrectTest, RunningOutOfMemoryIsReported) {
   std::string path = folder_.file("lexicon.txt");
   const Case cases[] = {
       {randomWords(200000), 16 * 1024, 0, path + ": not enough memory to build the lexicon"},
-      {"his\n", 32 * 1024, 64 * 1024, std::string("cannot start a thread: ") + std::strerror(EAGAIN)},
+      {"his\n", 32 * 1024, 64 * 1024,
+       std::string("cannot start a thread: ") + std::strerror(EAGAIN)},
   };
   for (const Case& c : cases) {
     lexiconPath(c.lexicon);
@@ -359,8 +398,8 @@ TEST_F(TypolabCorrectTest, ThreadsDoNotChangeWhatIsWritten) {
   }
   ASSERT_GT(pairs.size(), 300u);
   std::string path = lexiconPath(lexicon);
-  FilterResult one = runFilterOn(TYPOLAB_BINARY, {"correct", "--lexicon", path, "--threads", "1"},
-                                 typed + "Teh");
+  FilterResult one =
+      runFilterOn(TYPOLAB_BINARY, {"correct", "--lexicon", path, "--threads", "1"}, typed + "Teh");
   ASSERT_TRUE(one.exited && one.status == 1) << one.describe();
   EXPECT_EQ(one.errors,
             "typolab: input line 71: a word of more than 99 characters\n"
@@ -376,8 +415,8 @@ TEST_F(TypolabCorrectTest, ThreadsDoNotChangeWhatIsWritten) {
     EXPECT_EQ(many.errors, one.errors) << threads << " threads";
   }
   for (const char* threads : {"0", "65", "two"}) {
-    FilterResult wrong = runFilterOn(
-        TYPOLAB_BINARY, {"correct", "--lexicon", path, "--threads", threads}, "teh\n");
+    FilterResult wrong =
+        runFilterOn(TYPOLAB_BINARY, {"correct", "--lexicon", path, "--threads", threads}, "teh\n");
     EXPECT_TRUE(wrong.exited && wrong.status == 2) << wrong.describe();
     EXPECT_EQ(wrong.output, "");
   }
@@ -395,9 +434,12 @@ TEST_F(TypolabCorrectTest, FailuresAreReportedInTheirPlaceOnSeveralThreads) {
   FilterResult result = runFilter(
       TYPOLAB_BINARY, {"correct", "--lexicon", lexicon, "--threads", "2", first, missing, second});
   EXPECT_TRUE(result.exited && result.status == 1) << result.describe();
-  EXPECT_EQ(result.errors, "typolab: input line 2: a word of more than 99 characters\n"
-                           "typolab: " + missing + ": No such file or directory\n"
-                           "typolab: input line 3: a word of more than 99 characters\n");
+  EXPECT_EQ(result.errors,
+            "typolab: input line 2: a word of more than 99 characters\n"
+            "typolab: " +
+                missing +
+                ": No such file or directory\n"
+                "typolab: input line 3: a word of more than 99 characters\n");
   EXPECT_EQ(splitLines(result.output).size(), 2u);
 
   std::string many;
@@ -414,4 +456,3 @@ TEST_F(TypolabCorrectTest, FailuresAreReportedInTheirPlaceOnSeveralThreads) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -9,8 +9,8 @@
 
 #include "testing/filter_run.h"
 #include "testing/temp_folder.h"
-#include "testing/typolab_fixture.h"
 #include "testing/text_lines.h"
+#include "testing/typolab_fixture.h"
 
 namespace typosim {
 
@@ -47,14 +47,16 @@ TEST_F(TypolabDatasetTest, AFieldTypesAsItsTextAloneAndTheRestPassesThrough) {
               typedTable[i]);
   }
   EXPECT_EQ("one field only", typedTable.back());
-  EXPECT_EQ("a\tb\t" + splitLines(type({"type", "--seed", "9"}, "The quick brown fox\n"))[0],
-            splitLines(type({"type", "--seed", "9", "--field", "3"}, "a\tb\tThe quick brown fox\n"))[0]);
+  EXPECT_EQ(
+      "a\tb\t" + splitLines(type({"type", "--seed", "9"}, "The quick brown fox\n"))[0],
+      splitLines(type({"type", "--seed", "9", "--field", "3"}, "a\tb\tThe quick brown fox\n"))[0]);
 }
 
 // The expected line: `before`, then the typing of `decoded` alone, written
 // back as a JSON string, then `after`. The texts below need no escape but
 // '"', '\' and the tab.
-std::string jsonLine(const std::string& before, const std::string& typed, const std::string& after) {
+std::string jsonLine(const std::string& before, const std::string& typed,
+                     const std::string& after) {
   std::string encoded = "\"";
   for (char c : typed) {
     if (c == '"' || c == '\\') encoded += '\\';
@@ -96,9 +98,11 @@ TEST_F(TypolabDatasetTest, AJsonKeyIsDecodedTypedAndWrittenBack) {
 
 TEST_F(TypolabDatasetTest, ALoneSurrogateEscapeIsWrittenBackAsItWas) {
   const std::string line = R"({"text":"ab \ud800 cd \uDFFF"})";
-  std::string output = type({"type", "--seed", "4", "--json-key", "text", "--word-rate", "0"},
-                            line + "\n");
-  EXPECT_EQ(R"({"text":"ab \ud800 cd \udfff"})" "\n", output);
+  std::string output =
+      type({"type", "--seed", "4", "--json-key", "text", "--word-rate", "0"}, line + "\n");
+  EXPECT_EQ(R"({"text":"ab \ud800 cd \udfff"})"
+            "\n",
+            output);
 }
 
 // Lines that cannot be typed under the option end the run after the lines
@@ -113,9 +117,11 @@ TEST_F(TypolabDatasetTest, LinesThatCannotBeTypedEndTheRun) {
   const Case cases[] = {
       {{"--json-key", "text"}, "[\"not an object\"]", "line 2 is not a JSON object"},
       {{"--json-key", "text"}, "{\"text\": \"unclosed}", "line 2 is not a JSON object"},
-      {{"--json-key", "text"}, "{\"a\":[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]}}",
+      {{"--json-key", "text"},
+       "{\"a\":[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]}}",
        "line 2 is not a JSON object"},
-      {{"--json-key", "text"}, huge,
+      {{"--json-key", "text"},
+       huge,
        "line 2 is longer than 1048576 bytes, which --json-key cannot type"},
       {{"--field", "1"}, huge, "line 2 is longer than 1048576 bytes, which --field cannot type"},
   };
@@ -141,10 +147,9 @@ TEST_F(TypolabDatasetTest, UrlsAddressesAndTagsPassThroughUnlessEverythingIsType
   const std::string everything =
       type({"type", "--seed", "3", "--parameters", neverHits(), "--type-everything"}, line);
   EXPECT_EQ(std::string::npos, everything.find("example"));
-  const std::string patterns =
-      type({"type", "--seed", "3", "--parameters", neverHits(), "--keep", "M[a-z]+", "--keep",
-            "s[a-z]+"},
-           line);
+  const std::string patterns = type({"type", "--seed", "3", "--parameters", neverHits(), "--keep",
+                                     "M[a-z]+", "--keep", "s[a-z]+"},
+                                    line);
   EXPECT_EQ(0u, patterns.find("Mail "));
   EXPECT_NE(std::string::npos, patterns.find(" see "));
 }
@@ -154,7 +159,8 @@ TEST_F(TypolabDatasetTest, UrlsAddressesAndTagsPassThroughUnlessEverythingIsType
 // and the words typed at a rate are among those typed at a larger one.
 TEST_F(TypolabDatasetTest, AWordRateTypesANestedShareOfTheWords) {
   std::string text;
-  for (int i = 0; i < 300; ++i) text += "some words on line " + std::to_string(i) + " of the text\n";
+  for (int i = 0; i < 300; ++i)
+    text += "some words on line " + std::to_string(i) + " of the text\n";
   const std::string parameters = neverHits();
   auto typedAt = [&](const std::string& rate) {
     std::vector<std::string> args = {"type", "--seed", "11", "--parameters", parameters};
@@ -212,10 +218,12 @@ TEST_F(TypolabDatasetTest, WrongOptionsAreUsageErrors) {
   const Case cases[] = {
       {{"--field", "0"},
        "invalid value '0' for --field: expected a whole number from 1 to 18446744073709551615"},
-      {{"--word-rate", "1.5"}, "invalid value '1.5' for --word-rate: expected a number from 0 to 1"},
+      {{"--word-rate", "1.5"},
+       "invalid value '1.5' for --word-rate: expected a number from 0 to 1"},
       {{"--word-rate", "0x0.8"},
        "invalid value '0x0.8' for --word-rate: expected a number from 0 to 1"},
-      {{"--word-rate", "nan"}, "invalid value 'nan' for --word-rate: expected a number from 0 to 1"},
+      {{"--word-rate", "nan"},
+       "invalid value 'nan' for --word-rate: expected a number from 0 to 1"},
       {{"--field", "2", "--json-key", "text"}, "--field and --json-key exclude each other"},
       {{"--json-key"}, "option '--json-key' needs a value"},
   };
@@ -235,4 +243,3 @@ TEST_F(TypolabDatasetTest, WrongOptionsAreUsageErrors) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -130,8 +130,10 @@ TEST_F(TypolabExtremesTest, ScoresTheModelsChances) {
 TEST_F(TypolabExtremesTest, ScoresASwapAfterAColumnThatFellOutOfRange) {
   const std::string keyboard = "deg_kb = 1e-30\nP_swap = 1\nlayout = qwerty\n";
   const std::string pairs = "hits\ttihs\nhits\tihts\n";
-  std::vector<std::string> rarely = splitLines(run({"score"}, keyboard + "P_moveOn = 1e-100\n", pairs));
-  std::vector<std::string> hardly = splitLines(run({"score"}, keyboard + "P_moveOn = 1e-300\n", pairs));
+  std::vector<std::string> rarely =
+      splitLines(run({"score"}, keyboard + "P_moveOn = 1e-100\n", pairs));
+  std::vector<std::string> hardly =
+      splitLines(run({"score"}, keyboard + "P_moveOn = 1e-300\n", pairs));
   ASSERT_EQ(rarely.size(), 2u);
   ASSERT_EQ(hardly.size(), 2u);
   for (size_t i = 0; i < rarely.size(); ++i) {
@@ -153,7 +155,8 @@ TEST_F(TypolabExtremesTest, ScoresASwapAfterAColumnThatFellOutOfRange) {
     double logRarer = std::strtod(fieldsOf(rarer[i])[2].c_str(), nullptr);
     double logLikelier = std::strtod(fieldsOf(likelier[i])[2].c_str(), nullptr);
     EXPECT_TRUE(std::isfinite(logRarer) && logRarer < logLikelier + std::log(1e-200) + 1e-9)
-        << rarer[i] << "\n" << likelier[i];
+        << rarer[i] << "\n"
+        << likelier[i];
   }
   std::vector<std::string> never =
       splitLines(run({"score"}, keyboard + "P_moveOn = 0\n", pairs + alternating));
@@ -165,8 +168,8 @@ TEST_F(TypolabExtremesTest, ScoresASwapAfterAColumnThatFellOutOfRange) {
 // reported, not scored as not-a-number.
 TEST_F(TypolabExtremesTest, ReportsAWantedWordWhoseChancesOverflow) {
   writeFile(folder_.file("p"), "deg_kb = 1e300\n");
-  FilterResult result = runFilterOn(typolab, {"score", "--parameters", folder_.file("p")},
-                                    "h1s\this\nm\tn\n");
+  FilterResult result =
+      runFilterOn(typolab, {"score", "--parameters", folder_.file("p")}, "h1s\this\nm\tn\n");
   EXPECT_TRUE(result.exited && result.status == 1) << result.describe();
   EXPECT_EQ(result.errors,
             "typolab: input line 1: the model's chances of typing 'h1s' overflow under these "
@@ -213,14 +216,15 @@ TEST_F(TypolabExtremesTest, CorrectsAsScoringEveryWord) {
   for (const char* parameters : parameterFiles) {
     SCOPED_TRACE(parameters);
     std::vector<std::string> scored = splitLines(run({"score"}, parameters, pairs));
-    std::vector<std::string> corrected = splitLines(
-        run({"correct", "--lexicon", folder_.file("lexicon"), "--top", "3"}, parameters, typedText));
+    std::vector<std::string> corrected = splitLines(run(
+        {"correct", "--lexicon", folder_.file("lexicon"), "--top", "3"}, parameters, typedText));
     ASSERT_EQ(corrected.size(), typedWords.size());
     ASSERT_EQ(scored.size(), typedWords.size() * lexicon.size());
     for (size_t t = 0; t < corrected.size(); ++t) {
       std::vector<std::pair<double, std::string>> expected;
       for (size_t w = 0; w < lexicon.size(); ++w) {
-        double logChance = std::strtod(fieldsOf(scored[t * lexicon.size() + w])[2].c_str(), nullptr);
+        double logChance =
+            std::strtod(fieldsOf(scored[t * lexicon.size() + w])[2].c_str(), nullptr);
         ASSERT_FALSE(std::isnan(logChance)) << scored[t * lexicon.size() + w];
         if (std::isfinite(logChance)) expected.push_back({-logChance, lexicon[w]});
       }
@@ -290,4 +294,3 @@ TEST_F(TypolabExtremesTest, FitNamesTheFirstLineOfAnImpossiblePair) {
 }  // namespace
 
 }  // namespace typosim
-

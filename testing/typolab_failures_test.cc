@@ -109,4 +109,3 @@ TEST(TypolabFailuresTest, EndlessInputStopsOnceTheOutputFails) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -62,8 +62,9 @@ TEST(TypolabFitTest, WritesTheLibrarysEstimatesInTheParametersFormat) {
     ASSERT_TRUE(readParametersFile(folder.file("fitted.txt"), &readBack, &error)) << error;
     EXPECT_EQ(readBack.model.P_hit, fit.parameters.P_hit);
     EXPECT_EQ(readBack.model.deg_sp, fit.parameters.deg_sp);
-    FilterResult typed = runFilterOn(
-        TYPOLAB_BINARY, {"type", "--seed", "1", "--parameters", folder.file("fitted.txt")}, "his\n");
+    FilterResult typed =
+        runFilterOn(TYPOLAB_BINARY,
+                    {"type", "--seed", "1", "--parameters", folder.file("fitted.txt")}, "his\n");
     EXPECT_TRUE(typed.exited && typed.status == 0) << typed.describe();
   }
 }
@@ -87,8 +88,7 @@ TEST(TypolabFitTest, WritesNothingWhenALineIsNoPairOfLetters) {
     EXPECT_EQ(result.errors, c.errors);
   }
   FilterResult result = runFilterOn(TYPOLAB_BINARY, {"fit", "--errors-only"}, "his\this\n");
-  EXPECT_EQ(result.errors,
-            "typolab: no pairs to fit\n");
+  EXPECT_EQ(result.errors, "typolab: no pairs to fit\n");
 }
 
 // On QWERTY with swaps, fit writes the library's fit with its P_swap and
@@ -167,7 +167,8 @@ TEST(TypolabFitTest, LearnsTheRowsOfTheKeysFromTypings) {
     buildChosenKeyboardPrTable(typist.model, typist.keyboard, static_cast<char>('a' + w),
                                rows.rows[w]);
     int far = (w + 7) % 26;
-    for (int t = 0; t < 26; ++t) rows.rows[w][t] *= t == far ? 0.0 : 0.9 / (1.0 - rows.rows[w][far]);
+    for (int t = 0; t < 26; ++t)
+      rows.rows[w][t] *= t == far ? 0.0 : 0.9 / (1.0 - rows.rows[w][far]);
     rows.rows[w][far] = 0.1;
   }
   rows.on = true;
@@ -240,4 +241,3 @@ TEST(TypolabFitTest, ShowsProgressOnATerminal) {
 }  // namespace
 
 }  // namespace typosim
-

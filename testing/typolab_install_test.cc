@@ -36,7 +36,8 @@ TEST_F(TypolabInstallTest, ShipsTheArticleAndTheLayouts) {
               readFile(installed("share/typosim/layouts/") + name))
         << name;
   }
-  EXPECT_EQ(readFile(source + "/docs/formats.md"), readFile(installed("share/doc/typosim/formats.md")));
+  EXPECT_EQ(readFile(source + "/docs/formats.md"),
+            readFile(installed("share/doc/typosim/formats.md")));
 }
 
 // A parameters file in another folder names a layout by its file name alone:

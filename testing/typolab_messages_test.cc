@@ -151,4 +151,3 @@ TEST(TypolabMessagesTest, EdgesOfNumbersOptionsAndMessages) {
 }  // namespace
 
 }  // namespace typosim
-

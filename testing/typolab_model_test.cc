@@ -222,4 +222,3 @@ INSTANTIATE_TEST_SUITE_P(ParameterSets, TypolabModelTest, ::testing::ValuesIn(pa
 }  // namespace
 
 }  // namespace typosim
-

@@ -105,4 +105,3 @@ TEST(TypolabReferenceTest, DefaultsGiveTheRecordedBytes) {
 }  // namespace
 
 }  // namespace typosim
-

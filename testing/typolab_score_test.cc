@@ -123,9 +123,9 @@ TEST(TypolabScoreTest, ANulIsACharacterLikeAnyOther) {
 }
 
 TEST(TypolabScoreTest, ReportsLinesThatAreNoPairsAndScoresTheRest) {
-  FilterResult result = runFilterOn(TYPOLAB_BINARY, {"score"},
-                                    "his\n\this\nhis\this\nhis\this\this\n" +
-                                        std::string(100, 'a') + "\ta\nhis\ths");
+  FilterResult result =
+      runFilterOn(TYPOLAB_BINARY, {"score"},
+                  "his\n\this\nhis\this\nhis\this\this\n" + std::string(100, 'a') + "\ta\nhis\ths");
   EXPECT_TRUE(result.exited && result.status == 1) << result.describe();
   EXPECT_EQ(splitLines(result.output).size(), 2u) << result.describe();
   EXPECT_EQ(result.errors,
@@ -164,4 +164,3 @@ TEST(TypolabScoreTest, HelpSaysWhatItReadsAndWrites) {
 }  // namespace
 
 }  // namespace typosim
-

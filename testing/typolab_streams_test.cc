@@ -1,7 +1,6 @@
 // typolab's standard streams as a caller may leave them: closed, the same
 // file as the trace, or non-blocking.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <string>
@@ -188,4 +187,3 @@ TEST(TypolabStreamsTest, NonBlockingStreamsAreWaitedFor) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -15,8 +15,8 @@
 #include "testing/filter_run.h"
 #include "testing/program_driver.h"
 #include "testing/temp_folder.h"
-#include "testing/typolab_fixture.h"
 #include "testing/text_lines.h"
+#include "testing/typolab_fixture.h"
 
 namespace typosim {
 
@@ -300,4 +300,3 @@ TEST_F(TypolabTypeTest, GnuParallelGivesTheSameOutput) {
 }  // namespace
 
 }  // namespace typosim
-

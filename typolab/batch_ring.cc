@@ -60,4 +60,3 @@ bool BatchRing::failed() {
 }
 
 }  // namespace typosim
-

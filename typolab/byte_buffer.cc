@@ -13,4 +13,3 @@ void growByteBuffer(ByteBuffer& buffer, std::size_t needed) {
 }
 
 }  // namespace typosim
-

@@ -128,4 +128,3 @@ std::string readCommandLine(int argc, char** argv, const OptionTaker& takeOption
 }
 
 }  // namespace typosim
-

@@ -13,11 +13,11 @@
 #include "models/decimal_number.h"
 #include "typolab/exit_status.h"
 #include "typolab/lexicon_file.h"
+#include "typolab/line_answers.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
 #include "typolab/subcommand.h"
-#include "typolab/line_answers.h"
 
 namespace typosim {
 
@@ -122,14 +122,15 @@ std::string correctionLine(const Lexicon& lexicon, Corrector& corrector, const s
                            int top) {
   std::string line = typed;
   for (const Correction& correction : corrector.correct(typed, top)) {
-    line += "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
+    line +=
+        "\t" + std::string(lexicon.word(correction.word)) + "\t" + numberText(correction.logScore);
   }
   return line + "\n";
 }
 
 // The answerer of one thread: its own corrector, the lexicon shared.
-LineAnswer correctionAnswerer(const CorrectOptions& options,
-                                   const TypistParameters& parameters, const Lexicon& lexicon) {
+LineAnswer correctionAnswerer(const CorrectOptions& options, const TypistParameters& parameters,
+                              const Lexicon& lexicon) {
   auto corrector = std::make_shared<Corrector>(lexicon, parameters);
   int top = static_cast<int>(options.top);
   return [&lexicon, corrector, top](const InputLine& line, std::string* answer) {
@@ -151,9 +152,8 @@ LineAnswer correctionAnswerer(const CorrectOptions& options,
 
 int correctTyped(const CorrectOptions& options, const SharedOptions& shared,
                  const TypistParameters& parameters, const Lexicon& lexicon) {
-  return answerEachInputLine(shared.files, shared.threads, [&]() {
-    return correctionAnswerer(options, parameters, lexicon);
-  });
+  return answerEachInputLine(shared.files, shared.threads,
+                             [&]() { return correctionAnswerer(options, parameters, lexicon); });
 }
 
 // Reads the prior file when there is one and the lexicon, then corrects
@@ -215,4 +215,3 @@ const Subcommand correctSubcommand = {"correct", "the lexicon words a typing mos
                                       kCorrectHelp, true, startCorrectRun};
 
 }  // namespace typosim
-

@@ -107,8 +107,8 @@ bool takeFitOption(ArgumentCursor& cursor, FitRequest* options, std::string* fau
 
 // Rewrites the progress line on a terminal.
 void showProgress(int iteration, double perPair) {
-  std::fprintf(stderr, "\r%s: iteration %d, log-likelihood per pair %s   ", programName,
-               iteration, numberText(perPair).c_str());
+  std::fprintf(stderr, "\r%s: iteration %d, log-likelihood per pair %s   ", programName, iteration,
+               numberText(perPair).c_str());
   std::fflush(stderr);
 }
 
@@ -151,8 +151,8 @@ void reportSmoothing(const KeySmoothingChoice& choice) {
              numberText(choice.heldOutLogLikelihoods[i]);
   }
   if (!tried.empty()) tried += ")";
-  printMessage("learned keys smoothed with weight " + numberText(choice.smoothing) + ", chosen on " +
-               std::to_string(choice.heldOutPairs) + " held-out pairs" +
+  printMessage("learned keys smoothed with weight " + numberText(choice.smoothing) +
+               ", chosen on " + std::to_string(choice.heldOutPairs) + " held-out pairs" +
                (tried.empty() ? "" : " by log-likelihood per held-out pair" + tried));
 }
 
@@ -196,8 +196,7 @@ int fitInput(const FitRequest& request, const std::vector<std::string>& files,
 
 // Fits from the loaded parameters, with the keyboard, P_swap and P_undouble
 // that the options set.
-int fitFromStart(const FitRequest& request, const SharedOptions& shared,
-                 TypistParameters start) {
+int fitFromStart(const FitRequest& request, const SharedOptions& shared, TypistParameters start) {
   std::string fault;
   if (!settleFitStart(request, folderOfFile(shared.parametersPath), &start, &fault)) {
     printMessage(fault);
@@ -227,4 +226,3 @@ const Subcommand fitSubcommand = {"fit", "the parameters that best explain typed
                                   false, startFitRun};
 
 }  // namespace typosim
-

@@ -51,8 +51,8 @@ bool readsStandardOutput(int fd) {
 bool openNextFile(InputFiles& input) {
   while (input.next < input.names.size()) {
     input.current = input.names[input.next++];
-    input.fd = isStandardInput(input.current) ? STDIN_FILENO
-                                              : ::open(input.current.c_str(), O_RDONLY);
+    input.fd =
+        isStandardInput(input.current) ? STDIN_FILENO : ::open(input.current.c_str(), O_RDONLY);
     if (input.fd < 0) {
       printSystemError(input.current, errno);
     } else if (readsStandardOutput(input.fd)) {
@@ -111,4 +111,3 @@ std::string inputAtPath(const std::vector<std::string>& names, const std::string
 }
 
 }  // namespace typosim
-

@@ -281,4 +281,3 @@ void decodeJsonString(const char* literal, std::size_t length, std::string* deco
 }
 
 }  // namespace typosim
-

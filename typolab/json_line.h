@@ -11,9 +11,9 @@
 namespace typosim {
 
 enum class JsonLineKind {
-  kNotAnObject,     // not one JSON object (white space around it allowed)
-  kNoStringValue,   // an object without the key, or whose value there is not a string
-  kStringValue,     // an object with a string value for the key
+  kNotAnObject,    // not one JSON object (white space around it allowed)
+  kNoStringValue,  // an object without the key, or whose value there is not a string
+  kStringValue,    // an object with a string value for the key
 };
 
 // Reads the `length` bytes of `line` as one JSON object (RFC 8259; bytes

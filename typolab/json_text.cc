@@ -55,8 +55,8 @@ void appendJsonUtf8String(std::string& out, const char* text, std::size_t length
   bool afterHighEscape = false;
   for (std::size_t i = 0; i < length; ++i) {
     unsigned char c = bytes[i];
-    bool surrogate = c == 0xed && i + 2 < length && bytes[i + 1] >= 0xa0 &&
-                     bytes[i + 1] <= 0xbf && (bytes[i + 2] & 0xc0) == 0x80;
+    bool surrogate = c == 0xed && i + 2 < length && bytes[i + 1] >= 0xa0 && bytes[i + 1] <= 0xbf &&
+                     (bytes[i + 2] & 0xc0) == 0x80;
     // A low surrogate's bytes right after a high one's escape stay bytes:
     // as an escape the two would read back as one character.
     bool pairsWithEscape = surrogate && afterHighEscape && bytes[i + 1] >= 0xb0;
@@ -94,4 +94,3 @@ void appendJsonString(std::string& out, const char* text, std::size_t length) {
 }
 
 }  // namespace typosim
-

@@ -28,4 +28,3 @@ TEST(JsonTextTest, EscapesWhatTheGrammarAsks) {
 }  // namespace
 
 }  // namespace typosim
-

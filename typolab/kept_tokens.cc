@@ -190,4 +190,3 @@ void findKeptTokens(const KeptTokens& kept, const char* text, std::size_t length
 }
 
 }  // namespace typosim
-

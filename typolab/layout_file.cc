@@ -61,7 +61,8 @@ int letterAt(const LayoutFile& in, KeyCentre centre) {
 
 // Takes the key of one line that holds fields.
 bool takeKey(LayoutFile& in, const std::vector<std::string>& fields) {
-  if (fields.size() != 3) return in.file.failLine("expected a letter and two numbers, \"letter x y\"");
+  if (fields.size() != 3)
+    return in.file.failLine("expected a letter and two numbers, \"letter x y\"");
   int p = letterOfField(fields[0]);
   if (p < 0) return in.file.failLine("not a letter a to z: " + quotedForMessage(fields[0]));
   if (in.keyLine[p] != 0) {
@@ -196,4 +197,3 @@ bool layoutByName(const std::string& name, const std::string& folder, KeyboardLa
 }
 
 }  // namespace typosim
-

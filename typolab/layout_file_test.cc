@@ -7,9 +7,9 @@
 #include "gtest/gtest.h"
 #include "models/keyboard_model.h"
 #include "models/parameters.h"
-#include "typolab/field_lines.h"
 #include "testing/same_bits.h"
 #include "testing/temp_folder.h"
+#include "typolab/field_lines.h"
 
 namespace typosim {
 
@@ -179,4 +179,3 @@ TEST_F(LayoutFileReadTest, LayoutsAreNamedByWordOrPath) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -16,7 +16,8 @@ namespace {
 // Reads one chance of a row: a decimal number from 0 to 1.
 bool readChance(FieldFile& in, const std::string& field, double* chance) {
   DecimalRead read = readDecimal(field, chance);
-  if (read == DecimalRead::kNotDecimal) return in.failLine("not a number: " + quotedForMessage(field));
+  if (read == DecimalRead::kNotDecimal)
+    return in.failLine("not a number: " + quotedForMessage(field));
   if (read == DecimalRead::kOverflow || !(*chance >= 0.0 && *chance <= 1.0)) {
     return in.failLine("not a chance from 0 to 1: " + quotedForMessage(field));
   }

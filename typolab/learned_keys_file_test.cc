@@ -92,7 +92,8 @@ TEST(LearnedKeysFileTest, RefusesWhatIsNotTwentySixDistributions) {
   const Case cases[] = {
       {withLine(rows, 1, "a 1 0\n"), ":2: expected a letter and 26 numbers"},
       {withLine(rows, 1, rowLine("ab", "1", "0")), ":2: not a letter a to z: 'ab'"},
-      {withLine(rows, 2, rowLine("A", "1", "0")), ":3: a second row for 'a' (the first is on line 2)"},
+      {withLine(rows, 2, rowLine("A", "1", "0")),
+       ":3: a second row for 'a' (the first is on line 2)"},
       {withLine(rows, 1, rowLine("a", "0.5", "0.6")), ":2: the row of 'a' sums to 1.1, not 1"},
       {withLine(rows, 1, rowLine("a", "-0.1", "1.1")), ":2: not a chance from 0 to 1: '-0.1'"},
       {withLine(rows, 1, rowLine("a", "0x1", "0")), ":2: not a number: '0x1'"},

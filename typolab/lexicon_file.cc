@@ -59,9 +59,9 @@ bool readLexiconWords(const std::string& name, const LexiconLines& forEachLine, 
 
 // "N lines left out (...)", what the lexicon's summary says.
 std::string leftOutText(long lines) {
-  return std::to_string(lines) + (lines == 1 ? " line" : " lines") + " left out (not a word of 1 to " +
-         std::to_string(maxWordLength) + " letters a-z, or over " +
-         std::to_string(kMaxInputLineLength) + " bytes)";
+  return std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+         " left out (not a word of 1 to " + std::to_string(maxWordLength) +
+         " letters a-z, or over " + std::to_string(kMaxInputLineLength) + " bytes)";
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ int readPriorFile(const std::string& path, WordCounts* counts);
 
 // Calls its first argument for each line of a lexicon and its second after
 // each read, as forEachInputLine does; false when a file could not be read.
-using LexiconLines = std::function<bool(const std::function<void(const InputLine&)>&,
-                                        const std::function<bool()>&)>;
+using LexiconLines =
+    std::function<bool(const std::function<void(const InputLine&)>&, const std::function<bool()>&)>;
 
 // readLexiconFile for the lines that `forEachLine` gives, named `name` in
 // messages: the fault in *fault and the summary of lines left out in *note

@@ -189,4 +189,3 @@ int answerEachInputLine(const std::vector<std::string>& names, int threads,
 }
 
 }  // namespace typosim
-

@@ -25,8 +25,8 @@ using LineAnswerMaker = std::function<LineAnswer()>;
 // Writes to standard output the answer to each line of the files `names` (as
 // forEachInputLine reads them), answered on `threads` threads (fewer when no
 // more can start, and a failure reported when none can), each with an
-// answerer of its own, or with `threads` 0 on the calling thread alone. The lines go to the threads in batches of a
-// few dozen, and a batch is written, a skipped line reported
+// answerer of its own, or with `threads` 0 on the calling thread alone. The lines go to the threads
+// in batches of a few dozen, and a batch is written, a skipped line reported
 // ("typolab: input line N: WHAT", after the answers before it), only when
 // every earlier batch is: so a few batches are held at once however long the
 // input. Every read's answers are written before the next read starts, so a

@@ -79,4 +79,3 @@ std::string tooLongLine() {
 }
 
 }  // namespace typosim
-

@@ -35,4 +35,3 @@ TEST(LineInputTest, LinesRunAcrossFilesAsCatJoinsThem) {
 }  // namespace
 
 }  // namespace typosim
-

@@ -58,4 +58,3 @@ std::uint64_t wordDraw(std::uint64_t key, std::uint64_t index) {
 }
 
 }  // namespace typosim
-

@@ -51,4 +51,3 @@ TEST(LineKeyTest, EveryPartOfTheKeyCounts) {
 }  // namespace
 
 }  // namespace typosim
-

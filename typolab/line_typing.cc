@@ -116,8 +116,8 @@ void typeWords(const TypingRules& rules, const char* begin, const char* end, boo
     const char* wordEnd = word;
     while (wordEnd < end && isAsciiLetter(static_cast<unsigned char>(*wordEnd))) ++wordEnd;
     std::size_t n = static_cast<std::size_t>(wordEnd - word);
-    bool passes = (word == begin && state.inLongRun) || n > maxWordLength ||
-                  (wordEnd == end && continues);
+    bool passes =
+        (word == begin && state.inLongRun) || n > maxWordLength || (wordEnd == end && continues);
     if (passes) {
       appendBytes(sink.text, word, n);
       flushIfFull(sink);
@@ -151,4 +151,3 @@ void typeLineText(const TypingRules& rules, const char* begin, const char* end, 
 }
 
 }  // namespace typosim
-

@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <regex>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace typosim {
 
@@ -105,11 +105,11 @@ TEST(LineTypingTest, LeavesUrlsAddressesAndTagsAlone) {
       {"<john@example.com> x", "<john@example.com> " + stuck('x')},
       {"<a href=\"x\">x</a>", "<a href=\"x\">" + stuck('x') + "</a>"},
       {"<!-- x --> x", "<!-- x --> " + stuck('x')},
-      {"a < b and c > d", stuck('a') + " < " + stuck('b') + " " + stuck('a') + " " + stuck('c') +
-                              " > " + stuck('d')},
+      {"a < b and c > d",
+       stuck('a') + " < " + stuck('b') + " " + stuck('a') + " " + stuck('c') + " > " + stuck('d')},
       {"a lone <x", stuck('a') + " " + stuck('l') + " <" + stuck('x')},
-      {"x@y is no address", stuck('x') + "@" + stuck('y') + " " + stuck('i') + " " + stuck('n') +
-                                " " + stuck('a')},
+      {"x@y is no address",
+       stuck('x') + "@" + stuck('y') + " " + stuck('i') + " " + stuck('n') + " " + stuck('a')},
       {"http:/x x", stuck('h') + ":/" + stuck('x') + " " + stuck('x')},
   };
   for (const auto& c : cases) EXPECT_EQ(c.second, typedUnder(rules, c.first)) << c.first;
@@ -131,7 +131,8 @@ TEST(LineTypingTest, AWordRateTypesASubsetOfTheWordsAsTheyTypeAtRateOne) {
   const TypingTables tables = builtTypingTables(defaultModelParameters);
   TypingRules rules = rulesOf(tables);
   std::string line;
-  for (int i = 0; i < 200; ++i) line += "word" + std::string(1, static_cast<char>('a' + i % 26)) + " ";
+  for (int i = 0; i < 200; ++i)
+    line += "word" + std::string(1, static_cast<char>('a' + i % 26)) + " ";
   const std::string all = typedUnder(rules, line, 5, 1234);
   auto wordsOf = [](const std::string& text) {
     std::vector<std::string> words;
@@ -160,4 +161,3 @@ TEST(LineTypingTest, AWordRateTypesASubsetOfTheWordsAsTheyTypeAtRateOne) {
 }  // namespace
 
 }  // namespace typosim
-

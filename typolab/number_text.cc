@@ -25,4 +25,3 @@ std::string shortestNumberText(double value) {
 }
 
 }  // namespace typosim
-

@@ -83,4 +83,3 @@ int writeTextFile(const std::string& path, const std::string& text) {
 }
 
 }  // namespace typosim
-

@@ -106,8 +106,9 @@ int fitPairs(const TypistParameters& start, const std::vector<TypingPair>& pairs
   }
   if (logLikelihoodOfPairs(start, pairs, settings.errorsOnly) > -1e308) {
     KeySmoothingChoice unreported;
-    *fit = settings.learnKeys ? fitLearnedKeys(start, pairs, settings, choice ? choice : &unreported)
-                              : fitParameters(start, pairs, settings);
+    *fit = settings.learnKeys
+               ? fitLearnedKeys(start, pairs, settings, choice ? choice : &unreported)
+               : fitParameters(start, pairs, settings);
     return kStatusSuccess;
   }
   *fault = "input line " +

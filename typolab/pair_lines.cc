@@ -39,4 +39,3 @@ std::string parsePairLine(const std::string& text, bool lettersOnly, std::string
 }
 
 }  // namespace typosim
-

@@ -98,7 +98,9 @@ std::vector<AlignmentStep> alignmentSteps(const std::string& wanted, const std::
         before = position;
         lastTyped = static_cast<int>(steps.size()) - 1;
       },
-      [&](int letter) { steps.push_back({"", letter, "undouble"}); });
+      [&](int letter) {
+        steps.push_back({"", letter, "undouble"});
+      });
   return steps;
 }
 

@@ -400,15 +400,14 @@ bool readParametersText(std::string text, const std::string& path, const std::st
     *error = path + ":" + std::to_string(faultLine) + ": " + fault;
     return false;
   }
-  if (given.line[kLayout] != 0 &&
-      !layoutByName(given.layout, folder, &typist.keyboard, &fault)) {
+  if (given.line[kLayout] != 0 && !layoutByName(given.layout, folder, &typist.keyboard, &fault)) {
     *error = path + ":" + std::to_string(given.line[kLayout]) + ": " + fault;
     return false;
   }
   if (given.line[kConfusions] != 0) {
     typist.keyboard.learned.name = given.confusions;
-    if (!readLearnedKeysFile(pathFromFolder(folder, given.confusions),
-                             &typist.keyboard.learned, &fault)) {
+    if (!readLearnedKeysFile(pathFromFolder(folder, given.confusions), &typist.keyboard.learned,
+                             &fault)) {
       *error = path + ":" + std::to_string(given.line[kConfusions]) + ": " + fault;
       return false;
     }
@@ -441,4 +440,3 @@ std::string parametersFileText(const TypistParameters& typist) {
 }
 
 }  // namespace typosim
-

@@ -280,4 +280,3 @@ TEST_F(ParametersFileTest, InsertedKeys) {
 }  // namespace
 
 }  // namespace typosim
-

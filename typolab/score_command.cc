@@ -105,4 +105,3 @@ const Subcommand scoreSubcommand = {"score", "how likely the model finds each ty
                                     kScoreHelp, false, startScoreRun};
 
 }  // namespace typosim
-

@@ -12,4 +12,3 @@ int defaultThreadCount() {
 }
 
 }  // namespace typosim
-

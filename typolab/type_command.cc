@@ -239,4 +239,3 @@ const Subcommand typeSubcommand = {"type", "type text through the model, word by
                                    true, startTypeRun};
 
 }  // namespace typosim
-

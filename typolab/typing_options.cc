@@ -31,8 +31,7 @@ std::uint64_t seedFromClock() {
       std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
 }
 
-void applyTypingOptions(const TypingOptions& options, const TypingTables* tables,
-                        TypingRun* run) {
+void applyTypingOptions(const TypingOptions& options, const TypingTables* tables, TypingRun* run) {
   TypingRules& rules = run->rules;
   rules = TypingRules();
   rules.tables = tables;

@@ -9,9 +9,9 @@
 #include "typolab/typing_pipeline.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <condition_variable>
 #include <thread>
 #include <vector>
 
@@ -64,7 +64,7 @@ struct Batch {
   std::uint64_t tailHash = 0;   // the key hash of a long line that starts in the batch
   std::uint64_t firstLine = 0;  // the number of its first line
   std::uint64_t sequence = 0;
-  std::uint64_t badLine = 0;    // a line that cannot be typed, after the lines typed
+  std::uint64_t badLine = 0;  // a line that cannot be typed, after the lines typed
   TypingSink sink;
   std::string trace;
   JsonScratch json;
@@ -213,7 +213,8 @@ bool findField(const char* begin, const char* end, std::uint64_t field, const ch
     if (p == nullptr) return false;
     ++p;
   }
-  const char* tab = static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(end - p)));
+  const char* tab =
+      static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(end - p)));
   *fieldBegin = p;
   *fieldEnd = tab != nullptr ? tab : end;
   return true;
@@ -317,8 +318,8 @@ void typeBatch(Pipeline& pipeline, Batch& batch) {
       typeLineText(run.rules, p, end, true, state, batch.sink);
       break;
     }
-    if (!typeWholeLine(run, p, newline != nullptr ? newline : end, newline != nullptr,
-                       lineNumber, batch.sink, batch.json)) {
+    if (!typeWholeLine(run, p, newline != nullptr ? newline : end, newline != nullptr, lineNumber,
+                       batch.sink, batch.json)) {
       batch.badLine = lineNumber;
       break;
     }
