@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 # ON makes every compiler warning an error, as CI and the checks do.
 WERROR ?= OFF
 
-.PHONY: all configure build program programs run test install sanitize sanitize-threads fuzz fuzz-ci bench bench-typolab windows check-layers tidy clean
+.PHONY: all configure build program programs run test install sanitize sanitize-threads fuzz fuzz-ci bench bench-typolab windows check-layers format check-format tidy clean
 
 all: build
 
@@ -45,6 +45,16 @@ install: configure
 # and so on down the layers.
 check-layers:
 	tools/check-layers
+
+# Lays out every C++ file of the project as .clang-format says (clang-format
+# 14, Debian's clang-format package); check-format fails when one differs.
+CXX_FILES = $(shell git ls-files '*.cc' '*.h' 2>/dev/null || find . -path './build*' -prune -o \( -name '*.cc' -o -name '*.h' \) -print)
+
+format:
+	clang-format -i $(CXX_FILES)
+
+check-format:
+	clang-format --dry-run --Werror $(CXX_FILES)
 
 # clang-tidy with the checks of .clang-tidy over every file that the build
 # compiles (its compile_commands.json); any finding fails.
