@@ -54,7 +54,7 @@ format:
 	clang-format -i $(CXX_FILES)
 
 check-format:
-	clang-format --dry-run --Werror $(CXX_FILES)
+	@clang-format --dry-run --Werror $(CXX_FILES) && echo "check-format: every C++ file laid out as .clang-format says"
 
 # clang-tidy with the checks of .clang-tidy over every file that the build
 # compiles (its compile_commands.json); any finding fails.
