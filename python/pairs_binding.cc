@@ -7,7 +7,6 @@
 
 #include "python/bindings.h"
 #include "typolab/exit_status.h"
-#include "typolab/learned_keys_file.h"
 #include "typolab/pair_fit.h"
 #include "typolab/pair_lines.h"
 #include "typolab/pair_score.h"
@@ -57,8 +56,7 @@ py::tuple scoreTyping(const py::handle& wantedWord, const py::handle& typedWord,
 // --learned-keys does, and names the file in them by its absolute path.
 // Raises OSError when the file cannot be written.
 void writeLearnedKeys(const std::string& path, ModuleParameters* fitted) {
-  fitted->typist.keyboard.learned.name = fileNameToWrite(path, "");
-  std::string text = learnedKeysFileText(fitted->typist.keyboard.learned);
+  std::string text = learnedKeysToWrite(path, &fitted->typist);
   py::object file = py::module_::import("builtins").attr("open")(path, "wb");
   file.attr("write")(py::bytes(text));
   file.attr("close")();

@@ -236,24 +236,22 @@ TEST_F(TypolabCorrectTest, RefusesALexiconItCannotUse) {
        "his\t1\n",
        "typolab: option '--prior-weight' needs a value\nTry 'typolab correct --help'.\n"},
   };
-  for (const Case& c : priorCases) {
-    ASSERT_TRUE(writeFile(prior, c.lexicon));
-    lexiconPath("his\t1\n");
+  auto expectRefused = [&](const Case& c) {
     std::vector<std::string> args = {"correct", "--lexicon", path};
     args.insert(args.end(), c.args.begin(), c.args.end());
     FilterResult result = runFilterOn(TYPOLAB_BINARY, args, "his\n");
     EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.errors, c.errors);
+  };
+  for (const Case& c : priorCases) {  // c.lexicon is the prior's text here
+    ASSERT_TRUE(writeFile(prior, c.lexicon));
+    lexiconPath("his\t1\n");
+    expectRefused(c);
   }
   for (const Case& c : cases) {
     lexiconPath(c.lexicon);
-    std::vector<std::string> args = {"correct", "--lexicon", path};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    FilterResult result = runFilterOn(TYPOLAB_BINARY, args, "his\n");
-    EXPECT_TRUE(result.exited && result.status == 2) << result.describe();
-    EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.errors, c.errors);
+    expectRefused(c);
   }
   FilterResult result = runFilterOn(TYPOLAB_BINARY, {"correct"}, "his\n");
   EXPECT_TRUE(result.exited && result.status == 2) << result.describe();

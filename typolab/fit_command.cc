@@ -12,7 +12,6 @@
 #include "models/parameter_fitting.h"
 #include "typolab/exit_status.h"
 #include "typolab/layout_file.h"
-#include "typolab/learned_keys_file.h"
 #include "typolab/line_input.h"
 #include "typolab/number_text.h"
 #include "typolab/output.h"
@@ -159,8 +158,8 @@ void reportSmoothing(const KeySmoothingChoice& choice) {
 // Writes the learned rows of `fit` to the file the request names, and names
 // it in the parameters by absolute path.
 int writeLearnedKeys(const FitRequest& request, FitResult* fit) {
-  fit->typist.keyboard.learned.name = fileNameToWrite(request.learnedKeysPath, "");
-  return writeTextFile(request.learnedKeysPath, learnedKeysFileText(fit->typist.keyboard.learned));
+  return writeTextFile(request.learnedKeysPath,
+                       learnedKeysToWrite(request.learnedKeysPath, &fit->typist));
 }
 
 int fitInput(const FitRequest& request, const std::vector<std::string>& files,

@@ -6,6 +6,7 @@
 
 #include "typolab/exit_status.h"
 #include "typolab/layout_file.h"
+#include "typolab/learned_keys_file.h"
 #include "typolab/pair_lines.h"
 
 namespace typosim {
@@ -116,6 +117,11 @@ int fitPairs(const TypistParameters& start, const std::vector<TypingPair>& pairs
            ": a pair impossible under the start parameters (its chance is 0, or below the "
            "range of double)";
   return kStatusUsage;
+}
+
+std::string learnedKeysToWrite(const std::string& path, TypistParameters* typist) {
+  typist->keyboard.learned.name = fileNameToWrite(path, "");
+  return learnedKeysFileText(typist->keyboard.learned);
 }
 
 }  // namespace typosim

@@ -70,6 +70,10 @@ int fitPairs(const TypistParameters& start, const std::vector<TypingPair>& pairs
 // folder.
 std::string fileNameToWrite(const std::string& name, const std::string& folder);
 
+// Names the file `path` in the learned rows of `typist` (as the written
+// parameters name it) and returns the text to write there.
+std::string learnedKeysToWrite(const std::string& path, TypistParameters* typist);
+
 }  // namespace typosim
 
 #endif  // TYPOSIM_TYPOLAB_PAIR_FIT_H_

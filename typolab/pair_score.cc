@@ -1,23 +1,9 @@
 // The score of a typing against a wanted word, and its alignment.
 #include "typolab/pair_score.h"
 
-#include <algorithm>
-
-#include "models/alphabet.h"
-#include "models/keyboard_model.h"
+#include "models/word_limit.h"
 
 namespace typosim {
-
-namespace {
-
-// Whether every byte of `word` types a letter a-z once lower-cased: such a
-// word's tables are finite under any parameters a file may hold.
-bool hasOnlyLetters(const std::string& word) {
-  return std::all_of(word.begin(), word.end(),
-                     [](char c) { return isLowerLetter(lowerCaseLetter(c)); });
-}
-
-}  // namespace
 
 void startScoreTables(const TypistParameters& parameters, ScoreTables* tables) {
   startChannelTables(parameters, TableFlavour::kModel, &tables->model);
@@ -28,7 +14,8 @@ std::string scorePair(ScoreTables& tables, const std::string& wanted, const std:
                       PairScore* score) {
   TrellisTables word;
   prepareWord(tables.model, wanted, &word);
-  if (!hasOnlyLetters(wanted) && !hasFiniteEntries(word)) {
+  // A word of letters has finite tables under any parameters a file holds.
+  if (!isWordOfLetters(wanted) && !hasFiniteEntries(word)) {
     return "the model's chances of typing '" + wanted +
            "' overflow under these parameters (a character other than a-z)";
   }
