@@ -1,5 +1,6 @@
-// A stand-in for the C library's time(), preloaded into the program by tests
-// so that a run "starts" at the second named by TYPOSIM_FIXED_TIME.
+// A stand-in for the C library's time(), linked into typosim_fixed_clock (the
+// program with a fixed clock, for the tests and the benchmark) so that a run
+// "starts" at the second named by TYPOSIM_FIXED_TIME.
 #include <cstdlib>
 #include <ctime>
 

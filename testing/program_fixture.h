@@ -17,9 +17,11 @@ class ProgramTest : public ::testing::Test {
 
   // Runs the program on `script` through pipes; it must end by itself with
   // status 0. Returns its output.
-  std::string run(const std::string& script) {
-    program_driver::RunResult result =
-        program_driver::runWithPipes(TYPOSIM_BINARY, workDir_, script);
+  std::string run(const std::string& script) { return runProgram(TYPOSIM_BINARY, script); }
+
+  // As run, with the program at `binary` (a build of the same program).
+  std::string runProgram(const char* binary, const std::string& script) {
+    program_driver::RunResult result = program_driver::runWithPipes(binary, workDir_, script);
     EXPECT_FALSE(result.timedOut) << "raw output:\n" << result.output;
     EXPECT_TRUE(result.exited && result.exitStatus == 0)
         << "signal " << result.termSignal << ", raw output:\n"

@@ -1,5 +1,6 @@
 // A run's random draws depend only on the second it started: the same second
-// and the same input give the same output.
+// and the same input give the same output (the program built with a clock
+// fixed at TYPOSIM_FIXED_TIME).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -25,15 +26,8 @@ class SeedingTest : public ProgramTest {
 
   // The output of A (character a, word "typist") and B, started at `second`.
   std::string runAt(const std::string& second) {
-    setenv("LD_PRELOAD", TYPOSIM_FIXED_TIME_LIBRARY, 1);
-    // A sanitizer build must accept a library loaded ahead of its runtime.
-    const char* sanitizerOptions = getenv("ASAN_OPTIONS");
-    std::string options = sanitizerOptions ? sanitizerOptions : "";
-    setenv("ASAN_OPTIONS", (options + ":verify_asan_link_order=0").c_str(), 1);
     setenv("TYPOSIM_FIXED_TIME", second.c_str(), 1);
-    std::string output = run("aa\ntypist\n?b ?q");
-    unsetenv("LD_PRELOAD");
-    setenv("ASAN_OPTIONS", options.c_str(), 1);
+    std::string output = runProgram(TYPOSIM_FIXED_CLOCK_BINARY, "aa\ntypist\n?b ?q");
     return output + readFile(path(firstCorruptedFileName));
   }
 };
