@@ -87,8 +87,8 @@ double insertedBound(const SwapSearch& search, int depth, int s, unsigned here, 
   if (s > depth) return insertedAmong(search, here, next, code);
   double most = 0.0;
   const double* const* row = &search.inserted[(search.prefix[s] - 'a') * 26];
-  for (int b = 0; b < 26; ++b) {
-    if (next & (1u << b)) most = std::max(most, row[b][code]);
+  for (unsigned bits = next; bits != 0; bits &= bits - 1) {
+    most = std::max(most, row[__builtin_ctz(bits)][code]);
   }
   return most;
 }
