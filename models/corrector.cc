@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "models/near_words.h"
+
 namespace typosim {
 
 namespace {
@@ -31,6 +33,14 @@ Corrector::Corrector(const Lexicon& lexicon, const TypistParameters& parameters,
                      TableFlavour flavour, CorrectorOptions options)
     : lexicon_(lexicon), options_(options) {
   startChannelTables(parameters, flavour, &tables_);
+  if (searchesBySwapBounds()) startSwapSearch(tables_, &swapSearch_);
+}
+
+// The columns know neither swaps, dropped doubles nor inserted keys; the
+// letter bounds do.
+bool Corrector::searchesBySwapBounds() const {
+  const TypistParameters& record = tables_.record();
+  return record.P_swap != 0.0 || record.P_undouble != 0.0 || record.insert.P_insert != 0.0;
 }
 
 std::vector<Correction> Corrector::correct(const std::string& typed, int k) {
@@ -41,13 +51,11 @@ std::vector<Correction> Corrector::correct(const std::string& typed, int k) {
     bool inserts = tables_.record().insert.P_insert != 0.0;
     return inserts ? correctExhaustively(typed, k) : std::vector<Correction>{};
   }
+  offerNearWords(typed);
   startColumnSearch(options_.endingsAfterStates, &columnSearch_);
   orderTreesByNearness(lexicon_, typing_.length, &trees_);
   for (const LexiconTree* tree : trees_) {
-    // The columns know neither swaps, dropped doubles nor inserted keys; the
-    // letter bounds do.
-    const TypistParameters& record = tables_.record();
-    if (record.P_swap != 0.0 || record.P_undouble != 0.0 || record.insert.P_insert != 0.0) {
+    if (searchesBySwapBounds()) {
       searchTreeBySwapBounds(lexicon_, *tree, tables_, typed, typing_, top_, swapSearch_);
     } else {
       searchTreeByColumns(lexicon_, *tree, tables_, typed, typing_, top_, columnSearch_);
@@ -55,6 +63,17 @@ std::vector<Correction> Corrector::correct(const std::string& typed, int k) {
   }
   if (!boundsHeld()) return correctExhaustively(typed, k);
   return sortedWords(top_);
+}
+
+// The words one edit from the typing are often among the best: scored
+// first, they set the bar of the search near the K-th best score before its
+// first branch. Each is scored as the search would score it, and the search
+// does not keep a word twice, so the list is the same.
+void Corrector::offerNearWords(const std::string& typed) {
+  findWordsWithinOneEdit(lexicon_, typed, &nearWords_);
+  for (int word : nearWords_) {
+    offer(top_, {word, scoreOf(lexicon_, tables_, typed, word, &top_.prepared)});
+  }
 }
 
 std::vector<Correction> Corrector::correctExhaustively(const std::string& typed, int k) {

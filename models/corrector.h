@@ -65,6 +65,12 @@ class Corrector {
   std::vector<Correction> correctExhaustively(const std::string& typed, int k);
 
  private:
+  // Whether the search bounds by letters (swap_search.h), not by columns.
+  bool searchesBySwapBounds() const;
+
+  // Offers the words within one edit of `typed`, scored exactly.
+  void offerNearWords(const std::string& typed);
+
   // Whether the pruning of the last search can be trusted.
   bool boundsHeld() const;
 
@@ -74,6 +80,7 @@ class Corrector {
   // The trees in the order to search them for each typed length.
   std::vector<const LexiconTree*> trees_;
   ScaledTyping typing_;
+  std::vector<int> nearWords_;  // the words within one edit of the typing
   TopWords top_;
   ColumnSearch columnSearch_;
   SwapSearch swapSearch_;

@@ -254,6 +254,41 @@ TEST(CorrectorTest, NearTiesAreListedAsScoringEveryWordListsThem) {
   }
 }
 
+// The words one edit from the typing are scored before the search, which
+// then meets them again: each must be listed once, in its place, for every
+// k, whether the near words fill the list, part of it or none, with each
+// kind of error alone and with the others.
+TEST(CorrectorTest, WordsOneEditAwayAreListedOnceInTheirPlace) {
+  Lexicon lexicon;
+  buildLexicon(
+      {{"cat", 4}, {"act", 1},  {"at", 2},  {"bat", 1},  {"cast", 1}, {"cats", 3},   {"coat", 1},
+       {"cut", 1}, {"ca", 1},   {"tac", 1}, {"catt", 1}, {"scat", 1}, {"cattle", 2}, {"dog", 5},
+       {"ct", 1},  {"taco", 1}, {"c", 1},   {"caat", 1}, {"chat", 1}, {"tact", 1}},
+      &lexicon);
+  for (double P_swap : {0.0, 0.05}) {
+    for (double P_undouble : {0.0, 0.2}) {
+      for (double P_insert : {0.0, 0.03}) {
+        TypistParameters typist = inserting(
+            withUndouble(onQwerty({0.03, 0.97, 4.0, 0.95, 0.05, 3.0}, P_swap), P_undouble),
+            P_insert);
+        Correctors correctors(lexicon, typist, TableFlavour::kModel);
+        std::vector<int> ks;
+        for (int k = 1; k <= lexicon.wordCount(); ++k) ks.push_back(k);
+        for (const char* typed : {"cat", "cta", "caat", "dgo", "xyzzy"}) {
+          SCOPED_TRACE(std::string(typed) + " P_swap " + std::to_string(P_swap) + " P_undouble " +
+                       std::to_string(P_undouble) + " P_insert " + std::to_string(P_insert));
+          expectExactForEveryK(correctors, typed, ks, lexicon.wordCount());
+          std::vector<Correction> all = correctors.chosen.correct(typed, lexicon.wordCount());
+          std::vector<int> words;
+          for (const Correction& correction : all) words.push_back(correction.word);
+          std::sort(words.begin(), words.end());
+          EXPECT_EQ(std::adjacent_find(words.begin(), words.end()), words.end());
+        }
+      }
+    }
+  }
+}
+
 TEST(CorrectorTest, CorrectsOnlyToLetterWordsAndOnlyLetterTypings) {
   Lexicon lexicon;
   buildLexicon({{"his", 1}, {"Talvo", 5}, {"his", 3}, {"a-b", 2}, {"", 1}, {"hi", 4}}, &lexicon);

@@ -12,13 +12,39 @@ namespace typosim {
 
 namespace {
 
+// Fills most[(part * 512 + bits) * 26 + code] with the largest of
+// chance(c, code) over the letters c = 9 * part + b, b a bit of `bits` (0
+// for none), each set from the set without its highest bit.
+template <class Chance>
+void tabulateMostOfSets(Chance chance, std::vector<double>* most) {
+  most->assign(3 * 512 * alphabetSize, 0.0);
+  for (int part = 0; part < 3; ++part) {
+    double* rows = &(*most)[part * 512 * alphabetSize];
+    for (int high = 0; high < 9 && part * 9 + high < alphabetSize; ++high) {
+      for (int low = 0; low < (1 << high); ++low) {
+        double* row = rows + ((1 << high) | low) * alphabetSize;
+        const double* without = rows + low * alphabetSize;
+        for (int code = 0; code < alphabetSize; ++code) {
+          row[code] = std::max(without[code], chance(part * 9 + high, code));
+        }
+      }
+    }
+  }
+}
+
+// The largest chance for `code` of a letter of `letters` in a table of
+// tabulateMostOfSets: the largest of its three parts' (max is exact, so it
+// is the largest over the letters one by one). REQUIRES: code < 26.
+double mostOfLetters(const std::vector<double>& most, unsigned letters, int code) {
+  const double* rows = most.data() + code;
+  return std::max(std::max(rows[(letters & 511) * alphabetSize],
+                           rows[(512 + ((letters >> 9) & 511)) * alphabetSize]),
+                  rows[(1024 + (letters >> 18)) * alphabetSize]);
+}
+
 // The letters' largest chance to type `code`.
 double mostLikely(const SwapSearch& search, unsigned letters, int code) {
-  double most = 0.0;
-  for (int c = 0; c < 26; ++c) {
-    if (letters & (1u << c)) most = std::max(most, search.keys[c][code]);
-  }
-  return most;
+  return mostOfLetters(search.mostKeys, letters, code);
 }
 
 // The moves of the bounding tables of the branch whose letters are the
@@ -26,26 +52,25 @@ double mostLikely(const SwapSearch& search, unsigned letters, int code) {
 // split them, every later letter's moves as large as any word's
 // (Doubled::kUnknown). Each entry is then at least what any word below the
 // branch has there, computed by the same operations where it is known.
+// Siblings mostly share their doubles, so the moves are made again only
+// when they differ from the last ones made.
 void boundMoves(SwapSearch& search, int depth) {
   int n = search.tree->length;
   search.doubled.assign(n, Doubled::kUnknown);
   for (int t = 1; t <= depth; ++t) {
     search.doubled[t] = dropsDouble(search.prefix, t - 1, t) ? Doubled::kYes : Doubled::kNo;
   }
+  if (search.doubled == search.movesMadeFor) return;
   prepareMoves(*search.tables, n, search.doubled.data(), &search.bounding);
+  search.movesMadeFor = search.doubled;
 }
 
 // The most that an insertion table of a letter of `letters` before a letter
 // of `nexts` gives `code`: no more than the most of the tables after any of
 // the first, nor than that of the tables before any of the second.
 double insertedAmong(const SwapSearch& search, unsigned letters, unsigned nexts, int code) {
-  double after = 0.0;
-  double before = 0.0;
-  for (int c = 0; c < 26; ++c) {
-    if (letters & (1u << c)) after = std::max(after, search.insertedAfter[c][code]);
-    if (nexts & (1u << c)) before = std::max(before, search.insertedBefore[c][code]);
-  }
-  return std::min(after, before);
+  return std::min(mostOfLetters(search.mostInsertedAfter, letters, code),
+                  mostOfLetters(search.mostInsertedBefore, nexts, code));
 }
 
 // The most that a key inserted from state s types `code`, at most that of
@@ -62,8 +87,8 @@ double insertedBound(const SwapSearch& search, int depth, int s, unsigned here, 
   if (s > depth) return insertedAmong(search, here, next, code);
   double most = 0.0;
   const double* const* row = &search.inserted[(search.prefix[s] - 'a') * 26];
-  for (int b = 0; b < 26; ++b) {
-    if (next & (1u << b)) most = std::max(most, row[b][code]);
+  for (unsigned bits = next; bits != 0; bits &= bits - 1) {
+    most = std::max(most, row[__builtin_ctz(bits)][code]);
   }
   return most;
 }
@@ -148,10 +173,9 @@ void searchByLetters(SwapSearch& search, int node, int depth, unsigned prefixLet
   }
 }
 
-// The inserted keys' tables and bounds of SwapSearch for `typed`.
-void prepareInsertedKeys(ChannelTables& tables, const std::string& typed, SwapSearch* search) {
-  search->inserts = tables.record().insert.P_insert != 0.0;
-  if (!search->inserts) return;
+// The inserted keys' tables of SwapSearch, and the most of each before any
+// letter and after any letter.
+void boundInsertedKeys(ChannelTables& tables, SwapSearch* search) {
   for (int a = 0; a < 26; ++a) {
     std::fill(search->insertedAfter[a], search->insertedAfter[a] + 27, 0.0);
     std::fill(search->insertedBefore[a], search->insertedBefore[a] + 27, 0.0);
@@ -166,6 +190,19 @@ void prepareInsertedKeys(ChannelTables& tables, const std::string& typed, SwapSe
       before = std::max(before, table[code]);
     }
   }
+  tabulateMostOfSets([search](int c, int code) { return search->insertedAfter[c][code]; },
+                     &search->mostInsertedAfter);
+  tabulateMostOfSets([search](int c, int code) { return search->insertedBefore[c][code]; },
+                     &search->mostInsertedBefore);
+}
+
+// The inserted keys' scale of SwapSearch for `typed`.
+void prepareInsertedKeys(ChannelTables& tables, const std::string& typed, SwapSearch* search) {
+  search->inserts = tables.record().insert.P_insert != 0.0;
+  if (!search->inserts) return;
+  for (int pair = 0; pair < 26 * 26; ++pair) {
+    search->inserted[pair] = tables.insertion(pair / 26, pair % 26).data();
+  }
   search->keyScale.assign(typed.size(), 0.0);
   for (size_t i = 0; i < typed.size(); ++i) {
     int code = typedCode(typed[i]);
@@ -176,6 +213,15 @@ void prepareInsertedKeys(ChannelTables& tables, const std::string& typed, SwapSe
 }
 
 }  // namespace
+
+void startSwapSearch(ChannelTables& tables, SwapSearch* search) {
+  tabulateMostOfSets(
+      [&tables](int c, int code) {
+        return keyboardTableOf(tables, static_cast<char>('a' + c))[code];
+      },
+      &search->mostKeys);
+  if (tables.record().insert.P_insert != 0.0) boundInsertedKeys(tables, search);
+}
 
 void searchTreeBySwapBounds(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& tables,
                             const std::string& typed, const ScaledTyping& typing, TopWords& top,
@@ -198,6 +244,7 @@ void searchTreeBySwapBounds(const Lexicon& lexicon, const LexiconTree& tree, Cha
   prepareInsertedKeys(tables, typed, &search);
   search.prefix.assign(tree.length, 'a');
   prepareWord(tables, search.prefix.c_str(), &search.bounding);
+  search.movesMadeFor.clear();
   search.order.resize(tree.length * 26);
   searchByLetters(search, 0, 0, 0u, top);
 }

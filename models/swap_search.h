@@ -32,6 +32,11 @@ struct SwapSearch {
   double lengthChance = 0.0;    // the chain types exactly the typed length
   std::vector<double> lengths;  // lengthChanceWithSwaps's working space
   const double* keys[26] = {};  // keys[letter][code]: the keyboard table of each letter
+  // The most that a letter of a set gives each code, in three tables of
+  // 3 x 512 x 26 numbers, filled once by startSwapSearch (see
+  // mostOfLetters): mostKeys of the keyboard tables, mostInsertedAfter of
+  // insertedAfter, mostInsertedBefore of insertedBefore.
+  std::vector<double> mostKeys, mostInsertedAfter, mostInsertedBefore;
   std::vector<int> typedCodes;  // the distinct codes of the typed word
   // With inserted keys: inserted[a * 26 + b][code], the insertion table of
   // letter a before letter b; insertedAfter[a][code], the most of the
@@ -50,12 +55,18 @@ struct SwapSearch {
   // With P_undouble above 0: per letter, whether the branch's words drop a
   // double there (known within the prefix, unknown below it).
   std::vector<Doubled> doubled;
+  std::vector<Doubled> movesMadeFor;          // the doubles of the moves in `bounding`, if any
   std::vector<std::pair<double, int>> order;  // per depth: children by bound
 };
 
+// Readies `search` for the tables of one corrector: the largest chances of
+// letter sets that every typed word's search reads. REQUIRES: `tables` is
+// the one every later search of `search` is given.
+void startSwapSearch(ChannelTables& tables, SwapSearch* search);
+
 // Searches `tree` for `typed`, scaled as `typing`, offering its words to
 // `top`. REQUIRES: `typing` filled by scaleTyping for `typed` from
-// `tables`.
+// `tables`; startSwapSearch called with `tables`.
 void searchTreeBySwapBounds(const Lexicon& lexicon, const LexiconTree& tree, ChannelTables& tables,
                             const std::string& typed, const ScaledTyping& typing, TopWords& top,
                             SwapSearch& search);

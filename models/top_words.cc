@@ -41,6 +41,12 @@ void offer(TopWords& top, Correction candidate) {
   if (candidate.logScore == minusInfinity) return;
   if (static_cast<int>(top.kept.size()) == top.k) {
     if (!betterCorrection(candidate, top.kept.front())) return;
+  }
+  // A word scored before the search (Corrector's near words) may be offered again.
+  for (const Correction& kept : top.kept) {
+    if (kept.word == candidate.word) return;
+  }
+  if (static_cast<int>(top.kept.size()) == top.k) {
     std::pop_heap(top.kept.begin(), top.kept.end(), betterCorrection);
     top.kept.pop_back();
   }

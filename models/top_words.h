@@ -47,7 +47,8 @@ double scoreOf(const Lexicon& lexicon, ChannelTables& tables, const std::string&
                TrellisTables* prepared);
 
 // Keeps `candidate` if it is among the best k so far; a score of minus
-// infinity (a word that cannot be typed so) never.
+// infinity (a word that cannot be typed so) never, nor a word kept already
+// (offered again with the same score).
 void offer(TopWords& top, Correction candidate);
 
 // Whether a branch whose scores are at most about exp(logBound) (up to the
