@@ -6,7 +6,7 @@
 
 #include "models/random_generator.h"
 #include "models/sampler.h"
-#include "models/table_store.h"
+#include "models/typing_tables.h"
 #include "simulation/capacities.h"
 
 namespace typosim {
@@ -16,11 +16,12 @@ namespace typosim {
 constexpr int maxTypedLength = wordCapacity - 1;
 
 // A store of every table that typing a word of 1 to maxWordLength letters
-// draws from under `parameters` (about 5 MB): the keyboard tables on its
-// keyboard, the spelling tables split by its swaps (splitSwapMoves) when
+// draws from under `parameters` (models/typing_tables.h: about 0.2 MB with
+// the tables ahead shared, 5 MB when they cannot be): the keyboard tables on
+// its keyboard, the spelling tables split by its swaps (splitSwapMoves) when
 // P_swap is above 0 and by the stay of inserted keys when P_insert is, the
-// insertion tables of every two letters then, each from the finite builders (typeOneWord's tables
-// wherever those are normal numbers). Prints nothing.
+// insertion tables of every two letters then, each from the finite builders
+// (typeOneWord's tables wherever those are normal numbers). Prints nothing.
 TypingTables builtTypingTables(const TypistParameters& parameters);
 
 // Types the n lower-case letters of `word` (1 <= n <= maxWordLength)

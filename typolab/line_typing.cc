@@ -1,6 +1,9 @@
 // Typing the text of one line, word by word.
 #include "typolab/line_typing.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "typolab/ascii_letters.h"
 #include "typolab/json_text.h"
 #include "typolab/line_key.h"
@@ -11,16 +14,6 @@ namespace typosim {
 namespace {
 
 inline bool isCapital(char c) { return (c & 0x20) == 0; }
-
-// The word's letters lowered into `lower`; returns how many are capitals.
-inline int lowerWord(const char* word, int n, char* lower) {
-  int capitals = 0;
-  for (int i = 0; i < n; ++i) {
-    lower[i] = static_cast<char>(word[i] | 0x20);
-    capitals += isCapital(word[i]);
-  }
-  return capitals;
-}
 
 // Gives `typed` (count lower-case letters, in place) the case of `word`.
 void applyCase(const char* word, int n, int capitals, char* typed, int count) {
@@ -72,24 +65,24 @@ inline bool wordChosen(const TypingRules& rules, LineTyping& state) {
   return (wordDraw(state.key, index) >> 11) < rules.wordThreshold;
 }
 
-// Types one word of n letters (1 <= n <= maxWordLength) into the
-// sink; a word the rate leaves is typed for its draws, then copied.
-void typeWord(const TypingRules& rules, const char* word, int n, LineTyping& state,
-              TypingSink& sink) {
+// Types one word of n letters (1 <= n <= maxWordLength), lowered into
+// `lower` with `capitals` capitals among them, into the sink, with room for
+// `after` more bytes left behind it; a word the rate leaves is typed for its
+// draws, then copied.
+void typeWord(const TypingRules& rules, const char* word, int n, const char* lower, int capitals,
+              std::size_t after, LineTyping& state, TypingSink& sink) {
   const TypingTables& tables = *rules.tables;
   bool chosen = wordChosen(rules, state);
-  char lower[maxWordLength];
-  int capitals = lowerWord(word, n, lower);
-  char* typed = roomFor(sink.text, maxTypedLength);
+  char* typed = roomFor(sink.text, maxTypedLength + after);
   int count;
   if (sink.trace == nullptr || !chosen) {
     count = typeWordSilently(tables, lower, n, state.generator, typed);
     if (!chosen) {
-      appendBytes(sink.text, word, static_cast<std::size_t>(n));
-      flushIfFull(sink);
-      return;
+      std::memcpy(typed, word, static_cast<std::size_t>(n));
+      count = n;
+    } else if (capitals > 0) {
+      applyCase(word, n, capitals, typed, count);
     }
-    if (capitals > 0) applyCase(word, n, capitals, typed, count);
   } else {
     TypingPath path;
     count = typeWordSilentlyWithPath(tables, lower, n, state.generator, typed, &path);
@@ -100,34 +93,46 @@ void typeWord(const TypingRules& rules, const char* word, int n, LineTyping& sta
   flushIfFull(sink);
 }
 
-// Types [begin, end), in which no token is kept.
+// Types [begin, end), in which no token is kept, in one pass: bytes that
+// pass through are copied as they are scanned, and a run of letters is
+// lowered as it is scanned.
 void typeWords(const TypingRules& rules, const char* begin, const char* end, bool continues,
                LineTyping& state, TypingSink& sink) {
+  ByteBuffer& text = sink.text;
+  char* out = roomFor(text, static_cast<std::size_t>(end - begin));
   const char* p = begin;
   while (p < end) {
+    if (!isAsciiLetter(static_cast<unsigned char>(*p))) {
+      do {
+        *out++ = *p++;
+      } while (p < end && !isAsciiLetter(static_cast<unsigned char>(*p)));
+      state.inLongRun = false;
+      if (p == end) break;
+    }
     const char* word = p;
-    while (word < end && !isAsciiLetter(static_cast<unsigned char>(*word))) ++word;
-    if (word > p) {
-      appendBytes(sink.text, p, static_cast<std::size_t>(word - p));
-      flushIfFull(sink);
-      state.inLongRun = false;
+    const char* lowered = std::min(end, word + maxWordLength);
+    char lower[maxWordLength];
+    int capitals = 0;
+    for (; p < lowered && isAsciiLetter(static_cast<unsigned char>(*p)); ++p) {
+      lower[p - word] = static_cast<char>(*p | 0x20);
+      capitals += isCapital(*p);
     }
-    if (word == end) break;
-    const char* wordEnd = word;
-    while (wordEnd < end && isAsciiLetter(static_cast<unsigned char>(*wordEnd))) ++wordEnd;
-    std::size_t n = static_cast<std::size_t>(wordEnd - word);
+    while (p < end && isAsciiLetter(static_cast<unsigned char>(*p))) ++p;
+    std::size_t n = static_cast<std::size_t>(p - word);
     bool passes =
-        (word == begin && state.inLongRun) || n > maxWordLength || (wordEnd == end && continues);
+        (word == begin && state.inLongRun) || n > maxWordLength || (p == end && continues);
+    state.inLongRun = passes;
     if (passes) {
-      appendBytes(sink.text, word, n);
-      flushIfFull(sink);
-      state.inLongRun = true;
-    } else {
-      typeWord(rules, word, static_cast<int>(n), state, sink);
-      state.inLongRun = false;
+      std::memcpy(out, word, n);
+      out += n;
+      continue;
     }
-    p = wordEnd;
+    text.size = static_cast<std::size_t>(out - text.data.get());
+    typeWord(rules, word, static_cast<int>(n), lower, capitals, static_cast<std::size_t>(end - p),
+             state, sink);
+    out = text.data.get() + text.size;
   }
+  text.size = static_cast<std::size_t>(out - text.data.get());
 }
 
 }  // namespace
@@ -136,6 +141,7 @@ void typeLineText(const TypingRules& rules, const char* begin, const char* end, 
                   LineTyping& state, TypingSink& sink) {
   if (!keepsAnything(rules.kept)) {
     typeWords(rules, begin, end, continues, state, sink);
+    flushIfFull(sink);
     return;
   }
   findKeptTokens(rules.kept, begin, static_cast<std::size_t>(end - begin), &sink.keptSpans);
@@ -148,6 +154,7 @@ void typeLineText(const TypingRules& rules, const char* begin, const char* end, 
     state.inLongRun = p == end && isAsciiLetter(static_cast<unsigned char>(p[-1]));
   }
   typeWords(rules, p, end, continues, state, sink);
+  flushIfFull(sink);
 }
 
 }  // namespace typosim

@@ -48,9 +48,10 @@ struct LineTyping {
 };
 
 // Where typed text goes. When `trace` is not null, every typed word also
-// adds one JSON line to it. After each word, and after each run of bytes
-// passed through, once text.size or the trace's size reaches `flushAt`,
-// `flush(context)` is called, which empties the buffers.
+// adds one JSON line to it. After each word typed, after each kept token
+// and at the end of the text typed, once text.size or the trace's size
+// reaches `flushAt`, `flush(context)` is called, which empties the buffers;
+// between those, text grows by at most the bytes passed through.
 struct TypingSink {
   ByteBuffer text;
   std::string* trace = nullptr;
