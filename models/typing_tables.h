@@ -6,12 +6,12 @@
 // holds, entry for entry, what the split table from state 0 of an
 // (n - s)-letter word holds, with s zeros before its plain moves and s
 // zeros before its swap entries (the moves into letters behind s; all its
-// swap entries when the shorter word has none); its stay comes last in both. Zeros change neither the running sums nor what a grid
-// point selects, so the one table from state 0 of each word length (the
-// table "m letters ahead") serves every state of every word, its draws moved
-// up by s (and by 2s past its plain moves when the record swaps). The store
-// checks this on the built numbers of every table, bit for bit, and keeps a
-// table of its own for every state of every word length when it fails.
+// swap entries when the shorter word has none); its stay comes last in both. Zeros change neither
+// the running sums nor what a grid point selects, so the one table from state 0 of each word length
+// (the table "m letters ahead") serves every state of every word, its draws moved up by s (and by
+// 2s past its plain moves when the record swaps). The store checks this on the built numbers of
+// every table, bit for bit, and keeps a table of its own for every state of every word length when
+// it fails.
 #ifndef TYPOSIM_MODELS_TYPING_TABLES_H_
 #define TYPOSIM_MODELS_TYPING_TABLES_H_
 
@@ -50,9 +50,7 @@ class TypingTables {
   const DrawTable& initial(int n) const { return tables_[kInitialSlot + n - 1]; }
   // The keys inserted from a letter `letter` followed by `next` (keys 0 to
   // 25). REQUIRES: the record's P_insert above 0.
-  const DrawTable& insertion(int letter, int next) const {
-    return insertion_[letter * 26 + next];
-  }
+  const DrawTable& insertion(int letter, int next) const { return insertion_[letter * 26 + next]; }
 
   // Whether every move is plain (no swaps, no inserted keys, no dropped
   // doubles) and the tables ahead are shared: the move from letter state s

@@ -122,7 +122,7 @@ int typeWord(const TypingTables& tables, const char* word, int n, RandomGenerato
 // typeWord's walk when every move is plain (TypingTables::movesPlainly):
 // the same draws, with nothing to check but the end of the word and of the
 // room. The generator and the tables are held in locals, which the stores
-// into `typed` cannot change.
+// into `typed` cannot change, and a step's two draws are made at once.
 int typeWordPlainly(const TypingTables& tables, const char* word, int n, RandomGenerator& generator,
                     char* typed) {
   RandomGenerator draws = generator;
@@ -131,8 +131,9 @@ int typeWordPlainly(const TypingTables& tables, const char* word, int n, RandomG
   int state = selectDrawIndex(tables.initial(n), nextRandom(draws));
   int count = 0;
   for (;;) {
-    int key = selectDrawIndex(keyboard[word[state] - 'a'], nextRandom(draws));
-    int next = state + selectDrawIndex(ahead[n - state - 1], nextRandom(draws));
+    TwoRandomValues values = nextTwoRandom(draws);
+    int key = selectDrawIndex(keyboard[word[state] - 'a'], values.first);
+    int next = state + selectDrawIndex(ahead[n - state - 1], values.second);
     typed[count++] = static_cast<char>('a' + key);
     if (count == maxTypedLength || next == n) break;
     state = next;

@@ -1,7 +1,7 @@
 // The key the typing of a line starts from.
 #include "typolab/line_key.h"
 
-#include <cstring>
+#include "typolab/byte_blocks.h"
 
 namespace typosim {
 
@@ -33,18 +33,6 @@ inline std::uint64_t littleEndianBlock(const unsigned char* bytes, std::size_t c
   return block;
 }
 
-// 8 bytes as a little-endian number: one load where the machine is
-// little-endian.
-inline std::uint64_t littleEndianWord(const unsigned char* bytes) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  std::uint64_t block;
-  std::memcpy(&block, bytes, sizeof block);
-  return block;
-#else
-  return littleEndianBlock(bytes, 8);
-#endif
-}
-
 inline std::uint64_t round(std::uint64_t h, std::uint64_t block) {
   return rotateLeft(h + block * P2, 31) * P1;
 }
@@ -55,7 +43,7 @@ std::uint64_t lineHash(std::uint64_t seed, const char* bytes, std::size_t length
   const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes);
   std::uint64_t h = seed * P1 + P5;
   std::size_t whole = length / 8 * 8;
-  for (std::size_t i = 0; i < whole; i += 8) h = round(h, littleEndianWord(data + i));
+  for (std::size_t i = 0; i < whole; i += 8) h = round(h, loadBlock(bytes + i));
   if (whole < length) h = round(h, littleEndianBlock(data + whole, length - whole));
   return mix(h ^ (static_cast<std::uint64_t>(length) * P3));
 }

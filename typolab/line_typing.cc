@@ -1,10 +1,10 @@
 // Typing the text of one line, word by word.
 #include "typolab/line_typing.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "typolab/ascii_letters.h"
+#include "typolab/byte_blocks.h"
 #include "typolab/json_text.h"
 #include "typolab/line_key.h"
 #include "typolab/number_text.h"
@@ -93,31 +93,70 @@ void typeWord(const TypingRules& rules, const char* word, int n, const char* low
   flushIfFull(sink);
 }
 
+// Copies the bytes from `p` up to the first letter or `end` to `out`
+// (which has room for 8 bytes past them), 8 at a time while 8 remain;
+// returns where it stopped and moves `out` past the copy.
+inline const char* copyUpToLetter(const char* p, const char* end, char*& out) {
+  while (end - p >= 8) {
+    std::memcpy(out, p, 8);
+    int count = countHighBits(bytesBefore(letterBits(loadBlock(p))));
+    out += count;
+    p += count;
+    if (count < 8) return p;
+  }
+  for (; p < end && !isAsciiLetter(static_cast<unsigned char>(*p)); ++p) *out++ = *p;
+  return p;
+}
+
+// Finds the end of the run of letters at `p`, 8 bytes at a time while 8
+// remain; lowers its first maxWordLength letters into `lower` (room for
+// maxWordLength + 8) and counts their capitals (all of them, for a run
+// typed).
+inline const char* scanLetters(const char* p, const char* end, char* lower, int* capitals) {
+  const char* word = p;
+  int counted = 0;
+  while (end - p >= 8) {
+    std::uint64_t block = loadBlock(p);
+    std::uint64_t letters = letterBits(block);
+    std::uint64_t run = bytesBefore(~letters & kHighBits);
+    int count = countHighBits(run);
+    if (p - word < maxWordLength) {
+      storeBlock(block | (letters >> 2), lower + (p - word));
+      counted += countHighBits(letters & run & (~block << 2));
+    }
+    p += count;
+    if (count < 8) {
+      *capitals = counted;
+      return p;
+    }
+  }
+  for (; p < end && isAsciiLetter(static_cast<unsigned char>(*p)); ++p) {
+    if (p - word >= maxWordLength) continue;
+    lower[p - word] = static_cast<char>(*p | 0x20);
+    counted += isCapital(*p);
+  }
+  *capitals = counted;
+  return p;
+}
+
 // Types [begin, end), in which no token is kept, in one pass: bytes that
 // pass through are copied as they are scanned, and a run of letters is
 // lowered as it is scanned.
 void typeWords(const TypingRules& rules, const char* begin, const char* end, bool continues,
                LineTyping& state, TypingSink& sink) {
   ByteBuffer& text = sink.text;
-  char* out = roomFor(text, static_cast<std::size_t>(end - begin));
+  char* out = roomFor(text, static_cast<std::size_t>(end - begin) + 8);
   const char* p = begin;
   while (p < end) {
     if (!isAsciiLetter(static_cast<unsigned char>(*p))) {
-      do {
-        *out++ = *p++;
-      } while (p < end && !isAsciiLetter(static_cast<unsigned char>(*p)));
+      p = copyUpToLetter(p, end, out);
       state.inLongRun = false;
       if (p == end) break;
     }
     const char* word = p;
-    const char* lowered = std::min(end, word + maxWordLength);
-    char lower[maxWordLength];
+    char lower[maxWordLength + 8];
     int capitals = 0;
-    for (; p < lowered && isAsciiLetter(static_cast<unsigned char>(*p)); ++p) {
-      lower[p - word] = static_cast<char>(*p | 0x20);
-      capitals += isCapital(*p);
-    }
-    while (p < end && isAsciiLetter(static_cast<unsigned char>(*p))) ++p;
+    p = scanLetters(word, end, lower, &capitals);
     std::size_t n = static_cast<std::size_t>(p - word);
     bool passes =
         (word == begin && state.inLongRun) || n > maxWordLength || (p == end && continues);
@@ -128,8 +167,8 @@ void typeWords(const TypingRules& rules, const char* begin, const char* end, boo
       continue;
     }
     text.size = static_cast<std::size_t>(out - text.data.get());
-    typeWord(rules, word, static_cast<int>(n), lower, capitals, static_cast<std::size_t>(end - p),
-             state, sink);
+    typeWord(rules, word, static_cast<int>(n), lower, capitals,
+             static_cast<std::size_t>(end - p) + 8, state, sink);
     out = text.data.get() + text.size;
   }
   text.size = static_cast<std::size_t>(out - text.data.get());
