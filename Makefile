@@ -82,8 +82,8 @@ fuzz-ci:
 bench:
 	tools/bench
 
-# The speed of typolab type against LC_ALL=C wc -w, and its peak memory at
-# 100 MB and 1 GB.
+# The speed of typolab type against LC_ALL=C wc -w and against the per-word
+# floor filter (bench/word_floor.cc), and its peak memory at 100 MB and 1 GB.
 bench-typolab: programs
 	bench/typolab_speed.py --program $(BUILD_DIR)/typolab
 
