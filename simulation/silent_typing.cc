@@ -119,38 +119,14 @@ int typeWord(const TypingTables& tables, const char* word, int n, RandomGenerato
   return count;
 }
 
-// typeWord's walk when every move is plain (TypingTables::movesPlainly):
-// the same draws, with nothing to check but the end of the word and of the
-// room. The generator and the tables are held in locals, which the stores
-// into `typed` cannot change, and a step's two draws are made at once.
-int typeWordPlainly(const TypingTables& tables, const char* word, int n, RandomGenerator& generator,
-                    char* typed) {
-  RandomGenerator draws = generator;
-  const DrawTable* keyboard = &tables.keyboard('a');
-  const DrawTable* ahead = &tables.ahead(1);
-  int state = selectDrawIndex(tables.initial(n), nextRandom(draws));
-  int count = 0;
-  for (;;) {
-    TwoRandomValues values = nextTwoRandom(draws);
-    int key = selectDrawIndex(keyboard[word[state] - 'a'], values.first);
-    int next = state + selectDrawIndex(ahead[n - state - 1], values.second);
-    typed[count++] = static_cast<char>('a' + key);
-    if (count == maxTypedLength || next == n) break;
-    state = next;
-  }
-  generator = draws;
-  return count;
-}
-
 }  // namespace
 
 TypingTables builtTypingTables(const TypistParameters& parameters) {
   return TypingTables(parameters);
 }
 
-int typeWordSilently(const TypingTables& tables, const char* word, int n,
-                     RandomGenerator& generator, char* typed) {
-  if (tables.movesPlainly()) return typeWordPlainly(tables, word, n, generator, typed);
+int typeWordWithAnyMoves(const TypingTables& tables, const char* word, int n,
+                         RandomGenerator& generator, char* typed) {
   return typeWord<false>(tables, word, n, generator, typed, nullptr);
 }
 

@@ -20,7 +20,8 @@ inline std::uint64_t loadBlock(const char* bytes) {
   return block;
 #else
   std::uint64_t block = 0;
-  for (int i = 0; i < 8; ++i) block |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  for (int i = 0; i < 8; ++i)
+    block |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
   return block;
 #endif
 }

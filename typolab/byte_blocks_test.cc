@@ -25,7 +25,8 @@ TEST(ByteBlocksTest, LettersAndRunsAreThoseOfOneByteAtATime) {
         bytes[place] = static_cast<char>(value);
         std::uint64_t letters = letterBits(loadBlock(bytes));
         int leadingLetters = 0;
-        while (leadingLetters < 8 && isAsciiLetter(static_cast<unsigned char>(bytes[leadingLetters])))
+        while (leadingLetters < 8 &&
+               isAsciiLetter(static_cast<unsigned char>(bytes[leadingLetters])))
           ++leadingLetters;
         for (int i = 0; i < 8; ++i) {
           bool letter = isAsciiLetter(static_cast<unsigned char>(bytes[i]));
