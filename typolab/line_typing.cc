@@ -145,7 +145,7 @@ inline const char* scanLetters(const char* p, const char* end, char* lower, int*
 void typeWords(const TypingRules& rules, const char* begin, const char* end, bool continues,
                LineTyping& state, TypingSink& sink) {
   ByteBuffer& text = sink.text;
-  char* out = roomFor(text, static_cast<std::size_t>(end - begin) + 8);
+  char* out = roomFor(text, static_cast<std::size_t>(end - begin) + kLineTypingSlack);
   const char* p = begin;
   while (p < end) {
     if (!isAsciiLetter(static_cast<unsigned char>(*p))) {
@@ -168,7 +168,7 @@ void typeWords(const TypingRules& rules, const char* begin, const char* end, boo
     }
     text.size = static_cast<std::size_t>(out - text.data.get());
     typeWord(rules, word, static_cast<int>(n), lower, capitals,
-             static_cast<std::size_t>(end - p) + 8, state, sink);
+             static_cast<std::size_t>(end - p) + kLineTypingSlack, state, sink);
     out = text.data.get() + text.size;
   }
   text.size = static_cast<std::size_t>(out - text.data.get());
