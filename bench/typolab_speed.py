@@ -10,8 +10,10 @@ per-word floor (word_floor.cc), and its peak memory.
    compiled here with c++ -O2: 1 MiB blocks, letter runs, one xorshift draw
    per letter), each with its output to /dev/null, alternating which goes
    first; each figure is the median of the pairs' ratios of CPU time (user +
-   system of the child), with the smallest and largest. The typing runs on
-   one thread (--threads 1), as the two others do.
+   system of the child), with the smallest and largest, and beside it the
+   ratio of the two programs' median CPU times. The typing runs on one
+   thread (--threads 1), as the two others do. The load average is printed
+   before and after.
 3. The peak resident memory of `typolab type` on the 100 MB and on the large
    file, and their ratio.
 
@@ -84,16 +86,22 @@ def main():
             print("load before: %s" % load.read().split()[0])
         for name, other in (("LC_ALL=C wc -w", ["wc", "-w"]), ("the floor filter", [floor])):
             ratios = []
+            typolab_times, other_times = [], []
             for pair in range(args.pairs):
                 order = [typolab, other] if pair % 2 == 0 else [other, typolab]
                 times = {id(command): run(command, corpus) for command in order}
                 t_typolab, t_other = times[id(typolab)], times[id(other)]
                 ratios.append(t_typolab / t_other)
+                typolab_times.append(t_typolab)
+                other_times.append(t_other)
                 print("pair %2d: typolab %.3f s, %s %.3f s, ratio %.2f"
                       % (pair + 1, t_typolab, name, t_other, t_typolab / t_other))
             print("median ratio typolab type / %s on 100 MB (CPU): %.2f (min %.2f, max %.2f, "
                   "%d pairs)" % (name, statistics.median(ratios), min(ratios), max(ratios),
                                  args.pairs))
+            print("ratio of the median CPU times: %.2f (typolab %.3f s, %s %.3f s)"
+                  % (statistics.median(typolab_times) / statistics.median(other_times),
+                     statistics.median(typolab_times), name, statistics.median(other_times)))
         with open("/proc/loadavg") as load:
             print("load after: %s" % load.read().split()[0])
         small_peak = peak_memory(typolab, corpus, work)

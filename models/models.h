@@ -18,6 +18,7 @@
 #include "models/spelling_model.h"
 #include "models/table_store.h"
 #include "models/typing_probability.h"
+#include "models/typing_tables.h"
 #include "models/typist_draws.h"
 #include "models/warning_sink.h"
 #endif  // TYPOSIM_MODELS_MODELS_H_

@@ -24,6 +24,22 @@ TEST(RandomGeneratorTest, SeedsGiveTheKnownSequences) {
   EXPECT_EQ(firstDraws(123456789, 3), (std::vector<int>{13259, 26974, 13551}));
 }
 
+// Two values at once are the next two values, from every kind of state.
+TEST(RandomGeneratorTest, TwoAtOnceAreTheNextTwo) {
+  for (std::uint32_t seed : {0u, 1u, 2u, 41u, 123456789u, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
+    RandomGenerator one = {seed};
+    RandomGenerator two = {seed};
+    for (int i = 0; i < 1000; ++i) {
+      int first = nextRandom(one);
+      int second = nextRandom(one);
+      TwoRandomValues values = nextTwoRandom(two);
+      ASSERT_EQ(values.first, first) << seed << " step " << i;
+      ASSERT_EQ(values.second, second) << seed << " step " << i;
+      ASSERT_EQ(two.state, one.state) << seed << " step " << i;
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace typosim

@@ -30,6 +30,10 @@ int sampleWithRunningSums(const double* table, int size, double* runningSums,
 // generator; the chances sum to 1 whatever the table holds. Prints nothing.
 void realisedPrTable(const double* table, int size, double* realised);
 
+// The grid point (0 to 1000) that the generator value `randomValue` lands
+// on.
+inline int gridPointOf(int randomValue) { return randomValue % gridPoints; }
+
 // A table made ready for many draws: its sum, added in index order, and the
 // index that each grid point selects. Holds tables of up to
 // maxDrawTableSize entries.
@@ -53,7 +57,7 @@ int sampleFromDrawTable(const DrawTable& prepared, RandomGenerator& generator,
 // the table that `prepared` was made from: what sampleFromDrawTable
 // returns after drawing that value. Reports nothing, draws nothing.
 inline int selectDrawIndex(const DrawTable& prepared, int randomValue) {
-  return prepared.selected[randomValue % gridPoints];
+  return prepared.selected[gridPointOf(randomValue)];
 }
 
 // The chance that one draw from `table` selects `index`, over every value of

@@ -139,6 +139,30 @@ struct DrawForm {
 };
 static_assert(2 * maxWordLength + 1 <= maxDrawTableSize, "a split table must fit a draw table");
 
+// The sizes of a split table: its entries with the swap entries, and with
+// the stay after them (the same when there is none).
+struct SplitTableSizes {
+  int split;
+  int stay;
+};
+
+// Builds the table from `state` (-1: the initial table) of n-letter words
+// under `record` into `table` (room for 2n + 1 entries), split by swaps when
+// the record has any and by the stay of inserted keys when it has those.
+template <typename Builders>
+SplitTableSizes buildSplitTable(const typename Builders::Record& record, int n, int state,
+                                double* table) {
+  int size = state < 0 ? n : n + 1;
+  if (state < 0) {
+    Builders::initial(record, table, n);
+  } else {
+    Builders::transition(record, table, size, state);
+  }
+  int split = splitSwapMovesIfAny(Builders::swapChance(record), n, table, size);
+  int stay = splitInsertStayIfAny(Builders::insertChance(record), n, state, table, split);
+  return {split, stay};
+}
+
 // ---- The store ----
 
 // The tables of one record, each built from `Builders` on first use and kept
@@ -297,15 +321,8 @@ class TableStore {
   void build(int n, int state, KeptLength* kept) {
     if (scratch_.size() < 2 * static_cast<std::size_t>(n) + 1) scratch_.resize(2 * n + 1);
     double* table = scratch_.data();
-    int size = state < 0 ? n : n + 1;
-    if (state < 0) {
-      Builders::initial(record_, table, n);
-    } else {
-      Builders::transition(record_, table, size, state);
-    }
-    int split = splitSwapMovesIfAny(Builders::swapChance(record_), n, table, size);
-    int stay = splitInsertStayIfAny(Builders::insertChance(record_), n, state, table, split);
-    form_.takeSpelling(table, split, stay, n, state, &kept->tables);
+    SplitTableSizes sizes = buildSplitTable<Builders>(record_, n, state, table);
+    form_.takeSpelling(table, sizes.split, sizes.stay, n, state, &kept->tables);
     kept->generation[state + 1] = generation_;
   }
 
@@ -321,9 +338,8 @@ class TableStore {
 
 // The tables that score, fit and correct read (the noisy channel's).
 using ChannelTables = TableStore<NumberForm, FiniteBuilders>;
-// The tables that typolab type draws from: built all, then shared by its
-// threads.
-using TypingTables = TableStore<DrawForm, FiniteBuilders>;
+// The batch paths' tables ready for drawing, each built on first use.
+using DrawTables = TableStore<DrawForm, FiniteBuilders>;
 // The tables that typosim's draws keep for its current record.
 using KeptTables = TableStore<DrawForm, ExactBuilders>;
 

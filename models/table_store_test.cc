@@ -170,7 +170,7 @@ TEST(TableStoreTest, EachFormHoldsItsBuildersNumbers) {
     for (bool qwerty : {false, true}) {
       TypistParameters record = typist(oddModel, P_swap, qwerty);
       SCOPED_TRACE(record.keyboard.name + " " + std::to_string(P_swap));
-      TypingTables drawn(record);
+      DrawTables drawn(record);
       for (TableFlavour flavour : {TableFlavour::kModel, TableFlavour::kRealised}) {
         ChannelTables numbers;
         numbers.start(record, NumberForm(flavour));
@@ -200,17 +200,17 @@ TEST(TableStoreTest, EachFormHoldsItsBuildersNumbers) {
 // (tools/sanitize --thread watches typolab type's threads reading one.)
 TEST(TableStoreTest, StoreBuiltWholeIsSharedByThreads) {
   TypistParameters record = typist(oddModel, 0.1, true);
-  TypingTables whole(record);
+  DrawTables whole(record);
   whole.buildAll();
-  const TypingTables& shared = whole;
-  TypingTables lazy(record);
+  const DrawTables& shared = whole;
+  DrawTables lazy(record);
   std::vector<char> agrees(4, 0);
   std::vector<std::thread> readers;
   for (int t = 0; t < 4; ++t) {
     readers.emplace_back([&shared, &agrees, t] {
       bool same = true;
       for (int n = 1 + t; n <= maxWordLength; n += 4) {
-        const TypingTables::Length& tables = shared.builtLength(n);
+        const DrawTables::Length& tables = shared.builtLength(n);
         same = same && static_cast<int>(tables.size()) == n + 1;
       }
       for (char c = 'a'; c <= 'z'; ++c) same = same && shared.builtKeyboard(c).sum > 0.0;

@@ -13,7 +13,7 @@ namespace {
 
 // The key that the generator hits when `letter` ('a' to 'z') is wanted.
 inline char drawKey(const TypingTables& tables, char letter, RandomGenerator& generator) {
-  int key = selectDrawIndex(tables.builtKeyboard(letter), nextRandom(generator));
+  int key = selectDrawIndex(tables.keyboard(letter), nextRandom(generator));
   return static_cast<char>('a' + key);
 }
 
@@ -25,7 +25,7 @@ void typeKey(const TypingTables& tables, const char* word, int state, RandomGene
   typed[count] = key;
   if (!kWithPath) return;
   states[count] = state;
-  *chance += std::log(chanceOfDrawing(tables.builtKeyboard(word[state]), key - 'a'));
+  *chance += std::log(chanceOfDrawing(tables.keyboard(word[state]), key - 'a'));
 }
 
 // The state the plain move from `from` (-1: the start) drawn into `to`
@@ -39,7 +39,7 @@ int landing(const TypingTables& tables, const char* word, int n, int from, int t
       !dropsDouble(std::string_view(word, n), from, to)) {
     return to;
   }
-  const DrawTable& choice = tables.builtUndouble();
+  const DrawTable& choice = tables.undouble();
   int drop = selectDrawIndex(choice, nextRandom(generator));
   if (kWithPath) {
     path->logChance += std::log(chanceOfDrawing(choice, drop));
@@ -60,7 +60,7 @@ template <bool kWithPath>
 void typeInsertedKey(const TypingTables& tables, const char* word, int state,
                      RandomGenerator& generator, char* typed, int* states, double* chance,
                      int count) {
-  const DrawTable& keys = tables.builtInsertion(letterKey(word[state]), letterKey(word[state + 1]));
+  const DrawTable& keys = tables.insertion(letterKey(word[state]), letterKey(word[state + 1]));
   int key = selectDrawIndex(keys, nextRandom(generator));
   typed[count] = static_cast<char>('a' + key);
   if (!kWithPath) return;
@@ -77,12 +77,10 @@ void typeInsertedKey(const TypingTables& tables, const char* word, int state,
 template <bool kWithPath>
 int typeWord(const TypingTables& tables, const char* word, int n, RandomGenerator& generator,
              char* typed, TypingPath* path) {
-  const DrawTable* length = tables.builtLength(n).data();
-  const DrawTable& initial = length[0];
+  const DrawTable& initial = tables.initial(n);
   int index = selectDrawIndex(initial, nextRandom(generator));
   if (kWithPath) path->logChance = std::log(chanceOfDrawing(initial, index));
   if (index < n) index = landing<kWithPath>(tables, word, n, -1, index, generator, path);
-  const DrawTable* transitions = length + 1;
   int swapStart = n;
   int stayIndex = stayIndexOf(tables, n);
   int count = 0;
@@ -98,19 +96,19 @@ int typeWord(const TypingTables& tables, const char* word, int n, RandomGenerato
       if (count == maxTypedLength) break;
     }
     char key = drawKey(tables, word[typing], generator);
-    int next = selectDrawIndex(transitions[current], nextRandom(generator));
+    int next = tables.selectMove(n, current, nextRandom(generator));
     if (kWithPath) {
       states[count] = typing;
-      *chance += std::log(chanceOfDrawing(tables.builtKeyboard(word[typing]), key - 'a'));
+      *chance += std::log(chanceOfDrawing(tables.keyboard(word[typing]), key - 'a'));
     }
     typed[count++] = key;
     if (count == maxTypedLength) break;
-    if (kWithPath) *chance += std::log(chanceOfDrawing(transitions[current], next));
+    if (kWithPath) *chance += std::log(tables.chanceOfMove(n, current, next));
     while (next == stayIndex && count < maxTypedLength) {
       typeInsertedKey<kWithPath>(tables, word, current, generator, typed, states, chance, count++);
       if (count == maxTypedLength) break;
-      next = selectDrawIndex(transitions[current], nextRandom(generator));
-      if (kWithPath) *chance += std::log(chanceOfDrawing(transitions[current], next));
+      next = tables.selectMove(n, current, nextRandom(generator));
+      if (kWithPath) *chance += std::log(tables.chanceOfMove(n, current, next));
     }
     if (count == maxTypedLength) break;
     if (next < n) next = landing<kWithPath>(tables, word, n, current, next, generator, path);
@@ -124,13 +122,11 @@ int typeWord(const TypingTables& tables, const char* word, int n, RandomGenerato
 }  // namespace
 
 TypingTables builtTypingTables(const TypistParameters& parameters) {
-  TypingTables tables(parameters);
-  tables.buildAll();
-  return tables;
+  return TypingTables(parameters);
 }
 
-int typeWordSilently(const TypingTables& tables, const char* word, int n,
-                     RandomGenerator& generator, char* typed) {
+int typeWordWithAnyMoves(const TypingTables& tables, const char* word, int n,
+                         RandomGenerator& generator, char* typed) {
   return typeWord<false>(tables, word, n, generator, typed, nullptr);
 }
 

@@ -6,7 +6,7 @@
 
 #include "models/random_generator.h"
 #include "models/sampler.h"
-#include "models/table_store.h"
+#include "models/typing_tables.h"
 #include "simulation/capacities.h"
 
 namespace typosim {
@@ -16,11 +16,12 @@ namespace typosim {
 constexpr int maxTypedLength = wordCapacity - 1;
 
 // A store of every table that typing a word of 1 to maxWordLength letters
-// draws from under `parameters` (about 5 MB): the keyboard tables on its
-// keyboard, the spelling tables split by its swaps (splitSwapMoves) when
+// draws from under `parameters` (models/typing_tables.h: about 0.2 MB with
+// the tables ahead shared, 5 MB when they cannot be): the keyboard tables on
+// its keyboard, the spelling tables split by its swaps (splitSwapMoves) when
 // P_swap is above 0 and by the stay of inserted keys when P_insert is, the
-// insertion tables of every two letters then, each from the finite builders (typeOneWord's tables
-// wherever those are normal numbers). Prints nothing.
+// insertion tables of every two letters then, each from the finite builders
+// (typeOneWord's tables wherever those are normal numbers). Prints nothing.
 TypingTables builtTypingTables(const TypistParameters& parameters);
 
 // Types the n lower-case letters of `word` (1 <= n <= maxWordLength)
@@ -37,8 +38,43 @@ TypingTables builtTypingTables(const TypistParameters& parameters);
 // undouble choice, which may carry it on to the next state.
 // Returns the number of characters typed. Prints nothing; thread-safe for
 // distinct generators. REQUIRES: `tables` built whole (builtTypingTables).
-int typeWordSilently(const TypingTables& tables, const char* word, int n,
-                     RandomGenerator& generator, char* typed);
+inline int typeWordSilently(const TypingTables& tables, const char* word, int n,
+                            RandomGenerator& generator, char* typed);
+
+// typeWordSilently when every move is plain (TypingTables::movesPlainly):
+// the same draws, with nothing to check but the end of the word and of the
+// room. Inline, so that the caller's loop over words holds it: the
+// generator and the tables are held in locals, which the stores into
+// `typed` cannot change, and a step's two draws are made at once.
+inline int typeWordPlainly(const TypingTables& tables, const char* word, int n,
+                           RandomGenerator& generator, char* typed) {
+  RandomGenerator draws = generator;
+  const DrawTable* keyboard = &tables.keyboard('a');
+  const DrawTable* ahead = &tables.ahead(1);
+  int state = selectDrawIndex(tables.initial(n), nextRandom(draws));
+  int count = 0;
+  for (;;) {
+    TwoRandomValues values = nextTwoRandom(draws);
+    int key = selectDrawIndex(keyboard[word[state] - 'a'], values.first);
+    int next = state + selectDrawIndex(ahead[n - state - 1], values.second);
+    typed[count++] = static_cast<char>('a' + key);
+    if (count == maxTypedLength || next == n) break;
+    state = next;
+  }
+  generator = draws;
+  return count;
+}
+
+// typeWordSilently for any record: swaps, inserted keys and dropped doubles
+// too.
+int typeWordWithAnyMoves(const TypingTables& tables, const char* word, int n,
+                         RandomGenerator& generator, char* typed);
+
+inline int typeWordSilently(const TypingTables& tables, const char* word, int n,
+                            RandomGenerator& generator, char* typed) {
+  if (tables.movesPlainly()) return typeWordPlainly(tables, word, n, generator, typed);
+  return typeWordWithAnyMoves(tables, word, n, generator, typed);
+}
 
 // The path of one typing: states[i], the letter of the word that typed[i]
 // was an attempt at (a swap into j shows as states j + 1, j, a key inserted

@@ -97,6 +97,51 @@ TEST_P(SilentTypingTest, PathAndChanceFollowTheDraws) {
 INSTANTIATE_TEST_SUITE_P(ParameterSets, SilentTypingTest,
                          ::testing::Values(defaultModelParameters, oddParameters, neverMovingOn));
 
+// With swaps, dropped doubles and inserted keys, typing from the shared
+// tables ahead draws what typing from every state's own table draws: the
+// same characters, path, chance and generator state after.
+TEST(SilentTypingSharingTest, TablesAheadTypeAsOwnTables) {
+  TypistParameters sloppy(oddParameters);
+  sloppy.P_swap = 0.2;
+  sloppy.P_undouble = 0.4;
+  sloppy.insert.P_insert = 0.05;
+  TypistParameters swapping(defaultModelParameters);
+  swapping.P_swap = 0.3;
+  const std::string words[] = {"a", "his", "bookkeeper", "abcdefghijklmnopqrstuvwxyz",
+                               std::string(99, 'm')};
+  for (const TypistParameters& record : {sloppy, swapping}) {
+    const TypingTables shared(record, TableSharing::kAhead);
+    const TypingTables own(record, TableSharing::kNone);
+    ASSERT_TRUE(shared.sharesTablesAhead());
+    for (const std::string& word : words) {
+      const int n = static_cast<int>(word.size());
+      for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        RandomGenerator fromShared{seed};
+        RandomGenerator fromOwn{seed};
+        char typed[maxTypedLength];
+        char expected[maxTypedLength];
+        TypingPath path;
+        TypingPath expectedPath;
+        int count = typeWordSilentlyWithPath(shared, word.c_str(), n, fromShared, typed, &path);
+        int expectedCount =
+            typeWordSilentlyWithPath(own, word.c_str(), n, fromOwn, expected, &expectedPath);
+        ASSERT_EQ(std::string(typed, count), std::string(expected, expectedCount))
+            << word << " seed " << seed;
+        ASSERT_EQ(fromShared.state, fromOwn.state) << word << " seed " << seed;
+        ASSERT_EQ(std::vector<int>(path.states, path.states + count),
+                  std::vector<int>(expectedPath.states, expectedPath.states + count));
+        ASSERT_EQ(std::vector<int>(path.dropped, path.dropped + path.droppedCount),
+                  std::vector<int>(expectedPath.dropped,
+                                   expectedPath.dropped + expectedPath.droppedCount));
+        ASSERT_EQ(path.logChance, expectedPath.logChance) << word << " seed " << seed;
+        RandomGenerator silent{seed};
+        ASSERT_EQ(typeWordSilently(shared, word.c_str(), n, silent, typed), count);
+        ASSERT_EQ(silent.state, fromOwn.state);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace typosim

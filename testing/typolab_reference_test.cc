@@ -1,6 +1,11 @@
-// typolab at its default keyboard and without swaps gives, byte for byte,
-// what it gave before the keyboard layouts and transpositions came: each run
-// below is compared with its recorded output in testing/data/reference.
+// typolab gives, byte for byte, what it gave before: at its default
+// keyboard and without swaps, what it gave before the keyboard layouts and
+// transpositions came; typing with swaps, dropped doubles and inserted keys
+// on QWERTY, and text of every kind of byte and run (capitals, runs too long
+// to type, kept tokens, a word rate, a last line without its newline), what
+// it gave before its tables were shared and its lines scanned in one pass.
+// Each run below is compared with its recorded output in
+// testing/data/reference.
 // Setting TYPOLAB_RECORD_REFERENCES=1 writes the recordings afresh instead
 // (only ever from a build whose outputs are known good).
 #include <gtest/gtest.h>
@@ -36,6 +41,15 @@ const ReferenceRun referenceRuns[] = {
      false},
     {"type_copies", {"type", "--seed", "3", "--copies", "3"}, "lines.txt", false},
     {"type_trace", {"type", "--seed", "5"}, "lines.txt", true},
+    {"type_sloppy",
+     {"type", "--seed", "11", "--parameters", "@sloppy.parameters"},
+     "article.txt",
+     false},
+    {"type_mixed", {"type", "--seed", "13", "--word-rate", "0.7"}, "mixed.txt", true},
+    {"type_mixed_sloppy",
+     {"type", "--seed", "17", "--parameters", "@sloppy.parameters"},
+     "mixed.txt",
+     true},
     {"score", {"score"}, "pairs.tsv", false},
     {"score_parameters", {"score", "--parameters", "@careful.parameters"}, "pairs.tsv", false},
     {"fit", {"fit"}, "pairs.tsv", false},

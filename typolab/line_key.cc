@@ -1,6 +1,8 @@
 // The key the typing of a line starts from.
 #include "typolab/line_key.h"
 
+#include "typolab/byte_blocks.h"
+
 namespace typosim {
 
 namespace {
@@ -41,7 +43,7 @@ std::uint64_t lineHash(std::uint64_t seed, const char* bytes, std::size_t length
   const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes);
   std::uint64_t h = seed * P1 + P5;
   std::size_t whole = length / 8 * 8;
-  for (std::size_t i = 0; i < whole; i += 8) h = round(h, littleEndianBlock(data + i, 8));
+  for (std::size_t i = 0; i < whole; i += 8) h = round(h, loadBlock(bytes + i));
   if (whole < length) h = round(h, littleEndianBlock(data + whole, length - whole));
   return mix(h ^ (static_cast<std::uint64_t>(length) * P3));
 }

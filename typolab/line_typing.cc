@@ -1,7 +1,10 @@
 // Typing the text of one line, word by word.
 #include "typolab/line_typing.h"
 
+#include <cstring>
+
 #include "typolab/ascii_letters.h"
+#include "typolab/byte_blocks.h"
 #include "typolab/json_text.h"
 #include "typolab/line_key.h"
 #include "typolab/number_text.h"
@@ -11,16 +14,6 @@ namespace typosim {
 namespace {
 
 inline bool isCapital(char c) { return (c & 0x20) == 0; }
-
-// The word's letters lowered into `lower`; returns how many are capitals.
-inline int lowerWord(const char* word, int n, char* lower) {
-  int capitals = 0;
-  for (int i = 0; i < n; ++i) {
-    lower[i] = static_cast<char>(word[i] | 0x20);
-    capitals += isCapital(word[i]);
-  }
-  return capitals;
-}
 
 // Gives `typed` (count lower-case letters, in place) the case of `word`.
 void applyCase(const char* word, int n, int capitals, char* typed, int count) {
@@ -72,24 +65,24 @@ inline bool wordChosen(const TypingRules& rules, LineTyping& state) {
   return (wordDraw(state.key, index) >> 11) < rules.wordThreshold;
 }
 
-// Types one word of n letters (1 <= n <= maxWordLength) into the
-// sink; a word the rate leaves is typed for its draws, then copied.
-void typeWord(const TypingRules& rules, const char* word, int n, LineTyping& state,
-              TypingSink& sink) {
+// Types one word of n letters (1 <= n <= maxWordLength), lowered into
+// `lower` with `capitals` capitals among them, into the sink, with room for
+// `after` more bytes left behind it; a word the rate leaves is typed for its
+// draws, then copied.
+void typeWord(const TypingRules& rules, const char* word, int n, const char* lower, int capitals,
+              std::size_t after, LineTyping& state, TypingSink& sink) {
   const TypingTables& tables = *rules.tables;
   bool chosen = wordChosen(rules, state);
-  char lower[maxWordLength];
-  int capitals = lowerWord(word, n, lower);
-  char* typed = roomFor(sink.text, maxTypedLength);
+  char* typed = roomFor(sink.text, maxTypedLength + after);
   int count;
   if (sink.trace == nullptr || !chosen) {
     count = typeWordSilently(tables, lower, n, state.generator, typed);
     if (!chosen) {
-      appendBytes(sink.text, word, static_cast<std::size_t>(n));
-      flushIfFull(sink);
-      return;
+      std::memcpy(typed, word, static_cast<std::size_t>(n));
+      count = n;
+    } else if (capitals > 0) {
+      applyCase(word, n, capitals, typed, count);
     }
-    if (capitals > 0) applyCase(word, n, capitals, typed, count);
   } else {
     TypingPath path;
     count = typeWordSilentlyWithPath(tables, lower, n, state.generator, typed, &path);
@@ -100,34 +93,85 @@ void typeWord(const TypingRules& rules, const char* word, int n, LineTyping& sta
   flushIfFull(sink);
 }
 
-// Types [begin, end), in which no token is kept.
+// Copies the bytes from `p` up to the first letter or `end` to `out`
+// (which has room for 8 bytes past them), 8 at a time while 8 remain;
+// returns where it stopped and moves `out` past the copy.
+inline const char* copyUpToLetter(const char* p, const char* end, char*& out) {
+  while (end - p >= 8) {
+    std::memcpy(out, p, 8);
+    int count = countHighBits(bytesBefore(letterBits(loadBlock(p))));
+    out += count;
+    p += count;
+    if (count < 8) return p;
+  }
+  for (; p < end && !isAsciiLetter(static_cast<unsigned char>(*p)); ++p) *out++ = *p;
+  return p;
+}
+
+// Finds the end of the run of letters at `p`, 8 bytes at a time while 8
+// remain; lowers its first maxWordLength letters into `lower` (room for
+// maxWordLength + 8) and counts their capitals (all of them, for a run
+// typed).
+inline const char* scanLetters(const char* p, const char* end, char* lower, int* capitals) {
+  const char* word = p;
+  int counted = 0;
+  while (end - p >= 8) {
+    std::uint64_t block = loadBlock(p);
+    std::uint64_t letters = letterBits(block);
+    std::uint64_t run = bytesBefore(~letters & kHighBits);
+    int count = countHighBits(run);
+    if (p - word < maxWordLength) {
+      storeBlock(block | (letters >> 2), lower + (p - word));
+      counted += countHighBits(letters & run & (~block << 2));
+    }
+    p += count;
+    if (count < 8) {
+      *capitals = counted;
+      return p;
+    }
+  }
+  for (; p < end && isAsciiLetter(static_cast<unsigned char>(*p)); ++p) {
+    if (p - word >= maxWordLength) continue;
+    lower[p - word] = static_cast<char>(*p | 0x20);
+    counted += isCapital(*p);
+  }
+  *capitals = counted;
+  return p;
+}
+
+// Types [begin, end), in which no token is kept, in one pass: bytes that
+// pass through are copied as they are scanned, and a run of letters is
+// lowered as it is scanned.
 void typeWords(const TypingRules& rules, const char* begin, const char* end, bool continues,
                LineTyping& state, TypingSink& sink) {
+  ByteBuffer& text = sink.text;
+  char* out = roomFor(text, static_cast<std::size_t>(end - begin) + kLineTypingSlack);
   const char* p = begin;
   while (p < end) {
+    if (!isAsciiLetter(static_cast<unsigned char>(*p))) {
+      p = copyUpToLetter(p, end, out);
+      state.inLongRun = false;
+      if (p == end) break;
+    }
     const char* word = p;
-    while (word < end && !isAsciiLetter(static_cast<unsigned char>(*word))) ++word;
-    if (word > p) {
-      appendBytes(sink.text, p, static_cast<std::size_t>(word - p));
-      flushIfFull(sink);
-      state.inLongRun = false;
-    }
-    if (word == end) break;
-    const char* wordEnd = word;
-    while (wordEnd < end && isAsciiLetter(static_cast<unsigned char>(*wordEnd))) ++wordEnd;
-    std::size_t n = static_cast<std::size_t>(wordEnd - word);
+    char lower[maxWordLength + 8];
+    int capitals = 0;
+    p = scanLetters(word, end, lower, &capitals);
+    std::size_t n = static_cast<std::size_t>(p - word);
     bool passes =
-        (word == begin && state.inLongRun) || n > maxWordLength || (wordEnd == end && continues);
+        (word == begin && state.inLongRun) || n > maxWordLength || (p == end && continues);
+    state.inLongRun = passes;
     if (passes) {
-      appendBytes(sink.text, word, n);
-      flushIfFull(sink);
-      state.inLongRun = true;
-    } else {
-      typeWord(rules, word, static_cast<int>(n), state, sink);
-      state.inLongRun = false;
+      std::memcpy(out, word, n);
+      out += n;
+      continue;
     }
-    p = wordEnd;
+    text.size = static_cast<std::size_t>(out - text.data.get());
+    typeWord(rules, word, static_cast<int>(n), lower, capitals,
+             static_cast<std::size_t>(end - p) + kLineTypingSlack, state, sink);
+    out = text.data.get() + text.size;
   }
+  text.size = static_cast<std::size_t>(out - text.data.get());
 }
 
 }  // namespace
@@ -136,6 +180,7 @@ void typeLineText(const TypingRules& rules, const char* begin, const char* end, 
                   LineTyping& state, TypingSink& sink) {
   if (!keepsAnything(rules.kept)) {
     typeWords(rules, begin, end, continues, state, sink);
+    flushIfFull(sink);
     return;
   }
   findKeptTokens(rules.kept, begin, static_cast<std::size_t>(end - begin), &sink.keptSpans);
@@ -148,6 +193,7 @@ void typeLineText(const TypingRules& rules, const char* begin, const char* end, 
     state.inLongRun = p == end && isAsciiLetter(static_cast<unsigned char>(p[-1]));
   }
   typeWords(rules, p, end, continues, state, sink);
+  flushIfFull(sink);
 }
 
 }  // namespace typosim

@@ -47,10 +47,16 @@ struct LineTyping {
   std::uint64_t wordIndex = 0;   // the words typed or drawn for so far
 };
 
+// The room beyond the bytes of the text and maxTypedLength that
+// typeLineText asks of its text buffer: blocks of 8 bytes are copied whole,
+// and a newline may follow the text.
+constexpr std::size_t kLineTypingSlack = 16;
+
 // Where typed text goes. When `trace` is not null, every typed word also
-// adds one JSON line to it. After each word, and after each run of bytes
-// passed through, once text.size or the trace's size reaches `flushAt`,
-// `flush(context)` is called, which empties the buffers.
+// adds one JSON line to it. After each word typed, after each kept token
+// and at the end of the text typed, once text.size or the trace's size
+// reaches `flushAt`, `flush(context)` is called, which empties the buffers;
+// between those, text grows by at most the bytes passed through.
 struct TypingSink {
   ByteBuffer text;
   std::string* trace = nullptr;

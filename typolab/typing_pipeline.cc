@@ -457,7 +457,7 @@ void setUpSlots(Pipeline& pipeline, std::size_t count) {
     Batch& batch = *pipeline.slots.back();
     batch.pipeline = &pipeline;
     batch.sink.flushAt = kFlushSize;
-    growByteBuffer(batch.sink.text, kFlushSize + kSlotSize + maxTypedLength);
+    growByteBuffer(batch.sink.text, kFlushSize + kSlotSize + maxTypedLength + kLineTypingSlack);
     batch.sink.flush = flushBatch;
     batch.sink.context = &batch;
     if (hasDestination(*pipeline.trace)) batch.sink.trace = &batch.trace;

@@ -1,0 +1,55 @@
+// Tests of eight bytes at a time: the letters found, the runs counted and
+// the byte order, against a byte at a time.
+#include "typolab/byte_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "typolab/ascii_letters.h"
+
+namespace typosim {
+
+namespace {
+
+// Every byte value at every place among neighbours of every kind: bit 7 of
+// a byte is set exactly where isAsciiLetter holds, and the count of the
+// bytes before the first mark is where a byte-by-byte scan stops.
+TEST(ByteBlocksTest, LettersAndRunsAreThoseOfOneByteAtATime) {
+  const unsigned char neighbours[] = {'a', 'Z', ' ', '@', '[', '`', '{', 0x80, 0xC1, 0xFA, 0};
+  for (unsigned char neighbour : neighbours) {
+    for (int place = 0; place < 8; ++place) {
+      for (int value = 0; value < 256; ++value) {
+        char bytes[8];
+        for (char& byte : bytes) byte = static_cast<char>(neighbour);
+        bytes[place] = static_cast<char>(value);
+        std::uint64_t letters = letterBits(loadBlock(bytes));
+        int leadingLetters = 0;
+        while (leadingLetters < 8 &&
+               isAsciiLetter(static_cast<unsigned char>(bytes[leadingLetters])))
+          ++leadingLetters;
+        for (int i = 0; i < 8; ++i) {
+          bool letter = isAsciiLetter(static_cast<unsigned char>(bytes[i]));
+          ASSERT_EQ((letters >> (8 * i + 7)) & 1, letter ? 1u : 0u)
+              << "byte " << value << " at " << place << " among " << int{neighbour};
+        }
+        ASSERT_EQ((letters & ~kHighBits), 0u);
+        ASSERT_EQ(countHighBits(bytesBefore(~letters & kHighBits)), leadingLetters)
+            << "byte " << value << " at " << place << " among " << int{neighbour};
+      }
+    }
+  }
+}
+
+// A block stored is the bytes it was loaded from.
+TEST(ByteBlocksTest, StoringGivesBackTheBytesLoaded) {
+  const char bytes[8] = {'T', 'y', 'p', 'o', '\xE9', 0, '\n', 'z'};
+  char stored[8];
+  storeBlock(loadBlock(bytes), stored);
+  EXPECT_EQ(std::string(bytes, 8), std::string(stored, 8));
+  EXPECT_EQ(loadBlock(bytes) & 0xFF, std::uint64_t{'T'});
+}
+
+}  // namespace
+
+}  // namespace typosim
