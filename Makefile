@@ -86,6 +86,7 @@ bench:
 # 100 MB and 1 GB.
 bench-typolab: programs
 	bench/typolab_speed.py --program $(BUILD_DIR)/typolab
+	bench/lexicon_index.py --program $(BUILD_DIR)/typolab
 
 # typosim.exe, cross-compiled with mingw-w64.
 windows:

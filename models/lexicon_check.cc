@@ -2,11 +2,15 @@
 // tree's classes and its nodes level by level.
 #include "models/lexicon_check.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "models/alphabet.h"
+#include "models/word_limit.h"
 
 namespace typosim {
 
@@ -15,22 +19,43 @@ namespace {
 // Letter sets use the low alphabetSize bits.
 constexpr unsigned kAllLetters = (1u << alphabetSize) - 1u;
 
-std::string wordsFault(const Lexicon& lexicon) {
+// The letters a-z at `word` up to its NUL (at most maxWordLength + 1 read
+// past it, the text ending in NUL): their number, or -1 for another byte
+// or too many.
+int lettersUpToNul(const char* word) {
+  int length = 0;
+  for (; word[length] != '\0'; ++length) {
+    if (length == maxWordLength || !isLowerLetter(word[length])) return -1;
+  }
+  return length;
+}
+
+// Whether the `length` letters at `word` come after the `before` letters
+// at `previous`.
+bool after(const char* previous, int before, const char* word, int length) {
+  int order = std::memcmp(previous, word, static_cast<std::size_t>(std::min(before, length)));
+  return order < 0 || (order == 0 && before < length);
+}
+
+// The fault of the words; sets (*lengths)[w] to word w's length.
+std::string wordsFault(const Lexicon& lexicon, std::vector<std::uint8_t>* lengths) {
   std::size_t size = lexicon.text.size();
   if (lexicon.wordAt.empty()) return "no words";
   if (lexicon.wordAt.size() > static_cast<std::size_t>(INT_MAX)) return "too many words";
   if (size == 0 || lexicon.text[size - 1] != '\0') return "a text not ended by NUL";
+  lengths->assign(lexicon.wordAt.size(), 0);
+  const char* previous = nullptr;
   for (std::size_t w = 0; w < lexicon.wordAt.size(); ++w) {
     std::size_t at = lexicon.wordAt[w];
     if (at >= size) return "word " + std::to_string(w) + " outside the text";
     const char* word = lexicon.text.data() + at;
-    std::size_t length = std::strlen(word);
-    if (!isWordOfLetters(std::string_view(word, length))) {
-      return "word " + std::to_string(w) + " not 1 to 99 letters a-z";
-    }
-    if (w > 0 && std::strcmp(lexicon.text.data() + lexicon.wordAt[w - 1], word) >= 0) {
+    int length = lettersUpToNul(word);
+    if (length <= 0) return "word " + std::to_string(w) + " not 1 to 99 letters a-z";
+    if (previous != nullptr && !after(previous, (*lengths)[w - 1], word, length)) {
       return "word " + std::to_string(w) + " not after the word before";
     }
+    (*lengths)[w] = static_cast<std::uint8_t>(length);
+    previous = word;
   }
   return "";
 }
@@ -107,20 +132,19 @@ std::string childrenFault(const LexiconTree& tree, std::size_t node, std::size_t
 }
 
 // A fault of the nodes of `tree`, whose classes are checked.
-std::string nodesFault(const Lexicon& lexicon, const LexiconTree& tree) {
+std::string nodesFault(const std::vector<std::uint8_t>& lengths, const LexiconTree& tree) {
   if (tree.nodes.empty()) return "no nodes";
   std::size_t levelStart = 0, levelEnd = 1;
   for (int depth = 0; depth <= tree.length; ++depth) {
     std::size_t next = levelEnd;
     for (std::size_t node = levelStart; node < levelEnd; ++node) {
       const LexiconNode& at = tree.nodes[node];
-      if (at.endingClass >= tree.classes.size() ||
-          tree.classes[at.endingClass].position != depth) {
+      if (at.endingClass >= tree.classes.size() || tree.classes[at.endingClass].position != depth) {
         return "node " + std::to_string(node) + " of a class of another depth";
       }
       if (depth == tree.length) {
-        if (at.word < 0 || at.word >= lexicon.wordCount() ||
-            std::strlen(lexicon.word(at.word)) != static_cast<std::size_t>(depth)) {
+        if (at.word < 0 || static_cast<std::size_t>(at.word) >= lengths.size() ||
+            lengths[static_cast<std::size_t>(at.word)] != depth) {
           return "leaf " + std::to_string(node) + " without a word of its length";
         }
         continue;
@@ -136,22 +160,24 @@ std::string nodesFault(const Lexicon& lexicon, const LexiconTree& tree) {
   return "";
 }
 
-std::string treeFault(const Lexicon& lexicon, const LexiconTree& tree) {
+std::string treeFault(const std::vector<std::uint8_t>& lengths, const LexiconTree& tree) {
   std::string fault = priorsFault(tree.logPriors, tree.nodePrior, tree.nodes.size());
   if (fault.empty() && tree.priors.size() != tree.logPriors.size()) fault = "priors unpaired";
   for (double prior : tree.priors) {
     if (fault.empty() && !(prior > 0.0 && std::isfinite(prior))) fault = "a prior not positive";
   }
   if (fault.empty()) fault = classesFault(tree);
-  if (fault.empty()) fault = nodesFault(lexicon, tree);
+  if (fault.empty()) fault = nodesFault(lengths, tree);
   return fault;
 }
 
 }  // namespace
 
 std::string lexiconFault(const Lexicon& lexicon) {
-  std::string fault = wordsFault(lexicon);
-  if (fault.empty()) fault = priorsFault(lexicon.logPriors, lexicon.wordPrior, lexicon.wordAt.size());
+  std::vector<std::uint8_t> lengths;  // of the words
+  std::string fault = wordsFault(lexicon, &lengths);
+  if (fault.empty())
+    fault = priorsFault(lexicon.logPriors, lexicon.wordPrior, lexicon.wordAt.size());
   if (!fault.empty()) return fault;
   int lastLength = 0;
   for (std::size_t t = 0; t < lexicon.trees.size(); ++t) {
@@ -160,7 +186,7 @@ std::string lexiconFault(const Lexicon& lexicon) {
       return "tree " + std::to_string(t) + " of a wrong length";
     }
     lastLength = tree.length;
-    fault = treeFault(lexicon, tree);
+    fault = treeFault(lengths, tree);
     if (!fault.empty()) return "tree " + std::to_string(t) + ": " + fault;
   }
   if (lexicon.trees.empty()) return "no trees";

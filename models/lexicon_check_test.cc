@@ -69,9 +69,7 @@ TEST(LexiconCheckTest, EachBreakIsFoundAndNamed) {
       {"word 2 not after the word before",
        [](Lexicon& l) { edit<std::uint32_t>(&l.wordAt, 2, [](std::uint32_t& at) { at = 0; }); }},
       {"a prior not finite",
-       [](Lexicon& l) {
-         edit<double>(&l.logPriors, 0, [](double& p) { p = std::nan(""); });
-       }},
+       [](Lexicon& l) { edit<double>(&l.logPriors, 0, [](double& p) { p = std::nan(""); }); }},
       {"a prior index out of range",
        [](Lexicon& l) { edit<std::uint32_t>(&l.wordPrior, 3, [](std::uint32_t& i) { i = 99; }); }},
       {"tree 1 of a wrong length", [](Lexicon& l) { std::swap(l.trees[0], l.trees[1]); }},
@@ -106,7 +104,9 @@ TEST(LexiconCheckTest, EachBreakIsFoundAndNamed) {
          edit<EndingEdge>(&l.trees[2].edges, 0, [](EndingEdge& e) { e.target = 1; });
        }},
       {"tree 2: class 1 with a wrong edge",
-       [](Lexicon& l) { edit<EndingEdge>(&l.trees[2].edges, 0, [](EndingEdge& e) { e.letter = 26; }); }},
+       [](Lexicon& l) {
+         edit<EndingEdge>(&l.trees[2].edges, 0, [](EndingEdge& e) { e.letter = 26; });
+       }},
       {"tree 2: a letter set beyond a-z",
        [](Lexicon& l) {
          edit<unsigned>(&l.trees[2].positionLetters, 0, [](unsigned& s) { s |= 1u << 26; });

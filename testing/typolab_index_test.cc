@@ -160,8 +160,10 @@ TEST_F(TypolabIndexTest, ChecksItsCommandLine) {
        "typolab: unknown option '--threads'" + tryHelp},
       {{"--lexicon", list, "--output", index},
        2,
-       "typolab: " + list + ": 1 line left out (not a word of 1 to 99 letters a-z, or over 4096 "
-       "bytes)\ntypolab: " + list + ": no words to correct to\n"},
+       "typolab: " + list +
+           ": 1 line left out (not a word of 1 to 99 letters a-z, or over 4096 "
+           "bytes)\ntypolab: " +
+           list + ": no words to correct to\n"},
       {{"--lexicon", list, "--output", index, "--prior-weight", "2"},
        2,
        "typolab: option '--prior-weight' needs '--counts' or '--prior'" + tryHelp},

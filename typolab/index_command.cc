@@ -88,7 +88,8 @@ std::unique_ptr<SubcommandRun> startIndexRun() { return std::make_unique<IndexRu
 
 }  // namespace
 
-const Subcommand indexSubcommand = {"index", "compile a word list into a lexicon index for correct",
-                                    kIndexHelp, false, false, startIndexRun};
+const Subcommand indexSubcommand = {
+    "index",      "compile a word list into a lexicon index for correct", kIndexHelp, false, false,
+    startIndexRun};
 
 }  // namespace typosim

@@ -142,8 +142,8 @@ std::string headerFault(const unsigned char* bytes, std::size_t size) {
   }
   std::uint32_t version = reader.get32(kVersionAt);
   if (version != kLexiconIndexVersion) {
-    return "a lexicon index of format version " + std::to_string(version) +
-           ", not the version " + std::to_string(kLexiconIndexVersion) + " this typolab reads";
+    return "a lexicon index of format version " + std::to_string(version) + ", not the version " +
+           std::to_string(kLexiconIndexVersion) + " this typolab reads";
   }
   std::uint64_t fileSize = reader.get64(kFileSizeAt);
   if (fileSize > size) {
@@ -157,7 +157,8 @@ std::string headerFault(const unsigned char* bytes, std::size_t size) {
       kDirectoryAt + 16 * (kLexiconArrays + kTreeArrays * trees) > size) {
     return "a damaged lexicon index (a wrong number of trees or arrays)";
   }
-  if (reader.get64(kChecksumAt) != lexiconIndexChecksum(bytes + kChecksumFrom, size - kChecksumFrom)) {
+  if (reader.get64(kChecksumAt) !=
+      lexiconIndexChecksum(bytes + kChecksumFrom, size - kChecksumFrom)) {
     return "a damaged lexicon index (its checksum does not match)";
   }
   return "";
@@ -193,14 +194,26 @@ bool takeArrays(const IndexReader& reader, Lexicon* lexicon) {
 }  // namespace
 
 std::uint64_t lexiconIndexChecksum(const unsigned char* bytes, std::size_t size) {
-  std::uint64_t hash = 0x9e3779b97f4a7c15ull;
-  for (std::size_t at = 0; at + 8 <= size; at += 8) {
+  // Four lanes, the k-th 8-byte number to lane k mod 4, so that the
+  // multiplications of one lane wait for no other's.
+  constexpr std::uint64_t kMultiplier = 0xff51afd7ed558ccdull;
+  auto mix = [](std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * kMultiplier;
+    return hash ^ (hash >> 32);
+  };
+  std::uint64_t lanes[4] = {0x9e3779b97f4a7c15ull, 0x9e3779b97f4a7c16ull, 0x9e3779b97f4a7c17ull,
+                            0x9e3779b97f4a7c18ull};
+  auto wordAt = [bytes](std::size_t k) {
     std::uint64_t word;
-    std::memcpy(&word, bytes + at, 8);
-    hash = (hash ^ word) * 0xff51afd7ed558ccdull;
-    hash ^= hash >> 32;
+    std::memcpy(&word, bytes + 8 * k, 8);
+    return word;
+  };
+  std::size_t words = size / 8, k = 0;
+  for (; k + 4 <= words; k += 4) {
+    for (std::size_t lane = 0; lane < 4; ++lane) lanes[lane] = mix(lanes[lane], wordAt(k + lane));
   }
-  return hash;
+  for (; k < words; ++k) lanes[k % 4] = mix(lanes[k % 4], wordAt(k));
+  return mix(mix(mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
 }
 
 bool startsAsLexiconIndex(const unsigned char* bytes, std::size_t size) {

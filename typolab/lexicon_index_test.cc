@@ -83,6 +83,24 @@ TEST(LexiconIndexTest, ReadsBackTheArraysItWasWrittenFrom) {
   }
 }
 
+// The bits of a node and an edge where formats.md says they are.
+TEST(LexiconIndexTest, LaysNodesAndEdgesAsDocumented) {
+  LexiconNode node{};
+  node.firstChild = 7;
+  node.endingClass = 5;
+  node.letterCode = 3;
+  std::uint32_t nodeWords[2];
+  std::memcpy(nodeWords, &node, 8);
+  EXPECT_EQ(nodeWords[0], 7u);
+  EXPECT_EQ(nodeWords[1], 5u | (3u << 27));
+  EndingEdge edge{};
+  edge.letter = 25;
+  edge.target = 9;
+  std::uint32_t edgeWord;
+  std::memcpy(&edgeWord, &edge, 4);
+  EXPECT_EQ(edgeWord, 25u | (9u << 5));
+}
+
 // Whatever was cut off or changed, the index is refused: by its size, its
 // directory or its checksum (every byte past the first 32 is summed; the
 // first 32 are checked field by field).
@@ -120,7 +138,9 @@ TEST(LexiconIndexTest, NamesWhatItCannotRead) {
   };
   const Case cases[] = {
       {0, {'T'}, "not a lexicon index"},
-      {8, {2, 0, 0, 0}, "a lexicon index of format version 2, not the version 1 this typolab reads"},
+      {8,
+       {2, 0, 0, 0},
+       "a lexicon index of format version 2, not the version 1 this typolab reads"},
       {12, {1, 2, 3, 4}, "a lexicon index of another byte order than this machine's"},
       {32, {0, 0, 0, 0}, "a damaged lexicon index (a wrong number of trees or arrays)"},
       {32, {100, 0, 0, 0}, "a damaged lexicon index (a wrong number of trees or arrays)"},
@@ -151,9 +171,9 @@ TEST(LexiconIndexTest, RefusesABrokenIndexWhoseChecksumMatches) {
   };
   std::uint64_t size = bytes.size();
   const Case cases[] = {
-      {40, size, "a damaged lexicon index (an array outside the file)"},        // text's offset
-      {40, 44, "a damaged lexicon index (an array outside the file)"},          // unaligned
-      {48, size, "a damaged lexicon index (an array outside the file)"},        // text's count
+      {40, size, "a damaged lexicon index (an array outside the file)"},  // text's offset
+      {40, 44, "a damaged lexicon index (an array outside the file)"},    // unaligned
+      {48, size, "a damaged lexicon index (an array outside the file)"},  // text's count
       {40 + 16 * 5 + 8, 1, "a damaged lexicon index (tree 0: node 0 with children out of place)"},
   };
   for (const Case& c : cases) {
