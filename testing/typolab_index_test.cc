@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "models/parameters.h"
+#include "models/random_generator.h"
 #include "models/typist_parameters.h"
 #include "testing/filter_run.h"
 #include "testing/temp_folder.h"
@@ -135,6 +136,35 @@ TEST_F(TypolabIndexTest, CorrectRefusesAnIndexItCannotTrust) {
   EXPECT_EQ(good.output.substr(0, 4), "hsi\t");
   EXPECT_EQ(std::count(good.output.begin(), good.output.end(), '\t'), 8) << good.output;
 }
+
+#if !defined(__SANITIZE_ADDRESS__)  // its shadow memory is no part of the program's
+
+// An index larger than the address space left is reported as memory that
+// ran out, status 1, as a word list too large to build is.
+TEST_F(TypolabIndexTest, AnIndexBeyondTheMemoryIsReported) {
+  RandomGenerator generator = {5};
+  std::string words;
+  for (int w = 0; w < 200000; ++w) {
+    std::string word(6 + nextRandom(generator) % 6, 'a');
+    for (char& letter : word) letter = static_cast<char>('a' + nextRandom(generator) % 26);
+    words += word + "\n";
+  }
+  std::string list = folder_.file("random.txt");
+  ASSERT_TRUE(writeFile(list, words));
+  std::string index = folder_.file("random.index");
+  makeIndex(list, {}, index);
+  FilterStreams streams;
+  streams.inputPath = folder_.file("typed");
+  ASSERT_TRUE(writeFile(streams.inputPath, "teh\n"));
+  streams.addressSpaceKb = 16 * 1024;
+  FilterResult result =
+      runFilter(TYPOLAB_BINARY, {"correct", "--threads", "1", "--lexicon", index}, streams);
+  EXPECT_TRUE(result.exited && result.status == 1) << result.describe();
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors, "typolab: " + index + ": not enough memory to read the lexicon index\n");
+}
+
+#endif
 
 TEST_F(TypolabIndexTest, ChecksItsCommandLine) {
   std::string list = folder_.file("list.txt");

@@ -163,10 +163,16 @@ bool isLexiconIndexFile(const std::string& path) {
 
 int mapLexiconIndexFile(const std::string& path, Lexicon* lexicon) {
   std::string fault;
-  std::shared_ptr<const MappedFile> file = MappedFile::open(path, &fault);
-  if (file != nullptr && viewLexiconIndex(file->data(), file->size(), lexicon, &fault)) {
-    lexicon->storage = file;
-    return kStatusSuccess;
+  try {
+    std::shared_ptr<const MappedFile> file = MappedFile::open(path, &fault);
+    if (file != nullptr && viewLexiconIndex(file->data(), file->size(), lexicon, &fault)) {
+      lexicon->storage = file;
+      return kStatusSuccess;
+    }
+  } catch (const std::bad_alloc&) {
+    *lexicon = Lexicon();
+    printMessage(path + ": not enough memory to read the lexicon index");
+    return kStatusFailure;
   }
   printMessage(path + ": " + fault);
   return kStatusUsage;

@@ -46,7 +46,9 @@ bool isLexiconIndexFile(const std::string& path);
 // then reads its arrays in place and keeps the mapping. Returns
 // kStatusSuccess; or kStatusUsage after reporting "typolab: PATH: ..." for
 // a file that could not be read or an index that is truncated, damaged, of
-// another version or byte order.
+// another version or byte order; or kStatusFailure after reporting that
+// memory ran out ("typolab: PATH: not enough memory to read the lexicon
+// index").
 int mapLexiconIndexFile(const std::string& path, Lexicon* lexicon);
 
 // Calls its first argument for each line of a lexicon and its second after

@@ -36,7 +36,8 @@ std::vector<std::uint64_t> lexiconIndexBytes(const Lexicon& lexicon);
 // truncated lexicon index (...)", "a damaged lexicon index (...)", a
 // version or byte order it cannot read), when the bytes are not an index
 // whose every offset, size, checksum and structure holds; the lexicon is
-// then left empty. Reads no byte outside the `size`.
+// then left empty. Reads no byte outside the `size`. Throws std::bad_alloc
+// when memory runs out.
 bool viewLexiconIndex(const unsigned char* bytes, std::size_t size, Lexicon* lexicon,
                       std::string* fault);
 

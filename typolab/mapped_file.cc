@@ -60,6 +60,10 @@ std::shared_ptr<const MappedFile> MappedFile::open(const std::string& path, std:
     file->size_ = static_cast<std::size_t>(status.st_size);
 #if TYPOSIM_HAS_MMAP
     void* mapped = ::mmap(nullptr, file->size_, PROT_READ, MAP_PRIVATE, descriptor, 0);
+    if (mapped == MAP_FAILED && errno == ENOMEM) {
+      ::close(descriptor);
+      throw std::bad_alloc();
+    }
     if (mapped == MAP_FAILED) {
       *fault = std::strerror(errno);
     } else {
@@ -67,7 +71,11 @@ std::shared_ptr<const MappedFile> MappedFile::open(const std::string& path, std:
       file->mapped_ = true;
     }
 #else
-    file->data_ = static_cast<unsigned char*>(::operator new(file->size_));
+    file->data_ = static_cast<unsigned char*>(::operator new(file->size_, std::nothrow));
+    if (file->data_ == nullptr) {
+      ::close(descriptor);
+      throw std::bad_alloc();
+    }
     if (!readWhole(descriptor, file->data_, file->size_)) *fault = errorText(errno);
 #endif
   }

@@ -13,6 +13,7 @@ namespace typosim {
 class MappedFile {
  public:
   // The file `path`, or null with *fault saying why not (strerror's words).
+  // Throws std::bad_alloc when memory (or address space) runs out.
   static std::shared_ptr<const MappedFile> open(const std::string& path, std::string* fault);
   // A copy of the `size` bytes at `bytes`, in memory of its own. Throws
   // std::bad_alloc when memory runs out.
