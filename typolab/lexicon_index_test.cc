@@ -49,6 +49,7 @@ std::string viewFault(const std::vector<unsigned char>& bytes, Lexicon* lexicon)
 template <typename T>
 void expectSameArray(const LexiconArray<T>& read, const LexiconArray<T>& built) {
   ASSERT_EQ(read.size(), built.size());
+  if (read.empty()) return;  // memcmp takes no null pointer, even for 0 bytes
   EXPECT_EQ(std::memcmp(read.data(), built.data(), read.size() * sizeof(T)), 0);
 }
 
