@@ -85,10 +85,12 @@ bench:
 # The speed of typolab type against LC_ALL=C wc -w and against the per-word
 # floor filter (bench/word_floor.cc), and its peak memory at 100 MB and 1 GB;
 # then typolab correct against GNU Aspell per typed word at 10,000, 130,000
-# and 490,000 words.
+# and 490,000 words; then the start-up and memory of a lexicon index against
+# Aspell's master.
 bench-typolab: programs
 	bench/typolab_speed.py --program $(BUILD_DIR)/typolab
 	bench/correct_against_aspell.py --program $(BUILD_DIR)/typolab
+	bench/lexicon_index.py --program $(BUILD_DIR)/typolab
 
 # typosim.exe, cross-compiled with mingw-w64.
 windows:

@@ -19,9 +19,8 @@ namespace {
 // to each distinct word's first entry, in the order of the letters, and
 // returns each one's count, the counts of its entries added in the order
 // they came, or nothing without counts.
-std::vector<double> mergeWords(const std::vector<char>& text, std::vector<std::uint32_t> at,
+std::vector<double> mergeWords(const char* letters, std::vector<std::uint32_t> at,
                                std::vector<double> counts, std::vector<std::uint32_t>* wordAt) {
-  const char* letters = text.data();
   // Entries are in the order they came, so at most one per offset and
   // offsets rise with it: ties on the letters keep that order.
   auto before = [letters, &at](std::uint32_t a, std::uint32_t b) {
@@ -68,7 +67,8 @@ double weightedLogPrior(double count, double total, double logOfTotal, double we
 // same for all), weighed by `weight`.
 void setPriors(const std::vector<double>& counts, double weight, Lexicon* lexicon) {
   if (counts.empty()) {
-    lexicon->logPriors = {std::log(1.0 / static_cast<double>(lexicon->wordAt.size()))};
+    lexicon->logPriors =
+        std::vector<double>{std::log(1.0 / static_cast<double>(lexicon->wordAt.size()))};
     return;
   }
   double total = 0.0;
@@ -77,15 +77,19 @@ void setPriors(const std::vector<double>& counts, double weight, Lexicon* lexico
   std::vector<double> distinct = counts;
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  std::vector<double> logPriors;
   for (double count : distinct) {
-    lexicon->logPriors.push_back(weightedLogPrior(count, total, logOfTotal, weight));
+    logPriors.push_back(weightedLogPrior(count, total, logOfTotal, weight));
   }
+  lexicon->logPriors = std::move(logPriors);
   if (distinct.size() == 1) return;
-  lexicon->wordPrior.reserve(counts.size());
+  std::vector<std::uint32_t> wordPrior;
+  wordPrior.reserve(counts.size());
   for (double count : counts) {
-    lexicon->wordPrior.push_back(static_cast<std::uint32_t>(
+    wordPrior.push_back(static_cast<std::uint32_t>(
         std::lower_bound(distinct.begin(), distinct.end(), count) - distinct.begin()));
   }
+  lexicon->wordPrior = std::move(wordPrior);
 }
 
 // The counts of the lexicon's words in a prior kept apart.
@@ -94,6 +98,18 @@ std::vector<double> countsIn(const WordCounts& prior, const Lexicon& lexicon) {
   for (int w = 0; w < lexicon.wordCount(); ++w) counts[w] = prior.countOf(lexicon.word(w));
   return counts;
 }
+
+// A tree's arrays while it is built, as LexiconTree names them.
+struct TreeParts {
+  int length = 0;
+  std::vector<LexiconNode> nodes;
+  std::vector<unsigned> positionLetters;
+  std::vector<EndingClass> classes;
+  std::vector<EndingEdge> edges;
+  std::vector<double> logPriors;
+  std::vector<double> priors;
+  std::vector<std::uint32_t> nodePrior;
+};
 
 int commonPrefix(const char* a, const char* b) {
   int length = 0;
@@ -123,7 +139,7 @@ std::vector<std::size_t> levelStarts(const Lexicon& lexicon, const int* ids, std
 // Lays out the nodes level by level, each level's nodes in the order of
 // their words, so a node's children follow those of the node before it.
 void layNodes(const Lexicon& lexicon, const int* ids, std::size_t count,
-              const std::vector<std::size_t>& levels, LexiconTree* tree) {
+              const std::vector<std::size_t>& levels, TreeParts* tree) {
   int length = tree->length;
   tree->nodes.assign(levels[length + 1], LexiconNode{});
   std::vector<std::size_t> next(levels.begin(), levels.end() - 1);
@@ -154,7 +170,7 @@ std::uint64_t mixEdge(std::uint64_t hash, unsigned letter, unsigned target) {
   return (hash ^ target) * 1099511628211ull;
 }
 
-std::uint64_t classHash(const LexiconTree& tree, const EndingClass& ending) {
+std::uint64_t classHash(const TreeParts& tree, const EndingClass& ending) {
   std::uint64_t hash = 1469598103934665603ull;
   for (int e = ending.firstEdge; e < ending.firstEdge + ending.edgeCount; ++e) {
     hash = mixEdge(hash, tree.edges[e].letter, tree.edges[e].target);
@@ -163,7 +179,7 @@ std::uint64_t classHash(const LexiconTree& tree, const EndingClass& ending) {
 }
 
 // The hash of the class that the children [first, end) would have.
-std::uint64_t childrenHash(const LexiconTree& tree, std::size_t first, std::size_t end) {
+std::uint64_t childrenHash(const TreeParts& tree, std::size_t first, std::size_t end) {
   std::uint64_t hash = 1469598103934665603ull;
   for (std::size_t c = first; c < end; ++c) {
     hash = mixEdge(hash, tree.nodes[c].letterCode, tree.nodes[c].endingClass);
@@ -171,7 +187,7 @@ std::uint64_t childrenHash(const LexiconTree& tree, std::size_t first, std::size
   return hash;
 }
 
-bool isClassOf(const LexiconTree& tree, int id, std::size_t first, std::size_t end) {
+bool isClassOf(const TreeParts& tree, int id, std::size_t first, std::size_t end) {
   const EndingClass& ending = tree.classes[id];
   if (static_cast<std::size_t>(ending.edgeCount) != end - first) return false;
   for (std::size_t c = first; c < end; ++c) {
@@ -183,7 +199,7 @@ bool isClassOf(const LexiconTree& tree, int id, std::size_t first, std::size_t e
   return true;
 }
 
-void growClassIndex(const LexiconTree& tree, ClassIndex* index) {
+void growClassIndex(const TreeParts& tree, ClassIndex* index) {
   std::vector<int> slots(index->slots.size() * 2, -1);
   std::size_t mask = slots.size() - 1;
   for (std::size_t id = 0; id < tree.classes.size(); ++id) {
@@ -196,7 +212,7 @@ void growClassIndex(const LexiconTree& tree, ClassIndex* index) {
 
 // The class of a node at `depth` whose children are [first, end), added to
 // the tree when it is new.
-unsigned classOfChildren(LexiconTree* tree, std::size_t first, std::size_t end, int depth,
+unsigned classOfChildren(TreeParts* tree, std::size_t first, std::size_t end, int depth,
                          ClassIndex* index) {
   std::size_t mask = index->slots.size() - 1;
   std::size_t s = childrenHash(*tree, first, end) & mask;
@@ -221,7 +237,7 @@ unsigned classOfChildren(LexiconTree* tree, std::size_t first, std::size_t end, 
 
 // The end of the children of `node` at `depth`, whose children start at its
 // firstChild: the next node's first child, or the end of the next level.
-std::size_t childrenEnd(const LexiconTree& tree, const std::vector<std::size_t>& levels,
+std::size_t childrenEnd(const TreeParts& tree, const std::vector<std::size_t>& levels,
                         std::size_t node, int depth) {
   return node + 1 < levels[depth + 1] ? static_cast<std::size_t>(tree.nodes[node + 1].firstChild)
                                       : levels[depth + 2];
@@ -229,7 +245,7 @@ std::size_t childrenEnd(const LexiconTree& tree, const std::vector<std::size_t>&
 
 // Sets every node's ending class, the deepest level first; the leaves keep
 // class 0, the empty ending.
-void classifyEndings(const std::vector<std::size_t>& levels, LexiconTree* tree) {
+void classifyEndings(const std::vector<std::size_t>& levels, TreeParts* tree) {
   int length = tree->length;
   tree->classes.push_back({0, 0, 0u, static_cast<std::uint8_t>(length), 0});
   ClassIndex index;
@@ -249,7 +265,7 @@ void classifyEndings(const std::vector<std::size_t>& levels, LexiconTree* tree) 
 // which its own goes on into: [its letter] then the target's letters. Each
 // chain of such classes ends in a class of its own array; returns the
 // number of letter sets of all.
-std::size_t placePositionLetters(LexiconTree* tree) {
+std::size_t placePositionLetters(TreeParts* tree) {
   std::vector<int> before(tree->classes.size(), -1);  // the class placed just before a class
   std::vector<bool> chained(tree->classes.size(), false);
   for (std::size_t id = 1; id < tree->classes.size(); ++id) {
@@ -280,7 +296,7 @@ std::size_t placePositionLetters(LexiconTree* tree) {
 // Sets each class's letters at each position, a class after its edges'
 // targets: its edges' letters, then at each later position the union of
 // its targets' letters there (for a chained class, already in place).
-void gatherPositionLetters(LexiconTree* tree) {
+void gatherPositionLetters(TreeParts* tree) {
   tree->positionLetters.assign(placePositionLetters(tree), 0u);
   for (EndingClass& ending : tree->classes) {
     int count = tree->length - ending.position;
@@ -299,7 +315,7 @@ void gatherPositionLetters(LexiconTree* tree) {
 // Sets the highest prior below each node when the tree's words have more
 // than one: a leaf's is its word's, a node's the highest of its children's.
 void setNodePriors(const Lexicon& lexicon, const std::vector<std::size_t>& levels,
-                   LexiconTree* tree) {
+                   TreeParts* tree) {
   std::vector<std::uint32_t> distinct;
   int length = tree->length;
   if (!lexicon.wordPrior.empty()) {
@@ -337,12 +353,21 @@ void setNodePriors(const Lexicon& lexicon, const std::vector<std::size_t>& level
 // Builds the tree of the `count` words `ids`, sorted, all `length` letters.
 void buildTree(const Lexicon& lexicon, const int* ids, std::size_t count, int length,
                LexiconTree* tree) {
-  tree->length = length;
+  TreeParts parts;
+  parts.length = length;
   std::vector<std::size_t> levels = levelStarts(lexicon, ids, count, length);
-  layNodes(lexicon, ids, count, levels, tree);
-  classifyEndings(levels, tree);
-  gatherPositionLetters(tree);
-  setNodePriors(lexicon, levels, tree);
+  layNodes(lexicon, ids, count, levels, &parts);
+  classifyEndings(levels, &parts);
+  gatherPositionLetters(&parts);
+  setNodePriors(lexicon, levels, &parts);
+  tree->length = length;
+  tree->nodes = std::move(parts.nodes);
+  tree->positionLetters = std::move(parts.positionLetters);
+  tree->classes = std::move(parts.classes);
+  tree->edges = std::move(parts.edges);
+  tree->logPriors = std::move(parts.logPriors);
+  tree->priors = std::move(parts.priors);
+  tree->nodePrior = std::move(parts.nodePrior);
 }
 
 // Builds one tree for each length of the lexicon's words.
@@ -377,7 +402,7 @@ bool LexiconWords::add(const char* word, std::size_t length, double count) {
 
 WordCounts::WordCounts(LexiconWords words) {
   text_ = std::move(words.text_);
-  counts_ = mergeWords(text_, std::move(words.at_), std::move(words.counts_), &at_);
+  counts_ = mergeWords(text_.data(), std::move(words.at_), std::move(words.counts_), &at_);
   if (!counts_.empty()) floor_ = *std::min_element(counts_.begin(), counts_.end()) / 2.0;
 }
 
@@ -393,8 +418,10 @@ void buildLexicon(LexiconWords words, Lexicon* lexicon, const LexiconPrior& prio
   *lexicon = Lexicon();
   try {
     lexicon->text = std::move(words.text_);
+    std::vector<std::uint32_t> wordAt;
     std::vector<double> counts =
-        mergeWords(lexicon->text, std::move(words.at_), std::move(words.counts_), &lexicon->wordAt);
+        mergeWords(lexicon->text.data(), std::move(words.at_), std::move(words.counts_), &wordAt);
+    lexicon->wordAt = std::move(wordAt);
     if (lexicon->wordAt.empty()) return;
     if (prior.counts != nullptr) counts = countsIn(*prior.counts, *lexicon);
     setPriors(counts, prior.weight, lexicon);

@@ -9,10 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "models/lexicon_array.h"
 #include "models/word_limit.h"
 
 namespace typosim {
@@ -49,9 +51,10 @@ struct EndingClass {
   // `position` to the word's end: the letters standing at p in the
   // endings, bit c for the letter 'a' + c.
   int lettersAt;
-  unsigned laterLetters;   // the union of those letters
-  std::uint8_t position;   // where the endings start; the tree's length for the empty one
-  std::uint8_t edgeCount;  // 0 for the empty ending alone
+  unsigned laterLetters;     // the union of those letters
+  std::uint8_t position;     // where the endings start; the tree's length for the empty one
+  std::uint8_t edgeCount;    // 0 for the empty ending alone
+  std::uint16_t unused = 0;  // 16 bytes with no padding, all of them set
 };
 
 struct EndingEdge {
@@ -61,19 +64,19 @@ struct EndingEdge {
 
 struct LexiconTree {
   int length = 0;
-  std::vector<LexiconNode> nodes;  // nodes[0] is the root, then level by level
-  std::vector<unsigned> positionLetters;
+  LexiconArray<LexiconNode> nodes;  // nodes[0] is the root, then level by level
+  LexiconArray<unsigned> positionLetters;
   // Each distinct set of endings once, every class after the classes its
   // edges lead to, so a pass in this order meets the targets first.
-  std::vector<EndingClass> classes;
-  std::vector<EndingEdge> edges;
+  LexiconArray<EndingClass> classes;
+  LexiconArray<EndingEdge> edges;
   // The distinct highest priors below the nodes, ascending, as natural logs
   // and as they are (at least 2^-1000, so that a bound times one holds where
   // the exponential would have lost precision); nodePrior[n] is node n's,
   // or empty when there is one.
-  std::vector<double> logPriors;
-  std::vector<double> priors;
-  std::vector<std::uint32_t> nodePrior;
+  LexiconArray<double> logPriors;
+  LexiconArray<double> priors;
+  LexiconArray<std::uint32_t> nodePrior;
 
   // The number of children of `node`, a node of this tree.
   int childCount(const LexiconNode& node) const { return classes[node.endingClass].edgeCount; }
@@ -98,15 +101,19 @@ struct LexiconTree {
   }
 };
 
+// Its arrays are its own when built, or read in place from a lexicon index
+// kept alive by `storage`.
 struct Lexicon {
-  std::vector<char> text;             // the words' letters, each word followed by '\0'
-  std::vector<std::uint32_t> wordAt;  // where each word starts in text: distinct, sorted
+  LexiconArray<char> text;             // the words' letters, each word followed by '\0'
+  LexiconArray<std::uint32_t> wordAt;  // where each word starts in text: distinct, sorted
   // The distinct priors of the words, ascending, as natural logs times
   // the prior's weight; wordPrior[w] is word w's, or empty when all are
   // the same.
-  std::vector<double> logPriors;
-  std::vector<std::uint32_t> wordPrior;
+  LexiconArray<double> logPriors;
+  LexiconArray<std::uint32_t> wordPrior;
   std::vector<LexiconTree> trees;  // by ascending length
+  // What the arrays that are not their own point into; null when all are.
+  std::shared_ptr<const void> storage;
 
   int wordCount() const { return static_cast<int>(wordAt.size()); }
   // Word w, NUL-terminated. REQUIRES: 0 <= w < wordCount().

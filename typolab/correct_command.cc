@@ -41,7 +41,10 @@ const char* const kCorrectHelp =
     "\n"
     "  --lexicon FILE       the words to correct to, one a line; each is folded to\n"
     "                       lower case and kept only if it is 1 to 99 letters a-z,\n"
-    "                       duplicates merged (required)\n"
+    "                       duplicates merged (required); or a lexicon index that\n"
+    "                       'typolab index' wrote, read in place with the priors\n"
+    "                       it was made with (then without --counts, --prior\n"
+    "                       and --prior-weight), for the same corrections\n"
     "  --counts             each lexicon line is 'word<TAB>count' (or a space\n"
     "                       before the count), the count a positive number: the\n"
     "                       prior of a word is its count over the total\n"
@@ -78,14 +81,6 @@ const char* const kCorrectHelp =
     "skipped, memory ran out or no thread could start, 2 for a wrong command\n"
     "line, parameters file, lexicon or prior file.\n";
 
-struct CorrectOptions {
-  LexiconReading reading = {false, nullptr, kDefaultPriorWeight};
-  bool weightGiven = false;
-  std::uint64_t top = 5;
-  std::string lexiconPath;
-  std::string priorPath;
-};
-
 // The decimal number `text` as a prior's weight, from 0 to kMaxPriorWeight.
 bool parseWeight(const std::string& text, double* weight) {
   double value = 0;
@@ -96,7 +91,7 @@ bool parseWeight(const std::string& text, double* weight) {
   return true;
 }
 
-bool takePriorWeight(ArgumentCursor& cursor, CorrectOptions* options, std::string* fault) {
+bool takePriorWeight(ArgumentCursor& cursor, LexiconOptions* options, std::string* fault) {
   std::string text;
   if (!takeTextOption(cursor, "--prior-weight", &text, fault)) return false;
   if (fault->empty() && !parseWeight(text, &options->reading.priorWeight)) {
@@ -106,16 +101,20 @@ bool takePriorWeight(ArgumentCursor& cursor, CorrectOptions* options, std::strin
   return true;
 }
 
+// What correct says of a lexicon index given with options of a word list.
+const char* const kIndexPriorsFault =
+    "a lexicon index has its priors built in: '--counts', '--prior' and "
+    "'--prior-weight' are for 'typolab index'";
+
+struct CorrectOptions {
+  LexiconOptions lexicon;
+  std::uint64_t top = 5;
+};
+
 // Takes one option of correct at the cursor (see OptionTaker).
 bool takeCorrectOption(ArgumentCursor& cursor, CorrectOptions* options, std::string* fault) {
-  if (takeFlag(cursor, "--counts")) {
-    options->reading.counts = true;
-    return true;
-  }
   return takeNumberOption(cursor, "--top", 1, kMaxTop, &options->top, fault) ||
-         takeTextOption(cursor, "--lexicon", &options->lexiconPath, fault) ||
-         takeTextOption(cursor, "--prior", &options->priorPath, fault) ||
-         takePriorWeight(cursor, options, fault);
+         takeLexiconOption(cursor, &options->lexicon, fault);
 }
 
 std::string correctionLine(const Lexicon& lexicon, Corrector& corrector, const std::string& typed,
@@ -156,20 +155,21 @@ int correctTyped(const CorrectOptions& options, const SharedOptions& shared,
                              [&]() { return correctionAnswerer(options, parameters, lexicon); });
 }
 
-// Reads the prior file when there is one and the lexicon, then corrects
-// the typed words with it.
-int correctWithLexicon(CorrectOptions options, const SharedOptions& shared,
+// Maps the lexicon index, or reads the prior file when there is one and
+// the word list; then corrects the typed words with the lexicon.
+int correctWithLexicon(const CorrectOptions& options, const SharedOptions& shared,
                        const TypistParameters& parameters) {
-  WordCounts prior;
-  if (!options.priorPath.empty()) {
-    int status = readPriorFile(options.priorPath, &prior);
-    if (status != kStatusSuccess) return status;
-    options.reading.prior = &prior;
-  }
   Lexicon lexicon;
-  int status = readLexiconFile(options.lexiconPath, options.reading, &lexicon);
+  const LexiconOptions& given = options.lexicon;
+  int status = kStatusSuccess;
+  if (isLexiconIndexFile(given.lexiconPath)) {
+    bool priorGiven = given.reading.counts || !given.priorPath.empty() || given.weightGiven;
+    if (priorGiven) printMessage(given.lexiconPath + ": " + kIndexPriorsFault);
+    status = priorGiven ? kStatusUsage : mapLexiconIndexFile(given.lexiconPath, &lexicon);
+  } else {
+    status = readLexiconWithOptions(given, &lexicon);
+  }
   if (status != kStatusSuccess) return status;
-  prior = WordCounts();
   std::set_new_handler(outOfMemoryWhileCorrecting);
   return correctTyped(options, shared, parameters, lexicon);
 }
@@ -179,10 +179,7 @@ class CorrectRun : public SubcommandRun {
   bool takeOption(ArgumentCursor& cursor, std::string* fault) override {
     return takeCorrectOption(cursor, &options_, fault);
   }
-  std::string optionsFault() const override {
-    return correctOptionsFault(options_.lexiconPath.empty(), options_.reading.counts,
-                               !options_.priorPath.empty(), options_.weightGiven);
-  }
+  std::string optionsFault() const override { return lexiconOptionsFault(options_.lexicon); }
   int work(const SharedOptions& shared, const TypistParameters& parameters) override {
     return correctWithLexicon(options_, shared, parameters);
   }
@@ -206,12 +203,39 @@ std::string correctOptionsFault(bool noLexicon, bool counts, bool prior, bool we
   return "";
 }
 
+bool takeLexiconOption(ArgumentCursor& cursor, LexiconOptions* options, std::string* fault) {
+  if (takeFlag(cursor, "--counts")) {
+    options->reading.counts = true;
+    return true;
+  }
+  return takeTextOption(cursor, "--lexicon", &options->lexiconPath, fault) ||
+         takeTextOption(cursor, "--prior", &options->priorPath, fault) ||
+         takePriorWeight(cursor, options, fault);
+}
+
+std::string lexiconOptionsFault(const LexiconOptions& options) {
+  return correctOptionsFault(options.lexiconPath.empty(), options.reading.counts,
+                             !options.priorPath.empty(), options.weightGiven);
+}
+
+int readLexiconWithOptions(const LexiconOptions& options, Lexicon* lexicon) {
+  LexiconReading reading = options.reading;
+  WordCounts prior;
+  if (!options.priorPath.empty()) {
+    int status = readPriorFile(options.priorPath, &prior);
+    if (status != kStatusSuccess) return status;
+    reading.prior = &prior;
+  }
+  return readLexiconFile(options.lexiconPath, reading, lexicon);
+}
+
 std::string typedWordFault(std::size_t length, bool tooLong) {
   if (!tooLong && length <= static_cast<size_t>(maxWordLength)) return "";
   return "a word of more than " + std::to_string(maxWordLength) + " characters";
 }
 
-const Subcommand correctSubcommand = {"correct", "the lexicon words a typing most likely meant",
-                                      kCorrectHelp, true, startCorrectRun};
+const Subcommand correctSubcommand = {"correct",    "the lexicon words a typing most likely meant",
+                                      kCorrectHelp, true,
+                                      true,         startCorrectRun};
 
 }  // namespace typosim

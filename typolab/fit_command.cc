@@ -221,7 +221,7 @@ std::unique_ptr<SubcommandRun> startFitRun() { return std::make_unique<FitRun>()
 
 }  // namespace
 
-const Subcommand fitSubcommand = {"fit", "the parameters that best explain typed pairs", kFitHelp,
-                                  false, startFitRun};
+const Subcommand fitSubcommand = {
+    "fit", "the parameters that best explain typed pairs", kFitHelp, false, true, startFitRun};
 
 }  // namespace typosim

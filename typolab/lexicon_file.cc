@@ -1,7 +1,13 @@
-// The lexicon file of typolab correct, read line by line into a lexicon,
-// and its prior file, read the same way into word counts.
+// The lexicon file of typolab correct, read line by line into a lexicon or
+// mapped as an index, and its prior file, read line by line into word
+// counts.
 #include "typolab/lexicon_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -10,7 +16,9 @@
 
 #include "models/decimal_number.h"
 #include "typolab/exit_status.h"
+#include "typolab/lexicon_index.h"
 #include "typolab/line_input.h"
+#include "typolab/mapped_file.h"
 #include "typolab/output.h"
 #include "typolab/pair_lines.h"
 
@@ -139,6 +147,35 @@ int readPriorFile(const std::string& path, WordCounts* counts) {
   int status = readPrior(path, linesOfFile(path), counts, &fault, &note);
   printReadingMessages(note, fault);
   return status;
+}
+
+bool isLexiconIndexFile(const std::string& path) {
+  int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (descriptor < 0) return false;
+  struct stat status;
+  unsigned char start[sizeof kLexiconIndexMagic];
+  bool index = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+               ::read(descriptor, start, sizeof start) == static_cast<ssize_t>(sizeof start) &&
+               startsAsLexiconIndex(start, sizeof start);
+  ::close(descriptor);
+  return index;
+}
+
+int mapLexiconIndexFile(const std::string& path, Lexicon* lexicon) {
+  std::string fault;
+  try {
+    std::shared_ptr<const MappedFile> file = MappedFile::open(path, &fault);
+    if (file != nullptr && viewLexiconIndex(file->data(), file->size(), lexicon, &fault)) {
+      lexicon->storage = file;
+      return kStatusSuccess;
+    }
+  } catch (const std::bad_alloc&) {
+    *lexicon = Lexicon();
+    printMessage(path + ": not enough memory to read the lexicon index");
+    return kStatusFailure;
+  }
+  printMessage(path + ": " + fault);
+  return kStatusUsage;
 }
 
 }  // namespace typosim

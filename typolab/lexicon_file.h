@@ -1,7 +1,8 @@
 // The lexicon file of typolab correct: one word a line, or with counts
 // 'word<TAB>count', read and built into a lexicon in bounded memory, with
-// a summary of the lines left out; and the prior file of word counts kept
-// apart from it, read the same way.
+// a summary of the lines left out, or a lexicon index mapped and read in
+// place; and the prior file of word counts kept apart from it, read the
+// same way as a word list.
 #ifndef TYPOSIM_TYPOLAB_LEXICON_FILE_H_
 #define TYPOSIM_TYPOLAB_LEXICON_FILE_H_
 
@@ -36,6 +37,19 @@ int readLexiconFile(const std::string& path, const LexiconReading& reading, Lexi
 // counts: the same lines left out and said, the same faults and statuses
 // ("typolab: PATH: no words to count" for none).
 int readPriorFile(const std::string& path, WordCounts* counts);
+
+// Whether `path` names a regular file whose first bytes are those of a
+// lexicon index (typolab index); anything else is read as a word list.
+bool isLexiconIndexFile(const std::string& path);
+
+// Maps the lexicon index `path` (see lexicon_index.h) into *lexicon, which
+// then reads its arrays in place and keeps the mapping. Returns
+// kStatusSuccess; or kStatusUsage after reporting "typolab: PATH: ..." for
+// a file that could not be read or an index that is truncated, damaged, of
+// another version or byte order; or kStatusFailure after reporting that
+// memory ran out ("typolab: PATH: not enough memory to read the lexicon
+// index").
+int mapLexiconIndexFile(const std::string& path, Lexicon* lexicon);
 
 // Calls its first argument for each line of a lexicon and its second after
 // each read, as forEachInputLine does; false when a file could not be read.

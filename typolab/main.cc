@@ -9,6 +9,7 @@
 #include "typolab/correct_command.h"
 #include "typolab/exit_status.h"
 #include "typolab/fit_command.h"
+#include "typolab/index_command.h"
 #include "typolab/output.h"
 #include "typolab/score_command.h"
 #include "typolab/subcommand.h"
@@ -21,7 +22,7 @@ namespace {
 
 // The subcommands, in the order 'typolab --help' lists them.
 const Subcommand* const subcommands[] = {&typeSubcommand, &scoreSubcommand, &fitSubcommand,
-                                         &correctSubcommand};
+                                         &correctSubcommand, &indexSubcommand};
 
 std::string helpText() {
   std::string text =

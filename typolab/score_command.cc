@@ -101,7 +101,8 @@ std::unique_ptr<SubcommandRun> startScoreRun() { return std::make_unique<ScoreRu
 
 }  // namespace
 
-const Subcommand scoreSubcommand = {"score", "how likely the model finds each typing of a word",
-                                    kScoreHelp, false, startScoreRun};
+const Subcommand scoreSubcommand = {"score",    "how likely the model finds each typing of a word",
+                                    kScoreHelp, false,
+                                    true,       startScoreRun};
 
 }  // namespace typosim

@@ -22,7 +22,8 @@ struct SharedCommandLine {
 // Takes an option that `subcommand` shares with others (see OptionTaker).
 bool takeSharedOption(const Subcommand& subcommand, ArgumentCursor& cursor, SharedCommandLine* line,
                       std::string* fault) {
-  return takeTextOption(cursor, "--parameters", &line->options.parametersPath, fault) ||
+  return (subcommand.takesParameters &&
+          takeTextOption(cursor, "--parameters", &line->options.parametersPath, fault)) ||
          (subcommand.takesThreads &&
           takeNumberOption(cursor, "--threads", 1, kMaxThreads, &line->threads, fault));
 }

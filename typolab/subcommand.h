@@ -41,10 +41,11 @@ class SubcommandRun {
 };
 
 struct Subcommand {
-  const char* name;     // as typed after "typolab"
-  const char* summary;  // its line in 'typolab --help'
-  const char* help;     // the text of 'typolab NAME --help'
-  bool takesThreads;    // whether --threads is among its options
+  const char* name;      // as typed after "typolab"
+  const char* summary;   // its line in 'typolab --help'
+  const char* help;      // the text of 'typolab NAME --help'
+  bool takesThreads;     // whether --threads is among its options
+  bool takesParameters;  // whether --parameters is among its options
   std::unique_ptr<SubcommandRun> (*startRun)();
 };
 

@@ -235,7 +235,7 @@ std::unique_ptr<SubcommandRun> startTypeRun() { return std::make_unique<TypeRun>
 
 }  // namespace
 
-const Subcommand typeSubcommand = {"type", "type text through the model, word by word", kTypeHelp,
-                                   true, startTypeRun};
+const Subcommand typeSubcommand = {
+    "type", "type text through the model, word by word", kTypeHelp, true, true, startTypeRun};
 
 }  // namespace typosim

@@ -1,0 +1,132 @@
+// The check of a lexicon's form: every lexicon buildLexicon gives passes,
+// and each way of breaking a built one is found and named.
+#include "models/lexicon_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/lexicon.h"
+
+namespace typosim {
+
+namespace {
+
+// Words of lengths 1 to 3 sharing prefixes and endings, with distinct
+// counts, so that every array of the lexicon and of its trees has entries.
+Lexicon countedLexicon() {
+  Lexicon lexicon;
+  buildLexicon({{"a", 9}, {"do", 4}, {"cat", 2}, {"cot", 3}, {"dog", 5}, {"dot", 1}, {"to", 7}},
+               &lexicon);
+  return lexicon;
+}
+
+TEST(LexiconCheckTest, EveryBuiltLexiconPasses) {
+  std::vector<std::vector<std::pair<std::string, double>>> lists = {
+      {{"a", 1}},
+      {{"his", 1}, {"this", 1}, {"hiss", 1}, {"hs", 1}},
+      {{"abcdefghijklmnopqrstuvwxyz", 2}, {"zyxwvutsrqponmlkjihgfedcba", 3}},
+      {{std::string(99, 'q'), 1}, {std::string(98, 'q') + "z", 5}}};
+  for (const auto& list : lists) {
+    Lexicon lexicon;
+    buildLexicon(list, &lexicon);
+    EXPECT_EQ(lexiconFault(lexicon), "") << list[0].first;
+  }
+  EXPECT_EQ(lexiconFault(countedLexicon()), "");
+  EXPECT_EQ(lexiconFault(Lexicon()), "no words");
+}
+
+// Replaces element i of `array` by what `edit` makes of it, in a copy the
+// array then owns.
+template <typename T>
+void edit(LexiconArray<T>* array, std::size_t i, const std::function<void(T&)>& change) {
+  std::vector<T> copy(array->begin(), array->end());
+  change(copy.at(i));
+  *array = LexiconArray<T>(std::move(copy));
+}
+
+TEST(LexiconCheckTest, EachBreakIsFoundAndNamed) {
+  struct Case {
+    const char* fault;
+    std::function<void(Lexicon&)> damage;
+  };
+  // Tree 2 holds the words of 3 letters: cat, cot, dog, dot.
+  const Case cases[] = {
+      {"a text not ended by NUL",
+       [](Lexicon& l) { edit<char>(&l.text, l.text.size() - 1, [](char& c) { c = 'x'; }); }},
+      {"word 0 outside the text",
+       [](Lexicon& l) {
+         std::size_t end = l.text.size();
+         edit<std::uint32_t>(&l.wordAt, 0, [end](std::uint32_t& at) { at = end; });
+       }},
+      {"word 0 not 1 to 99 letters a-z",
+       [](Lexicon& l) { edit<char>(&l.text, l.wordAt[0], [](char& c) { c = 'A'; }); }},
+      {"word 2 not after the word before",
+       [](Lexicon& l) { edit<std::uint32_t>(&l.wordAt, 2, [](std::uint32_t& at) { at = 0; }); }},
+      {"a prior not finite",
+       [](Lexicon& l) { edit<double>(&l.logPriors, 0, [](double& p) { p = std::nan(""); }); }},
+      {"a prior index out of range",
+       [](Lexicon& l) { edit<std::uint32_t>(&l.wordPrior, 3, [](std::uint32_t& i) { i = 99; }); }},
+      {"tree 1 of a wrong length", [](Lexicon& l) { std::swap(l.trees[0], l.trees[1]); }},
+      {"tree 2: node 0 with children out of place",
+       [](Lexicon& l) {
+         edit<LexiconNode>(&l.trees[2].nodes, 0, [](LexiconNode& n) { ++n.firstChild; });
+       }},
+      {"tree 2: node 1 with children unlike its class",
+       [](Lexicon& l) {
+         edit<LexiconNode>(&l.trees[2].nodes, 3, [](LexiconNode& n) { n.letterCode = 25; });
+       }},
+      {"tree 2: leaf 7 without a word of its length",
+       [](Lexicon& l) {
+         edit<LexiconNode>(&l.trees[2].nodes, 7, [](LexiconNode& n) { n.word = 3; });  // "do"
+       }},
+      {"tree 2: leaf 7 without a word of its length",
+       [](Lexicon& l) {
+         edit<LexiconNode>(&l.trees[2].nodes, 7, [](LexiconNode& n) { n.word = 7; });
+       }},
+      {"tree 2: node 0 of a class of another depth",
+       [](Lexicon& l) {
+         edit<LexiconNode>(&l.trees[2].nodes, 0, [](LexiconNode& n) { n.endingClass = 0; });
+       }},
+      {"tree 2: class 1 outside its arrays",
+       [](Lexicon& l) {
+         std::size_t end = l.trees[2].positionLetters.size();
+         edit<EndingClass>(&l.trees[2].classes, 1,
+                           [end](EndingClass& c) { c.lettersAt = static_cast<int>(end); });
+       }},
+      {"tree 2: class 1 with a wrong edge",
+       [](Lexicon& l) {
+         edit<EndingEdge>(&l.trees[2].edges, 0, [](EndingEdge& e) { e.target = 1; });
+       }},
+      {"tree 2: class 1 with a wrong edge",
+       [](Lexicon& l) {
+         edit<EndingEdge>(&l.trees[2].edges, 0, [](EndingEdge& e) { e.letter = 26; });
+       }},
+      {"tree 2: a letter set beyond a-z",
+       [](Lexicon& l) {
+         edit<unsigned>(&l.trees[2].positionLetters, 0, [](unsigned& s) { s |= 1u << 26; });
+       }},
+      {"tree 2: a prior index out of range",
+       [](Lexicon& l) {
+         edit<std::uint32_t>(&l.trees[2].nodePrior, 0, [](std::uint32_t& i) { i = 9; });
+       }},
+      {"tree 2: a prior not positive",
+       [](Lexicon& l) { edit<double>(&l.trees[2].priors, 0, [](double& p) { p = 0.0; }); }},
+  };
+  for (const Case& c : cases) {
+    Lexicon lexicon = countedLexicon();
+    ASSERT_EQ(lexicon.trees.size(), 3u);
+    ASSERT_EQ(lexicon.trees[2].length, 3);
+    c.damage(lexicon);
+    EXPECT_EQ(lexiconFault(lexicon), c.fault);
+  }
+}
+
+}  // namespace
+
+}  // namespace typosim
