@@ -122,7 +122,8 @@ std::string childrenFault(const LexiconTree& tree, std::size_t node, std::size_t
     return "node " + std::to_string(node) + " with children out of place";
   }
   for (int e = 0; e < ending.edgeCount; ++e) {
-    const EndingEdge& edge = tree.edges[static_cast<std::size_t>(ending.firstEdge + e)];
+    const EndingEdge& edge =
+        tree.edges[static_cast<std::size_t>(ending.firstEdge) + static_cast<std::size_t>(e)];
     const LexiconNode& child = tree.nodes[firstChild + static_cast<std::size_t>(e)];
     if (child.letterCode != edge.letter || child.endingClass != edge.target) {
       return "node " + std::to_string(node) + " with children unlike its class";
