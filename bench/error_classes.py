@@ -42,6 +42,24 @@ CLASSES = [
     "3+ edits",
 ]
 
+# A short label of each class, for the axis of a picture.
+LABELS = {
+    "deletion of a doubled letter": "del. double",
+    "deletion of a vowel": "del. vowel",
+    "deletion of another letter": "del. other",
+    "insertion doubling a neighbour": "ins. double",
+    "insertion of a QWERTY neighbour": "ins. near",
+    "insertion of a vowel": "ins. vowel",
+    "insertion of another letter": "ins. other",
+    "substitution by a QWERTY neighbour": "sub. near",
+    "substitution of a vowel for a vowel": "sub. vowel",
+    "substitution of a sound-alike": "sub. sound",
+    "substitution by another key": "sub. other",
+    "transposition": "swap",
+    "two edits": "2 edits",
+    "3+ edits": "3+ edits",
+}
+
 
 def read_centres(path=os.path.join(ROOT, "layouts", "us-qwerty.layout")):
     """The key centres of a layout file: letter -> (x, y)."""

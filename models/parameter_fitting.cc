@@ -645,33 +645,74 @@ FitResult fitParameters(const TypistParameters& start, const std::vector<TypingP
   return result;
 }
 
+namespace {
+
+// Runs `tasks` through settings.runTogether, or one after another.
+void runTasks(const FitSettings& settings, const std::vector<std::function<void()>>& tasks) {
+  if (settings.runTogether) {
+    settings.runTogether(tasks);
+    return;
+  }
+  for (const std::function<void()>& task : tasks) task();
+}
+
+// The held-out log-likelihood per held-out pair of the rows learned at each
+// weight from `base`, fitted on `fitted`, in the order of the weights.
+std::vector<double> heldOutLikelihoods(const TypistParameters& base,
+                                       const std::vector<TypingPair>& fitted,
+                                       const std::vector<TypingPair>& heldOut,
+                                       const FitSettings& learned) {
+  std::vector<double> perPair(std::size(learnedKeySmoothings));
+  std::vector<std::function<void()>> tasks;
+  for (size_t i = 0; i < perPair.size(); ++i) {
+    tasks.push_back([&, i] {
+      FitSettings settings = learned;
+      settings.keySmoothing = learnedKeySmoothings[i];
+      TypistParameters typist = fitParameters(base, fitted, settings).typist;
+      double logLikelihood = logLikelihoodOfPairs(typist, heldOut, settings.errorsOnly);
+      perPair[i] = logLikelihood / static_cast<double>(heldOut.size());
+    });
+  }
+  runTasks(learned, tasks);
+  return perPair;
+}
+
+}  // namespace
+
 FitResult fitLearnedKeys(const TypistParameters& start, const std::vector<TypingPair>& pairs,
                          const FitSettings& settings, KeySmoothingChoice* choice) {
-  FitSettings plain = settings;
-  plain.learnKeys = false;
   FitSettings learned = settings;
   learned.learnKeys = true;
+  FitSettings together = settings;
+  if (settings.runTogether) together.progress = nullptr;
+  FitSettings plainTogether = together;
+  plainTogether.learnKeys = false;
+  FitSettings learnedTogether = together;
+  learnedTogether.learnKeys = true;
   std::vector<TypingPair> fitted, heldOut;
   for (size_t i = 0; i < pairs.size(); ++i) (i % 5 == 4 ? heldOut : fitted).push_back(pairs[i]);
   choice->heldOutLogLikelihoods.clear();
   choice->heldOutPairs = static_cast<int>(heldOut.size());
   choice->smoothing = learnedKeySmoothings[std::size(learnedKeySmoothings) - 1];
+  TypistParameters base, fittedBase;
+  runTasks(settings, {[&] { base = fitParameters(start, pairs, plainTogether).typist; },
+                      [&] {
+                        if (!heldOut.empty()) {
+                          fittedBase = fitParameters(start, fitted, plainTogether).typist;
+                        }
+                      }});
   if (!heldOut.empty()) {
-    TypistParameters base = fitParameters(start, fitted, plain).typist;
+    std::vector<double> perPair = heldOutLikelihoods(fittedBase, fitted, heldOut, learnedTogether);
     double best = minusInfinity;
-    for (double smoothing : learnedKeySmoothings) {
-      learned.keySmoothing = smoothing;
-      TypistParameters typist = fitParameters(base, fitted, learned).typist;
-      double logLikelihood = logLikelihoodOfPairs(typist, heldOut, settings.errorsOnly);
-      choice->heldOutLogLikelihoods.push_back(logLikelihood / static_cast<double>(heldOut.size()));
-      if (logLikelihood > best) {
-        best = logLikelihood;
-        choice->smoothing = smoothing;
+    for (size_t i = 0; i < perPair.size(); ++i) {
+      choice->heldOutLogLikelihoods.push_back(perPair[i]);
+      if (perPair[i] > best) {
+        best = perPair[i];
+        choice->smoothing = learnedKeySmoothings[i];
       }
     }
   }
   learned.keySmoothing = choice->smoothing;
-  TypistParameters base = fitParameters(start, pairs, plain).typist;
   return fitParameters(base, pairs, learned);
 }
 

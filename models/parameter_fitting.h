@@ -40,6 +40,9 @@ constexpr double maxFittedDegree = 1e3;
 double logLikelihoodOfPairs(const TypistParameters& parameters,
                             const std::vector<TypingPair>& pairs, bool errorsOnly);
 
+// Runs every task of the list once (see FitSettings::runTogether).
+using TaskRunner = std::function<void(const std::vector<std::function<void()>>& tasks)>;
+
 struct FitSettings {
   bool errorsOnly = false;
   int maxIterations = 1000;
@@ -68,6 +71,12 @@ struct FitSettings {
   // Called after every iteration with its number (from 1) and the
   // log-likelihood it reached; may be empty.
   std::function<void(int iteration, double logLikelihood)> progress;
+  // Runs fits that do not depend on each other (fitLearnedKeys'), each
+  // once, in any order or at the same time, and returns when every one is
+  // done; empty: one after another on the calling thread. The fits are the
+  // same either way, so the result is too. Fits run through it get no
+  // progress.
+  TaskRunner runTogether;
 };
 
 struct FitResult {
@@ -133,7 +142,9 @@ struct KeySmoothingChoice {
 // weight of learnedKeySmoothings), and the weight whose fit gives the held-
 // out pairs the highest log-likelihood (errorsOnly as `settings` says) is
 // kept; then the same two fits on every pair with that weight. With fewer
-// than 5 pairs nothing is held out and the weight is the largest.
+// than 5 pairs nothing is held out and the weight is the largest. The fits
+// that do not wait for each other's results (the two first fits, then the
+// fits at each weight) go through settings.runTogether.
 // REQUIRES: every pair possible under `start`.
 FitResult fitLearnedKeys(const TypistParameters& start, const std::vector<TypingPair>& pairs,
                          const FitSettings& settings, KeySmoothingChoice* choice);

@@ -14,6 +14,7 @@
 #include "testing/temp_folder.h"
 #include "testing/typed_pairs.h"
 #include "typolab/layout_file.h"
+#include "typolab/learned_keys_file.h"
 #include "typolab/number_text.h"
 #include "typolab/parameters_file.h"
 
@@ -195,6 +196,52 @@ TEST(TypolabFitTest, LearnsTheRowsOfTheKeysFromTypings) {
   EXPECT_NEAR(e['e' - 'a'], rows.rows['e' - 'a']['e' - 'a'], 0.03);
   EXPECT_LT(e['p' - 'a'], 0.01);
   EXPECT_EQ(parametersFileText(fitted), result.output);
+}
+
+// The fits of --learned-keys run together on threads: the parameters, the
+// messages and the learned keys file are the same bytes for any number of
+// threads, and the learned rows are the library's serial fit's.
+TEST(TypolabFitTest, LearnedKeysAreTheSameBytesOnAnyNumberOfThreads) {
+  TypistParameters typist = TypistParameters(truth);
+  typist.keyboard = usQwertyChoice();
+  typist.P_swap = 0.03;
+  std::vector<TypingPair> pairs = typedPairs(typist, 250, 9);
+  TypistParameters start;
+  start.keyboard = usQwertyChoice();
+  start.P_swap = 0.01;
+  start.P_undouble = 0.01;
+  start.insert.P_insert = 0.01;
+  FitSettings settings;
+  settings.errorsOnly = true;
+  settings.fitUndouble = true;
+  settings.insertions = true;
+  settings.learnKeys = true;
+  KeySmoothingChoice choice;
+  FitResult serial = fitLearnedKeys(start, pairs, settings, &choice);
+
+  TempFolder folder;
+  std::string firstOutput, firstErrors;
+  for (const char* threads : {"1", "2", "3", "8"}) {
+    SCOPED_TRACE(std::string(threads) + " threads");
+    std::string keys = folder.file(std::string("keys-") + threads + ".txt");
+    FilterResult result =
+        runFilterOn(TYPOLAB_BINARY,
+                    {"fit", "--errors-only", "--layout", "qwerty", "--swaps", "--undouble",
+                     "--insertions", "--threads", threads, "--learned-keys", keys},
+                    pairLines(pairs));
+    ASSERT_TRUE(result.exited && result.status == 0) << result.describe();
+    LearnedKeys rows = serial.typist.keyboard.learned;
+    rows.name = keys;
+    EXPECT_EQ(readFile(keys), learnedKeysFileText(rows));
+    std::string named = result.output;
+    named.replace(named.find(keys), keys.size(), "KEYS");
+    if (firstOutput.empty()) {
+      firstOutput = named;
+      firstErrors = result.errors;
+    }
+    EXPECT_EQ(named, firstOutput);
+    EXPECT_EQ(result.errors, firstErrors);
+  }
 }
 
 // A layout file whose path holds a '#' and ends in a blank: the line fit

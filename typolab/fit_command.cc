@@ -18,6 +18,7 @@
 #include "typolab/pair_fit.h"
 #include "typolab/parameters_file.h"
 #include "typolab/subcommand.h"
+#include "typolab/task_threads.h"
 
 namespace typosim {
 
@@ -65,6 +66,9 @@ const char* const kFitHelp =
     "                       keyboard with a weight chosen on every fifth pair\n"
     "                       held out; write them to FILE (see formats.md) and\n"
     "                       'confusions = FILE' after the other lines\n"
+    "  --threads N          run the fits of --learned-keys that do not wait for\n"
+    "                       each other on up to N threads (default: the number\n"
+    "                       of cores); the output is the same for any N\n"
     "  --help               show this help and exit\n"
     "  --                   end the options: every argument after it is a file,\n"
     "                       even one beginning with '-' (before it, options may\n"
@@ -162,13 +166,14 @@ int writeLearnedKeys(const FitRequest& request, FitResult* fit) {
                        learnedKeysToWrite(request.learnedKeysPath, &fit->typist));
 }
 
-int fitInput(const FitRequest& request, const std::vector<std::string>& files,
+int fitInput(const FitRequest& request, const SharedOptions& shared,
              const TypistParameters& start) {
   std::vector<TypingPair> pairs;
   std::vector<long> firstLines;
-  if (!readPairs(files, &pairs, &firstLines)) return kStatusFailure;
+  if (!readPairs(shared.files, &pairs, &firstLines)) return kStatusFailure;
   double counted = pairsCounted(pairs, request.errorsOnly);
   FitSettings settings = fitSettingsOf(request);
+  settings.runTogether = taskRunnerOnThreads(shared.threads);
   bool terminal = ::isatty(STDERR_FILENO) == 1 && counted > 0;
   if (terminal) {
     settings.progress = [counted](int iteration, double logLikelihood) {
@@ -201,7 +206,7 @@ int fitFromStart(const FitRequest& request, const SharedOptions& shared, TypistP
     printMessage(fault);
     return kStatusUsage;
   }
-  return fitInput(request, shared.files, start);
+  return fitInput(request, shared, start);
 }
 
 class FitRun : public SubcommandRun {
@@ -222,6 +227,6 @@ std::unique_ptr<SubcommandRun> startFitRun() { return std::make_unique<FitRun>()
 }  // namespace
 
 const Subcommand fitSubcommand = {
-    "fit", "the parameters that best explain typed pairs", kFitHelp, false, true, startFitRun};
+    "fit", "the parameters that best explain typed pairs", kFitHelp, true, true, startFitRun};
 
 }  // namespace typosim
