@@ -40,6 +40,8 @@ import subprocess
 import sys
 import tempfile
 
+from word_lists import letter_words
+
 CODESPELL = "/usr/lib/python3/dist-packages/codespell_lib/data/dictionary.txt"
 LARGE = "/usr/share/dict/american-english-large"  # wamerican-large
 INSANE = "/usr/share/dict/american-english-insane"  # wamerican-insane
@@ -62,15 +64,6 @@ insert_table = 0.806
 """
 
 
-def letter_words(path):
-    """The distinct words of `path` that are letters a-z once folded, sorted."""
-    words = set()
-    with open(path, encoding="utf-8", errors="replace") as source:
-        for line in source:
-            word = line.strip().lower()
-            if word.isascii() and word.isalpha():
-                words.add(word)
-    return sorted(words)
 
 
 def every_kth(items, count):

@@ -19,20 +19,16 @@ Needs the Debian packages aspell, aspell-en, time and wamerican-large.
 
 import argparse
 import os
-import re
 import statistics
 import subprocess
 import sys
 import tempfile
 
+from word_lists import letter_words
+
 LARGE = "/usr/share/dict/american-english-large"
 
 
-def letter_words(path):
-    """The distinct lines of `path` folded to lower case that are 1 to 99 letters a-z."""
-    with open(path, encoding="utf-8", errors="replace") as lines:
-        folded = (line.rstrip("\n").lower() for line in lines)
-        return sorted({word for word in folded if re.fullmatch(r"[a-z]{1,99}", word)})
 
 
 def measured(command):
