@@ -168,10 +168,8 @@ SplitTableSizes buildSplitTable(const typename Builders::Record& record, int n, 
 // The tables of one record, each built from `Builders` on first use and kept
 // until the record changes bit for bit. A table is keyed by its kind
 // (keyboard or spelling), the character or the word length n, and the state
-// (-1 for the initial table of a word). buildAll() builds every table that
-// a word of letters reads; the store is then read-only through its const
-// lookups, which many threads may share. Not for use by two threads while
-// anything is built.
+// (-1 for the initial table of a word). Not for use by two threads at once:
+// the tables that threads share are TypingTables (typing_tables.h).
 template <typename Form, typename Builders>
 class TableStore {
  public:
@@ -263,31 +261,6 @@ class TableStore {
       slot.generation = generation_;
     }
     return slot.table;
-  }
-
-  // Builds the keyboard tables of 'a' to 'z', the choice of a dropped
-  // double, every table of words of 1 to maxWordLength letters, and the
-  // insertion tables of letters when the record inserts keys.
-  void buildAll() {
-    for (char c = 'a'; c <= 'z'; ++c) keyboard(c);
-    undouble();
-    for (int n = 1; n <= maxWordLength; ++n) length(n);
-    if (Builders::insertChance(record_) == 0.0) return;
-    for (int letter = 0; letter < 26; ++letter) {
-      for (int next = 0; next < 26; ++next) insertion(letter, next);
-    }
-  }
-
-  // Read-only lookups. REQUIRES: buildAll() since the record last changed;
-  // `state` is 'a' to 'z' and 1 <= n <= maxWordLength.
-  const Keyboard& builtKeyboard(char state) const {
-    return keyboard_[static_cast<unsigned char>(state)].table;
-  }
-  const Length& builtLength(int n) const { return lengths_[n].tables; }
-  const Choice& builtUndouble() const { return undouble_.table; }
-  // REQUIRES: buildAll() with inserted keys; letter and next 0 to 25.
-  const Keyboard& builtInsertion(int letter, int next) const {
-    return insertion_[insertionSlot(letter, next)].table;
   }
 
  private:

@@ -4,7 +4,6 @@
 #include "models/table_store.h"
 
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -192,41 +191,6 @@ TEST(TableStoreTest, EachFormHoldsItsBuildersNumbers) {
         }
       }
     }
-  }
-}
-
-// A store built whole is read by several threads at once through its const
-// lookups, and holds the tables that a store built on first use holds.
-// (tools/sanitize --thread watches typolab type's threads reading one.)
-TEST(TableStoreTest, StoreBuiltWholeIsSharedByThreads) {
-  TypistParameters record = typist(oddModel, 0.1, true);
-  DrawTables whole(record);
-  whole.buildAll();
-  const DrawTables& shared = whole;
-  DrawTables lazy(record);
-  std::vector<char> agrees(4, 0);
-  std::vector<std::thread> readers;
-  for (int t = 0; t < 4; ++t) {
-    readers.emplace_back([&shared, &agrees, t] {
-      bool same = true;
-      for (int n = 1 + t; n <= maxWordLength; n += 4) {
-        const DrawTables::Length& tables = shared.builtLength(n);
-        same = same && static_cast<int>(tables.size()) == n + 1;
-      }
-      for (char c = 'a'; c <= 'z'; ++c) same = same && shared.builtKeyboard(c).sum > 0.0;
-      agrees[t] = same;
-    });
-  }
-  for (std::thread& reader : readers) reader.join();
-  for (int t = 0; t < 4; ++t) EXPECT_TRUE(agrees[t]) << "thread " << t;
-  for (int n : {1, 5, maxWordLength}) {
-    for (int state = -1; state < n; ++state) {
-      ASSERT_TRUE(
-          sameBits(lazy.spelling(n, state), DrawForm::tableOf(shared.builtLength(n), n, state)));
-    }
-  }
-  for (char c = 'a'; c <= 'z'; ++c) {
-    EXPECT_TRUE(sameBits(lazy.keyboard(c), shared.builtKeyboard(c)));
   }
 }
 
