@@ -32,19 +32,28 @@ void tabulateMostOfSets(Chance chance, std::vector<double>* most) {
   }
 }
 
-// The largest chance for `code` of a letter of `letters` in a table of
-// tabulateMostOfSets: the largest of its three parts' (max is exact, so it
-// is the largest over the letters one by one). REQUIRES: code < 26.
-double mostOfLetters(const std::vector<double>& most, unsigned letters, int code) {
-  const double* rows = most.data() + code;
-  return std::max(std::max(rows[(letters & 511) * alphabetSize],
-                           rows[(512 + ((letters >> 9) & 511)) * alphabetSize]),
-                  rows[(1024 + (letters >> 18)) * alphabetSize]);
+// The three rows of a table of tabulateMostOfSets whose largest entry for
+// each code is the most that a letter of one set gives it.
+struct SetRows {
+  const double* part[3];
+  // The largest of the three parts' (max is exact, so it is the largest
+  // over the letters one by one). REQUIRES: code < 26.
+  double most(int code) const {
+    return std::max(std::max(part[0][code], part[1][code]), part[2][code]);
+  }
+};
+
+SetRows setRows(const std::vector<double>& most, unsigned letters) {
+  const double* rows = most.data();
+  return {{rows + (letters & 511) * alphabetSize,
+           rows + (512 + ((letters >> 9) & 511)) * alphabetSize,
+           rows + (1024 + (letters >> 18)) * alphabetSize}};
 }
 
-// The letters' largest chance to type `code`.
-double mostLikely(const SwapSearch& search, unsigned letters, int code) {
-  return mostOfLetters(search.mostKeys, letters, code);
+// The largest chance for `code` of a letter of `letters` in a table of
+// tabulateMostOfSets. REQUIRES: code < 26.
+double mostOfLetters(const std::vector<double>& most, unsigned letters, int code) {
+  return setRows(most, letters).most(code);
 }
 
 // The moves of the bounding tables of the branch whose letters are the
@@ -73,24 +82,34 @@ double insertedAmong(const SwapSearch& search, unsigned letters, unsigned nexts,
                   mostOfLetters(search.mostInsertedBefore, nexts, code));
 }
 
-// The most that a key inserted from state s types `code`, at most that of
-// any word below the branch: the prefix's own table while s + 1 <= depth,
-// the best of the letters `next` may stand for at s = depth, and further on
-// the most among the letters standing at s (`here`) before those at s + 1
-// (`next`).
-double insertedBound(const SwapSearch& search, int depth, int s, unsigned here, unsigned next,
-                     int code) {
-  if (code == alphabetSize) return 0.0;
+// The inserted keys' entries of the bounding tables for state s, each at
+// most that of any word below the branch: the prefix's own table while s +
+// 1 <= depth, the best of the letters `next` may stand for at s = depth,
+// and further on the most among the letters standing at s (`here`) before
+// those at s + 1 (`next`).
+void boundInsertedKeysAt(SwapSearch& search, int depth, int s, unsigned here, unsigned next) {
+  int n = search.tree->length;
+  double* column = &search.bounding.insertion[s];
   if (s < depth) {
-    return search.inserted[(search.prefix[s] - 'a') * 26 + search.prefix[s + 1] - 'a'][code];
+    const double* table =
+        search.inserted[(search.prefix[s] - 'a') * 26 + search.prefix[s + 1] - 'a'];
+    for (int code : search.typedCodes) column[code * n] = table[code];
+  } else if (s > depth) {
+    SetRows after = setRows(search.mostInsertedAfter, here);
+    SetRows before = setRows(search.mostInsertedBefore, next);
+    for (int code : search.typedCodes) {
+      column[code * n] = std::min(after.most(code), before.most(code));
+    }
+  } else {
+    const double* const* row = &search.inserted[(search.prefix[s] - 'a') * 26];
+    for (int code : search.typedCodes) {
+      double most = 0.0;
+      for (unsigned bits = next; bits != 0; bits &= bits - 1) {
+        most = std::max(most, row[__builtin_ctz(bits)][code]);
+      }
+      column[code * n] = most;
+    }
   }
-  if (s > depth) return insertedAmong(search, here, next, code);
-  double most = 0.0;
-  const double* const* row = &search.inserted[(search.prefix[s] - 'a') * 26];
-  for (unsigned bits = next; bits != 0; bits &= bits - 1) {
-    most = std::max(most, row[__builtin_ctz(bits)][code]);
-  }
-  return most;
 }
 
 // The forward pass over the bounding tables of the branch whose letters are
@@ -98,20 +117,25 @@ double insertedBound(const SwapSearch& search, int depth, int s, unsigned here, 
 // `later`[s - depth - 1], the letters standing at s below the branch: every
 // word below it has each emission at most the bounding one, and the pass
 // only adds and multiplies numbers of at least 0, so its score is at most
-// the pass's.
+// the pass's. Each state's entries are filled for every typed code (each a
+// letter: scaleTyping refuses other characters) from the same rows.
 double logForwardBound(SwapSearch& search, int depth, const unsigned* later) {
   int n = search.tree->length;
   if (search.tables->record().P_undouble != 0.0) boundMoves(search, depth);
-  for (int code : search.typedCodes) {
-    double* row = &search.bounding.emission[code * n];
-    for (int s = 0; s <= depth; ++s) row[s] = search.keys[search.prefix[s] - 'a'][code];
-    for (int s = depth + 1; s < n; ++s) row[s] = mostLikely(search, later[s - depth - 1], code);
-    if (!search.bounding.inserts) continue;
-    double* inserted = &search.bounding.insertion[code * n];
+  double* emission = search.bounding.emission.data();
+  for (int s = 0; s <= depth; ++s) {
+    const double* key = search.keys[search.prefix[s] - 'a'];
+    for (int code : search.typedCodes) emission[code * n + s] = key[code];
+  }
+  for (int s = depth + 1; s < n; ++s) {
+    SetRows letters = setRows(search.mostKeys, later[s - depth - 1]);
+    for (int code : search.typedCodes) emission[code * n + s] = letters.most(code);
+  }
+  if (search.bounding.inserts) {
     for (int s = 0; s + 1 < n; ++s) {
       unsigned here = s > depth ? later[s - depth - 1] : 0u;
       unsigned next = s >= depth ? later[s - depth] : 0u;
-      inserted[s] = insertedBound(search, depth, s, here, next, code);
+      boundInsertedKeysAt(search, depth, s, here, next);
     }
   }
   return logProbabilityOfTyping(search.bounding, search.typed->c_str());
