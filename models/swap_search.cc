@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "models/alphabet.h"
 #include "models/chain_lengths.h"
+#include "models/trellis.h"
 #include "models/typing_probability.h"
 
 namespace typosim {
@@ -32,20 +34,139 @@ void tabulateMostOfSets(Chance chance, std::vector<double>* most) {
   }
 }
 
-// The largest chance for `code` of a letter of `letters` in a table of
-// tabulateMostOfSets: the largest of its three parts' (max is exact, so it
-// is the largest over the letters one by one). REQUIRES: code < 26.
-double mostOfLetters(const std::vector<double>& most, unsigned letters, int code) {
-  const double* rows = most.data() + code;
-  return std::max(std::max(rows[(letters & 511) * alphabetSize],
-                           rows[(512 + ((letters >> 9) & 511)) * alphabetSize]),
-                  rows[(1024 + (letters >> 18)) * alphabetSize]);
+// The three rows of a table of tabulateMostOfSets whose largest entry for
+// each code is the most that a letter of one set gives it.
+struct SetRows {
+  const double* part[3];
+  // The largest of the three parts' (max is exact, so it is the largest
+  // over the letters one by one). REQUIRES: code < 26.
+  double most(int code) const {
+    return std::max(std::max(part[0][code], part[1][code]), part[2][code]);
+  }
+};
+
+// The rows for `letters` of a table of tabulateMostOfSets, or of its
+// compacted copy (compactRows) with `width` codes a row.
+SetRows setRows(const std::vector<double>& most, unsigned letters, int width = alphabetSize) {
+  const double* rows = most.data();
+  return {{rows + (letters & 511) * width, rows + (512 + ((letters >> 9) & 511)) * width,
+           rows + (1024 + (letters >> 18)) * width}};
 }
 
-// The letters' largest chance to type `code`.
-double mostLikely(const SwapSearch& search, unsigned letters, int code) {
-  return mostOfLetters(search.mostKeys, letters, code);
+// Fills `compact` with the entries of `most`, a table of
+// tabulateMostOfSets, for `codes` alone, in their order: a row of the
+// typed word's codes is one cache line or two where the whole row is four.
+void compactRows(const std::vector<double>& most, const std::vector<int>& codes,
+                 std::vector<double>* compact) {
+  int width = static_cast<int>(codes.size());
+  compact->resize(3 * 512 * codes.size());
+  for (int row = 0; row < 3 * 512; ++row) {
+    for (int c = 0; c < width; ++c)
+      (*compact)[row * width + c] = most[row * alphabetSize + codes[c]];
+  }
 }
+
+// The largest chance for `code` of a letter of `letters` in a table of
+// tabulateMostOfSets. REQUIRES: code < 26.
+double mostOfLetters(const std::vector<double>& most, unsigned letters, int code) {
+  return setRows(most, letters).most(code);
+}
+
+// The most weight of the moves out of one letter state of `word`: its
+// plain moves, the final one included, its swaps and the stay of an
+// inserted key, at least 1. Every move of a path multiplies its chance by
+// one such weight, and the moves out of a state weigh together at most
+// this, so the chance of the ways on from any state, every emission taken
+// as 1, is at most this to the power of the moves still to make. Raised by
+// a share of 1e-12 against the rounding of its sums.
+double mostMovesOut(const TrellisTables& word) {
+  int n = word.n;
+  double most = 1.0;
+  for (int s = 0; s < n; ++s) {
+    double out = 0.0;
+    for (int to = s; to <= n; ++to) out += word.into[to * n + s];
+    if (word.swaps) {
+      for (int j = s; j + 1 < n; ++j) out += word.intoSwap[j * n + s];
+    }
+    if (word.inserts) out += word.stay[s];
+    most = std::max(most, out);
+  }
+  return most * (1.0 + 1e-12);
+}
+
+// The most weight of the swaps out of one letter state of `word`, or out
+// of the start, raised as mostMovesOut's.
+double mostSwapsOut(const TrellisTables& word) {
+  if (!word.swaps) return 0.0;
+  int n = word.n;
+  double most = 0.0;
+  for (double weight : word.initialSwap) most += weight;
+  for (int s = 0; s < n; ++s) {
+    double out = 0.0;
+    for (int j = s; j + 1 < n; ++j) out += word.intoSwap[j * n + s];
+    most = std::max(most, out);
+  }
+  return most * (1.0 + 1e-12);
+}
+
+// SwapSearch's tailFactor for the moves of its bounding tables: for each
+// column i, the largest chance of each character after i times the most
+// weight of each move still to make (one a character, and the final one).
+void boundTails(SwapSearch& search) {
+  int length = search.typing->length;
+  double logMovesOut = std::log(mostMovesOut(search.bounding));
+  search.swapsOut = mostSwapsOut(search.bounding);
+  search.tailFactor.resize(length);
+  for (int i = 0; i < length; ++i) {
+    double logTail = search.logTail[i + 1] + static_cast<double>(length - i) * logMovesOut;
+    search.tailFactor[i] = std::exp(logTail) * (1.0 + 1e-12);
+  }
+}
+
+// Columns of the bounding pass that end it as soon as the branch cannot
+// enter the list. After column i, every path of the pass is either in a
+// state of column i or in a swap from column i - 1 that types character i
+// and lands after it (at most the largest chance for character i times
+// the most weight of a swap, times column i - 1's sum). Each character
+// still to type multiplies a path by at most the largest chance of any key
+// for it, and each move by at most mostMovesOut: SwapSearch::tailFactor.
+// So the pass's result is at most
+//   (column i's sum + the paths in a swap) x tailFactor[i],
+// and when that, with the branch's best prior, falls below the bar of
+// `top`, it is an upper bound that prunes the branch as the pass's own
+// result would. Only columns in the units of the start are checked (the
+// pass scales a column only once its sum is below 2^-256).
+class BoundedColumns : public PowerOfTwoColumns {
+ public:
+  BoundedColumns(const SwapSearch& search, const TopWords& top, double logPrior)
+      : PowerOfTwoColumns(search.bounding.n, search.bounding.swaps),
+        search_(search),
+        bar_(scaledBar(top, logPrior)),
+        lastSum_(1.0) {}
+
+  bool close(int i, double size) {
+    if (bar_ > 0.0 && exponent() == 0 && lastUnits_ == 0) {
+      double inSwaps = search_.mostChance[i] * search_.swapsOut * lastSum_;
+      double bound = (size + inSwaps) * search_.tailFactor[i];
+      if (bound < bar_) {
+        cutAt_ = std::log(bound);
+        return false;
+      }
+    }
+    lastSum_ = size;
+    lastUnits_ = exponent();
+    return PowerOfTwoColumns::close(i, size);
+  }
+
+  double impossible() const { return cutAt_; }
+
+ private:
+  const SwapSearch& search_;
+  double bar_;          // scaledBar: 0 for no bar
+  double lastSum_;      // column i - 1's sum, or 1 for the start's weight
+  long lastUnits_ = 0;  // the power of two of lastSum_'s units
+  double cutAt_ = -std::numeric_limits<double>::infinity();
+};
 
 // The moves of the bounding tables of the branch whose letters are the
 // prefix's up to state `depth`: the prefix's own doubles split as its words
@@ -62,6 +183,7 @@ void boundMoves(SwapSearch& search, int depth) {
   }
   if (search.doubled == search.movesMadeFor) return;
   prepareMoves(*search.tables, n, search.doubled.data(), &search.bounding);
+  boundTails(search);
   search.movesMadeFor = search.doubled;
 }
 
@@ -73,24 +195,35 @@ double insertedAmong(const SwapSearch& search, unsigned letters, unsigned nexts,
                   mostOfLetters(search.mostInsertedBefore, nexts, code));
 }
 
-// The most that a key inserted from state s types `code`, at most that of
-// any word below the branch: the prefix's own table while s + 1 <= depth,
-// the best of the letters `next` may stand for at s = depth, and further on
-// the most among the letters standing at s (`here`) before those at s + 1
-// (`next`).
-double insertedBound(const SwapSearch& search, int depth, int s, unsigned here, unsigned next,
-                     int code) {
-  if (code == alphabetSize) return 0.0;
+// The inserted keys' entries of the bounding tables for state s, each at
+// most that of any word below the branch: the prefix's own table while s +
+// 1 <= depth, the best of the letters `next` may stand for at s = depth,
+// and further on the most among the letters standing at s (`here`) before
+// those at s + 1 (`next`).
+void boundInsertedKeysAt(SwapSearch& search, int depth, int s, unsigned here, unsigned next) {
+  int n = search.tree->length;
+  double* column = &search.bounding.insertion[s];
   if (s < depth) {
-    return search.inserted[(search.prefix[s] - 'a') * 26 + search.prefix[s + 1] - 'a'][code];
+    const double* table =
+        search.inserted[(search.prefix[s] - 'a') * 26 + search.prefix[s + 1] - 'a'];
+    for (int code : search.typedCodes) column[code * n] = table[code];
+  } else if (s > depth) {
+    int width = static_cast<int>(search.typedCodes.size());
+    SetRows after = setRows(search.typedMostInsertedAfter, here, width);
+    SetRows before = setRows(search.typedMostInsertedBefore, next, width);
+    for (int c = 0; c < width; ++c) {
+      column[search.typedCodes[c] * n] = std::min(after.most(c), before.most(c));
+    }
+  } else {
+    const double* const* row = &search.inserted[(search.prefix[s] - 'a') * 26];
+    for (int code : search.typedCodes) {
+      double most = 0.0;
+      for (unsigned bits = next; bits != 0; bits &= bits - 1) {
+        most = std::max(most, row[__builtin_ctz(bits)][code]);
+      }
+      column[code * n] = most;
+    }
   }
-  if (s > depth) return insertedAmong(search, here, next, code);
-  double most = 0.0;
-  const double* const* row = &search.inserted[(search.prefix[s] - 'a') * 26];
-  for (unsigned bits = next; bits != 0; bits &= bits - 1) {
-    most = std::max(most, row[__builtin_ctz(bits)][code]);
-  }
-  return most;
 }
 
 // The forward pass over the bounding tables of the branch whose letters are
@@ -98,23 +231,33 @@ double insertedBound(const SwapSearch& search, int depth, int s, unsigned here, 
 // `later`[s - depth - 1], the letters standing at s below the branch: every
 // word below it has each emission at most the bounding one, and the pass
 // only adds and multiplies numbers of at least 0, so its score is at most
-// the pass's.
-double logForwardBound(SwapSearch& search, int depth, const unsigned* later) {
+// the pass's. Each state's entries are filled for every typed code (each a
+// letter: scaleTyping refuses other characters) from the same rows. The
+// pass stops early, with a bound that still holds, once the branch cannot
+// enter `top` with the best prior below it, `logPrior` (BoundedColumns).
+double logForwardBound(SwapSearch& search, int depth, const unsigned* later, const TopWords& top,
+                       double logPrior) {
   int n = search.tree->length;
   if (search.tables->record().P_undouble != 0.0) boundMoves(search, depth);
-  for (int code : search.typedCodes) {
-    double* row = &search.bounding.emission[code * n];
-    for (int s = 0; s <= depth; ++s) row[s] = search.keys[search.prefix[s] - 'a'][code];
-    for (int s = depth + 1; s < n; ++s) row[s] = mostLikely(search, later[s - depth - 1], code);
-    if (!search.bounding.inserts) continue;
-    double* inserted = &search.bounding.insertion[code * n];
+  double* emission = search.bounding.emission.data();
+  for (int s = 0; s <= depth; ++s) {
+    const double* key = search.keys[search.prefix[s] - 'a'];
+    for (int code : search.typedCodes) emission[code * n + s] = key[code];
+  }
+  int width = static_cast<int>(search.typedCodes.size());
+  for (int s = depth + 1; s < n; ++s) {
+    SetRows letters = setRows(search.typedMostKeys, later[s - depth - 1], width);
+    for (int c = 0; c < width; ++c) emission[search.typedCodes[c] * n + s] = letters.most(c);
+  }
+  if (search.bounding.inserts) {
     for (int s = 0; s + 1 < n; ++s) {
       unsigned here = s > depth ? later[s - depth - 1] : 0u;
       unsigned next = s >= depth ? later[s - depth] : 0u;
-      inserted[s] = insertedBound(search, depth, s, here, next, code);
+      boundInsertedKeysAt(search, depth, s, here, next);
     }
   }
-  return logProbabilityOfTyping(search.bounding, search.typed->c_str());
+  BoundedColumns columns(search, top, logPrior);
+  return forwardTrellis(search.bounding, *search.typed, columns);
 }
 
 // The product over the typed characters of the best scaled chance that a
@@ -152,7 +295,8 @@ void searchByLetters(SwapSearch& search, int node, int depth, unsigned prefixLet
     if (!mayEnter(top, logBound)) continue;
     search.prefix[depth] = child.letter();
     const unsigned* later = search.tree->positionLettersBelow(child);
-    logBound = logForwardBound(search, depth, later) + search.tree->maxLogPrior(child);
+    double logPrior = search.tree->maxLogPrior(child);
+    logBound = logForwardBound(search, depth, later, top, logPrior) + logPrior;
     // With every letter known the bound is the word's own score.
     if (depth + 1 == search.tree->length) {
       offerScored(*search.lexicon, *search.tables, *search.typed, child.word, logBound, top);
@@ -212,6 +356,45 @@ void prepareInsertedKeys(ChannelTables& tables, const std::string& typed, SwapSe
   }
 }
 
+// The distinct codes of `typed` in SwapSearch, and the rows of its tables
+// of the most of letter sets for those codes alone, made again only when
+// the codes differ from the last ones. REQUIRES: `typed` is letters a-z
+// (scaleTyping refuses others); prepareInsertedKeys called.
+void readTypedCodes(const std::string& typed, SwapSearch* search) {
+  std::vector<int>& codes = search->typedCodes;
+  codes.clear();
+  for (char t : typed) {
+    int code = typedCode(t);
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+  }
+  if (codes == search->compactedFor) return;
+  compactRows(search->mostKeys, codes, &search->typedMostKeys);
+  if (search->inserts) {
+    compactRows(search->mostInsertedAfter, codes, &search->typedMostInsertedAfter);
+    compactRows(search->mostInsertedBefore, codes, &search->typedMostInsertedBefore);
+  }
+  search->compactedFor = codes;
+}
+
+// SwapSearch's mostChance and logTail for `typed`: the largest chance that
+// a letter's key, or with inserted keys an inserted key, types each
+// character, and the sums of their logs from each character on.
+void boundCharacters(const std::string& typed, SwapSearch* search) {
+  int length = static_cast<int>(typed.size());
+  search->mostChance.assign(length, 0.0);
+  search->logTail.assign(length + 1, 0.0);
+  for (int i = length - 1; i >= 0; --i) {
+    int code = typedCode(typed[i]);
+    double most = 0.0;
+    for (int letter = 0; letter < 26; ++letter) {
+      most = std::max(most, search->keys[letter][code]);
+      if (search->inserts) most = std::max(most, search->insertedAfter[letter][code]);
+    }
+    search->mostChance[i] = most;
+    search->logTail[i] = search->logTail[i + 1] + std::log(most);
+  }
+}
+
 }  // namespace
 
 void startSwapSearch(ChannelTables& tables, SwapSearch* search) {
@@ -233,17 +416,12 @@ void searchTreeBySwapBounds(const Lexicon& lexicon, const LexiconTree& tree, Cha
   search.tables = &tables;
   search.typed = &typed;
   for (int c = 0; c < 26; ++c) search.keys[c] = keyboardTableOf(tables, static_cast<char>('a' + c));
-  search.typedCodes.clear();
-  for (char t : typed) {
-    int code = typedCode(t);
-    if (std::find(search.typedCodes.begin(), search.typedCodes.end(), code) ==
-        search.typedCodes.end()) {
-      search.typedCodes.push_back(code);
-    }
-  }
   prepareInsertedKeys(tables, typed, &search);
+  readTypedCodes(typed, &search);
+  boundCharacters(typed, &search);
   search.prefix.assign(tree.length, 'a');
   prepareWord(tables, search.prefix.c_str(), &search.bounding);
+  boundTails(search);
   search.movesMadeFor.clear();
   search.order.resize(tree.length * 26);
   searchByLetters(search, 0, 0, 0u, top);

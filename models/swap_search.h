@@ -38,6 +38,10 @@ struct SwapSearch {
   // insertedAfter, mostInsertedBefore of insertedBefore.
   std::vector<double> mostKeys, mostInsertedAfter, mostInsertedBefore;
   std::vector<int> typedCodes;  // the distinct codes of the typed word
+  // The rows of the three tables above with the typed word's codes alone,
+  // in the order of typedCodes, made for the codes `compactedFor`.
+  std::vector<double> typedMostKeys, typedMostInsertedAfter, typedMostInsertedBefore;
+  std::vector<int> compactedFor;
   // With inserted keys: inserted[a * 26 + b][code], the insertion table of
   // letter a before letter b; insertedAfter[a][code], the most of the
   // tables of a before any letter, and insertedBefore[b][code], of any
@@ -48,6 +52,15 @@ struct SwapSearch {
   double insertedAfter[26][27] = {};
   double insertedBefore[26][27] = {};
   std::vector<double> keyScale;
+  // For each typed character i, the largest chance that any letter's key,
+  // or any inserted key, types it; logTail[i], the sum of their logs from
+  // i on (0 at the typed length).
+  std::vector<double> mostChance, logTail;
+  // For each column i, a bound on how much the characters after it and
+  // the moves still to make can multiply a path of `bounding`, and the
+  // most weight of its swaps out of a state (BoundedColumns).
+  std::vector<double> tailFactor;
+  double swapsOut = 0.0;
   std::string prefix;  // the letters of the branch being searched
   // An n-letter word's tables whose emission of each typed code from each
   // state is the most that any word below a branch can have there.

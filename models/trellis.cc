@@ -18,6 +18,11 @@ const double smallColumn = 0x1p-256;
 // more than 2^256 in one character) makes one.
 const double largeColumn = 0x1p256;
 
+// 2^e when that is a normal number, else 0.
+double normalPowerOfTwo(long e) {
+  return e >= -1022 && e <= 1023 ? std::ldexp(1.0, static_cast<int>(e)) : 0.0;
+}
+
 // The earliest state from 0 to `to` that maximises column[from] into `to`.
 int bestPredecessor(const TrellisTables& word, const double* column, int to) {
   const double* into = &word.into[to * word.n];
@@ -143,25 +148,33 @@ double PowerOfTwoColumns::fromStart(double weight) const {
   return std::ldexp(weight, static_cast<int>(-lastExponent_));
 }
 
-double PowerOfTwoColumns::fromOlder(double weight) const {
+double PowerOfTwoColumns::olderByLdexp(double weight) const {
   return std::ldexp(weight, static_cast<int>(olderExponent_ - lastExponent_));
+}
+
+void PowerOfTwoColumns::scaleLast(long e) {
+  double factor = normalPowerOfTwo(e);
+  if (factor != 0.0) {
+    for (int s = 0; s < n_; ++s) last_[s] *= factor;
+  } else {
+    for (int s = 0; s < n_; ++s) last_[s] = std::ldexp(last_[s], static_cast<int>(e));
+  }
+  lastExponent_ -= e;
 }
 
 bool PowerOfTwoColumns::close(int i, double size) {
   std::swap(older_, last_);
   std::swap(last_, next_);
   olderExponent_ = lastExponent_;
+  olderFactor_ = 1.0;
   if (i == 0 || !(size > 0.0) || (size >= smallColumn && size <= largeColumn)) return true;
   int e;
   std::frexp(size, &e);
-  for (int s = 0; s < n_; ++s) last_[s] = std::ldexp(last_[s], -e);
-  lastExponent_ += e;
+  scaleLast(-e);
   if (swaps_ && olderExponent_ - lastExponent_ > kMaxScaleGap) {
-    long target = olderExponent_ - kMaxScaleGap;
-    for (int s = 0; s < n_; ++s)
-      last_[s] = std::ldexp(last_[s], static_cast<int>(lastExponent_ - target));
-    lastExponent_ = target;
+    scaleLast(lastExponent_ - (olderExponent_ - kMaxScaleGap));
   }
+  olderFactor_ = normalPowerOfTwo(olderExponent_ - lastExponent_);
   return true;
 }
 

@@ -40,14 +40,6 @@ void foldSwapMovesInto(const TrellisTables& word, const double* older, int j, Fo
   for (int s = 0; s <= j; ++s) fold(s, older[s] * into[s]);
 }
 
-// The moves from the column before last that swap into j (landing on
-// j + 1), summed from state 0 on, in that column's units.
-inline double swapMovesInto(const TrellisTables& word, const double* older, int j) {
-  double sum = 0.0;
-  foldSwapMovesInto(word, older, j, [&sum](int, double term) { sum += term; });
-  return sum;
-}
-
 // The forward recurrence over `typed`: column 0 is initial x emission, column i sums the
 // plain moves from column i - 1 into each state, times its emission, and,
 // with kSwaps, adds the swaps that land on it, their first key typed at
@@ -89,12 +81,27 @@ double forwardTrellis(const TrellisTables& word, std::string_view typed, Columns
     for (int to = 0; to < n; ++to) {
       const double* into = &word.into[to * n];
       double sum = 0.0;
-      for (int from = 0; from <= to; ++from) sum += last[from] * into[from];
-      next[to] = sum * emission[to];
-      if (kSwaps && to > 0) {  // typed[i - 1] from letter `to`, typed[i] from letter to - 1
-        double swaps = i == 1 ? columns.fromStart(swapMoveWeight(word, -1, to - 1))
-                              : columns.fromOlder(swapMovesInto(word, columns.older(), to - 1));
-        next[to] += withSwapKeys(swaps, before, emission, to - 1);
+      if (kSwaps && to > 0 && i > 1) {
+        // The plain moves into `to` and the swaps into to - 1 (landing on
+        // `to`), each summed from state 0 on, side by side.
+        const double* older = columns.older();
+        const double* intoSwap = &word.intoSwap[(to - 1) * n];
+        double swapSum = 0.0;
+        for (int from = 0; from < to; ++from) {
+          sum += last[from] * into[from];
+          swapSum += older[from] * intoSwap[from];
+        }
+        sum += last[to] * into[to];
+        next[to] = sum * emission[to];
+        // typed[i - 1] from letter `to`, typed[i] from letter to - 1
+        next[to] += withSwapKeys(columns.fromOlder(swapSum), before, emission, to - 1);
+      } else {
+        for (int from = 0; from <= to; ++from) sum += last[from] * into[from];
+        next[to] = sum * emission[to];
+        if (kSwaps && to > 0) {
+          double swaps = columns.fromStart(swapMoveWeight(word, -1, to - 1));
+          next[to] += withSwapKeys(swaps, before, emission, to - 1);
+        }
       }
       if (kInserts) next[to] += last[to] * insertedKeyWeight(word, typedCode(typed[i]), to);
       total += next[to];
@@ -144,7 +151,9 @@ class PowerOfTwoColumns {
   const double* older() const { return older_; }
   long exponent() const { return lastExponent_; }
   double fromStart(double weight) const;
-  double fromOlder(double weight) const;
+  double fromOlder(double weight) const {
+    return olderFactor_ != 0.0 ? weight * olderFactor_ : olderByLdexp(weight);
+  }
   // Moves next into last (scaling it when `size` is small, after column 0)
   // and last into older.
   bool close(int i, double size);
@@ -154,6 +163,11 @@ class PowerOfTwoColumns {
 
  private:
   static const int stackColumnLength = 64;
+  // fromOlder where 2^(olderExponent_ - lastExponent_) is not a normal
+  // number.
+  double olderByLdexp(double weight) const;
+  // Multiplies the last column by 2^e.
+  void scaleLast(long e);
   int n_;
   double stack_[3 * stackColumnLength];
   std::vector<double> heap_;
@@ -162,6 +176,10 @@ class PowerOfTwoColumns {
   double* next_;
   long olderExponent_ = 0;
   long lastExponent_ = 0;
+  // 2^(olderExponent_ - lastExponent_) when that is a normal number, else
+  // 0: multiplying by a normal power of two rounds once, as ldexp does, so
+  // the product is ldexp's bit for bit.
+  double olderFactor_ = 1.0;
   bool swaps_;
   static const long kMaxScaleGap = 700;
 };
