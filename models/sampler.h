@@ -38,10 +38,14 @@ inline int gridPointOf(int randomValue) { return randomValue % gridPoints; }
 // index that each grid point selects. Holds tables of up to
 // maxDrawTableSize entries.
 constexpr int maxDrawTableSize = 256;
+// A table takes 1 KB, so that a table's place in an array of them is its
+// index shifted, not multiplied.
 struct DrawTable {
   double sum;
   unsigned char selected[gridPoints];
+  unsigned char unused[1024 - sizeof(double) - gridPoints];
 };
+static_assert(sizeof(DrawTable) == 1024, "a DrawTable takes 1 KB");
 
 // Prepares `table` (1 <= size <= maxDrawTableSize) for
 // sampleFromDrawTable. Prints nothing.

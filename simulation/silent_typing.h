@@ -50,16 +50,21 @@ inline int typeWordPlainly(const TypingTables& tables, const char* word, int n,
                            RandomGenerator& generator, char* typed) {
   RandomGenerator draws = generator;
   const DrawTable* keyboard = &tables.keyboard('a');
-  const DrawTable* ahead = &tables.ahead(1);
   int state = selectDrawIndex(tables.initial(n), nextRandom(draws));
+  // The letter wanted and the table of the moves from it, both moved on by
+  // each step drawn, so that a step waits on nothing but the one before.
+  const char* letter = word + state;
+  const char* last = word + n;
+  const DrawTable* moves = &tables.ahead(n) - state;
   int count = 0;
   for (;;) {
     TwoRandomValues values = nextTwoRandom(draws);
-    int key = selectDrawIndex(keyboard[word[state] - 'a'], values.first);
-    int next = state + selectDrawIndex(ahead[n - state - 1], values.second);
+    int key = selectDrawIndex(keyboard[*letter - 'a'], values.first);
+    int step = selectDrawIndex(*moves, values.second);
     typed[count++] = static_cast<char>('a' + key);
-    if (count == maxTypedLength || next == n) break;
-    state = next;
+    letter += step;
+    moves -= step;
+    if (count == maxTypedLength || letter == last) break;
   }
   generator = draws;
   return count;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -244,6 +245,31 @@ TEST_F(TypolabTypeTest, ThreadsAndReadsDoNotChangeTheOutput) {
       60000, {"type", "--seed", "5"});
   EXPECT_TRUE(piped.exited && piped.exitStatus == 0);
   EXPECT_TRUE(one.output == piped.output) << "the pipe's pieces change the output";
+}
+
+// Batches whose typing (five copies of each line) is written in several
+// flushes of a thread's output, mid-line: the bytes of the text's pieces,
+// cut between lines and each typed in one flush.
+TEST_F(TypolabTypeTest, OutputWrittenInFlushesIsThatOfItsPieces) {
+  const std::string text = sampleText(50000, 4);
+  ASSERT_GT(text.size(), 2u << 20);
+  auto typeFile = [this](const std::string& input) {
+    writeFile(path("in"), input);
+    FilterStreams streams;
+    streams.inputPath = path("in");
+    FilterResult result =
+        runFilter(typolab, {"type", "--seed", "3", "--copies", "5", "--threads", "1"}, streams);
+    EXPECT_TRUE(result.exited && result.status == 0) << result.describe();
+    return result.output;
+  };
+  std::string joined;
+  for (std::size_t begin = 0; begin < text.size();) {
+    std::size_t newline = text.find('\n', std::min(text.size(), begin + (256u << 10)));
+    std::size_t end = newline == std::string::npos ? text.size() : newline + 1;
+    joined += typeFile(text.substr(begin, end - begin));
+    begin = end;
+  }
+  EXPECT_TRUE(typeFile(text) == joined) << "the flushes change the output";
 }
 
 // A line of 256 MB of words, generated here, is typed with a peak memory

@@ -45,6 +45,14 @@ inline std::uint64_t letterBits(std::uint64_t block) {
   return fromA & toZ & ~folded & kHighBits;
 }
 
+// Bit 7 of byte i set where byte i of `block` is `byte`, every other bit
+// clear.
+inline std::uint64_t byteBits(std::uint64_t block, unsigned char byte) {
+  std::uint64_t differences = block ^ (byte * kEveryByte);  // 0 where equal
+  std::uint64_t low = ~kHighBits;
+  return ~(((differences & low) + low) | differences) & kHighBits;
+}
+
 // The bytes before the first byte whose bit 7 is set in `marks` (bit 7 of
 // bytes only; all 8 bytes when none is), as a mask of their bits.
 inline std::uint64_t bytesBefore(std::uint64_t marks) { return (marks & (0 - marks)) - 1; }
@@ -52,6 +60,17 @@ inline std::uint64_t bytesBefore(std::uint64_t marks) { return (marks & (0 - mar
 // How many bytes of `mask` have bit 7 set.
 inline int countHighBits(std::uint64_t mask) {
   return static_cast<int>((((mask & kHighBits) >> 7) * kEveryByte) >> 56);
+}
+
+// How many bytes come before the first byte whose bit 7 is set in `marks`
+// (bit 7 of bytes only): 0 to 8, countHighBits(bytesBefore(marks)) found
+// from the lowest bit set.
+inline int countBytesBefore(std::uint64_t marks) {
+#if defined(__GNUC__)
+  return marks == 0 ? 8 : __builtin_ctzll(marks) >> 3;
+#else
+  return countHighBits(bytesBefore(marks));
+#endif
 }
 
 }  // namespace typosim

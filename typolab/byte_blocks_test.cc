@@ -36,6 +36,34 @@ TEST(ByteBlocksTest, LettersAndRunsAreThoseOfOneByteAtATime) {
         ASSERT_EQ((letters & ~kHighBits), 0u);
         ASSERT_EQ(countHighBits(bytesBefore(~letters & kHighBits)), leadingLetters)
             << "byte " << value << " at " << place << " among " << int{neighbour};
+        ASSERT_EQ(countBytesBefore(~letters & kHighBits), leadingLetters)
+            << "byte " << value << " at " << place << " among " << int{neighbour};
+      }
+    }
+  }
+}
+
+// Every byte value at every place among neighbours of every kind, sought
+// as itself and as its neighbours: bit 7 of a byte is set exactly where the
+// byte is the one sought.
+TEST(ByteBlocksTest, ByteBitsMarkExactlyTheBytesSought) {
+  const unsigned char neighbours[] = {'\n', 'a', 0x8A, 0x0B, 0x09, 0x7F, 0xFF, 0};
+  for (unsigned char neighbour : neighbours) {
+    for (int place = 0; place < 8; ++place) {
+      for (int value = 0; value < 256; ++value) {
+        char bytes[8];
+        for (char& byte : bytes) byte = static_cast<char>(neighbour);
+        bytes[place] = static_cast<char>(value);
+        for (unsigned char sought :
+             {static_cast<unsigned char>(value), neighbour, static_cast<unsigned char>('\n')}) {
+          std::uint64_t marks = byteBits(loadBlock(bytes), sought);
+          std::uint64_t expected = 0;
+          for (int i = 0; i < 8; ++i) {
+            if (static_cast<unsigned char>(bytes[i]) == sought) expected |= 0x80ull << (8 * i);
+          }
+          ASSERT_EQ(expected, marks) << "byte " << value << " at " << place << " among "
+                                     << int{neighbour} << " seeking " << int{sought};
+        }
       }
     }
   }

@@ -1,6 +1,8 @@
 // The key the typing of a line starts from.
 #include "typolab/line_key.h"
 
+#include <cstring>
+
 #include "typolab/byte_blocks.h"
 
 namespace typosim {
@@ -37,15 +39,46 @@ inline std::uint64_t round(std::uint64_t h, std::uint64_t block) {
   return rotateLeft(h + block * P2, 31) * P1;
 }
 
+// The hash before the first block, and the hash of a line of `length` bytes
+// once its blocks are in.
+inline std::uint64_t firstHash(std::uint64_t seed) { return seed * P1 + P5; }
+
+inline std::uint64_t finalHash(std::uint64_t h, std::size_t length) {
+  return mix(h ^ (static_cast<std::uint64_t>(length) * P3));
+}
+
 }  // namespace
 
 std::uint64_t lineHash(std::uint64_t seed, const char* bytes, std::size_t length) {
   const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes);
-  std::uint64_t h = seed * P1 + P5;
+  std::uint64_t h = firstHash(seed);
   std::size_t whole = length / 8 * 8;
   for (std::size_t i = 0; i < whole; i += 8) h = round(h, loadBlock(bytes + i));
   if (whole < length) h = round(h, littleEndianBlock(data + whole, length - whole));
-  return mix(h ^ (static_cast<std::uint64_t>(length) * P3));
+  return finalHash(h, length);
+}
+
+std::uint64_t lineHashToNewline(std::uint64_t seed, const char* begin, const char* end,
+                                const char** lineEnd) {
+  std::uint64_t h = firstHash(seed);
+  const char* p = begin;
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t block = loadBlock(p);
+    std::uint64_t newlines = byteBits(block, '\n');
+    if (newlines == 0) {
+      h = round(h, block);
+      continue;
+    }
+    int count = countBytesBefore(newlines);
+    if (count > 0) h = round(h, block & ((std::uint64_t{1} << (8 * count)) - 1));
+    *lineEnd = p + count;
+    return finalHash(h, static_cast<std::size_t>(*lineEnd - begin));
+  }
+  const void* newline = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+  *lineEnd = newline != nullptr ? static_cast<const char*>(newline) : end;
+  std::size_t rest = static_cast<std::size_t>(*lineEnd - p);
+  if (rest > 0) h = round(h, littleEndianBlock(reinterpret_cast<const unsigned char*>(p), rest));
+  return finalHash(h, static_cast<std::size_t>(*lineEnd - begin));
 }
 
 std::uint64_t copyKey(std::uint64_t hash, std::uint64_t copy) { return mix(hash + copy * P4); }

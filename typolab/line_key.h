@@ -28,6 +28,12 @@ constexpr std::size_t maxKeyedLineLength = 1 << 20;
 // The hash of `seed` and the `length` bytes of a line (without its newline).
 std::uint64_t lineHash(std::uint64_t seed, const char* bytes, std::size_t length);
 
+// The hash of `seed` and the bytes from `begin` up to the first newline
+// before `end` (up to `end` when there is none): lineHash of those bytes,
+// found and hashed in one pass. Sets *lineEnd to where they end.
+std::uint64_t lineHashToNewline(std::uint64_t seed, const char* begin, const char* end,
+                                const char** lineEnd);
+
 // The key of copy `copy` of the line with hash `hash`: k above.
 std::uint64_t copyKey(std::uint64_t hash, std::uint64_t copy);
 

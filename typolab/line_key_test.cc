@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace typosim {
@@ -46,6 +47,29 @@ TEST(LineKeyTest, EveryPartOfTheKeyCounts) {
   EXPECT_NE(base, lineHash(7, padded.data(), padded.size()));
   EXPECT_NE(base, lineHash(8, line.data(), line.size()));
   EXPECT_NE(lineKey(base, 1), lineKey(base, 2));
+}
+
+// Hashing up to the first newline is finding it a byte at a time and
+// hashing what comes before: every line length up to 40 bytes, the newline
+// at every place and none, the text's end at every place, and a second
+// newline after the first.
+TEST(LineKeyTest, HashToNewlineIsTheHashOfTheLineBeforeIt) {
+  const std::string text = "The quick brown fox jumps\tover the lazy dog, caf\xc3\xa9 42.";
+  for (std::size_t newline = 0; newline <= 41; ++newline) {
+    std::string bytes = text;
+    if (newline < 40) bytes[newline] = '\n';
+    if (newline + 3 < bytes.size()) bytes[newline + 3] = '\n';
+    for (std::size_t size = 0; size <= 40; ++size) {
+      const char* begin = bytes.data();
+      const char* end = begin + size;
+      const char* found = std::find(begin, end, '\n');
+      const char* lineEnd = nullptr;
+      std::uint64_t hash = lineHashToNewline(9, begin, end, &lineEnd);
+      ASSERT_EQ(found, lineEnd) << "newline at " << newline << ", " << size << " bytes";
+      ASSERT_EQ(lineHash(9, begin, static_cast<std::size_t>(found - begin)), hash)
+          << "newline at " << newline << ", " << size << " bytes";
+    }
+  }
 }
 
 }  // namespace

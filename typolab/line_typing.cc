@@ -99,7 +99,7 @@ void typeWord(const TypingRules& rules, const char* word, int n, const char* low
 inline const char* copyUpToLetter(const char* p, const char* end, char*& out) {
   while (end - p >= 8) {
     std::memcpy(out, p, 8);
-    int count = countHighBits(bytesBefore(letterBits(loadBlock(p))));
+    int count = countBytesBefore(letterBits(loadBlock(p)));
     out += count;
     p += count;
     if (count < 8) return p;
@@ -118,11 +118,11 @@ inline const char* scanLetters(const char* p, const char* end, char* lower, int*
   while (end - p >= 8) {
     std::uint64_t block = loadBlock(p);
     std::uint64_t letters = letterBits(block);
-    std::uint64_t run = bytesBefore(~letters & kHighBits);
-    int count = countHighBits(run);
+    std::uint64_t ends = ~letters & kHighBits;
+    int count = countBytesBefore(ends);
     if (p - word < maxWordLength) {
       storeBlock(block | (letters >> 2), lower + (p - word));
-      counted += countHighBits(letters & run & (~block << 2));
+      counted += countHighBits(letters & bytesBefore(ends) & (~block << 2));
     }
     p += count;
     if (count < 8) {
@@ -139,9 +139,41 @@ inline const char* scanLetters(const char* p, const char* end, char* lower, int*
   return p;
 }
 
+// Whether every word is typed plainly: every move plain, every word typed,
+// no trace. Such a word is typed straight into the text (typePlainWord).
+inline bool typesPlainly(const TypingRules& rules, const TypingSink& sink) {
+  return rules.tables->movesPlainly() && rules.wordThreshold >= kEveryWord && sink.trace == nullptr;
+}
+
+// typeWord when typesPlainly: types the word at `out`, with room for
+// `after` more bytes left behind it, and returns where its typing ends
+// (`out` again after a flush).
+inline char* typePlainWord(const TypingTables& tables, const char* word, int n, const char* lower,
+                           int capitals, std::size_t after, char* out, LineTyping& state,
+                           TypingSink& sink) {
+  ByteBuffer& text = sink.text;
+  std::size_t size = static_cast<std::size_t>(out - text.data.get());
+  if (size + maxTypedLength + after > text.capacity) {
+    text.size = size;
+    out = roomFor(text, maxTypedLength + after);
+  }
+  ++state.wordIndex;
+  int count = typeWordPlainly(tables, lower, n, state.generator, out);
+  if (capitals > 0) applyCase(word, n, capitals, out, count);
+  out += count;
+  if (static_cast<std::size_t>(out - text.data.get()) >= sink.flushAt) {
+    text.size = static_cast<std::size_t>(out - text.data.get());
+    flushIfFull(sink);
+    out = text.data.get() + text.size;
+  }
+  return out;
+}
+
 // Types [begin, end), in which no token is kept, in one pass: bytes that
 // pass through are copied as they are scanned, and a run of letters is
-// lowered as it is scanned.
+// lowered as it is scanned. `kPlain`: typesPlainly holds, and each word is
+// typed straight into the text (typePlainWord).
+template <bool kPlain>
 void typeWords(const TypingRules& rules, const char* begin, const char* end, bool continues,
                LineTyping& state, TypingSink& sink) {
   ByteBuffer& text = sink.text;
@@ -166,12 +198,26 @@ void typeWords(const TypingRules& rules, const char* begin, const char* end, boo
       out += n;
       continue;
     }
+    std::size_t after = static_cast<std::size_t>(end - p) + kLineTypingSlack;
+    if (kPlain) {
+      out = typePlainWord(*rules.tables, word, static_cast<int>(n), lower, capitals, after, out,
+                          state, sink);
+      continue;
+    }
     text.size = static_cast<std::size_t>(out - text.data.get());
-    typeWord(rules, word, static_cast<int>(n), lower, capitals,
-             static_cast<std::size_t>(end - p) + kLineTypingSlack, state, sink);
+    typeWord(rules, word, static_cast<int>(n), lower, capitals, after, state, sink);
     out = text.data.get() + text.size;
   }
   text.size = static_cast<std::size_t>(out - text.data.get());
+}
+
+void typeWords(const TypingRules& rules, const char* begin, const char* end, bool continues,
+               LineTyping& state, TypingSink& sink) {
+  if (typesPlainly(rules, sink)) {
+    typeWords<true>(rules, begin, end, continues, state, sink);
+  } else {
+    typeWords<false>(rules, begin, end, continues, state, sink);
+  }
 }
 
 }  // namespace

@@ -261,14 +261,30 @@ bool typeJsonValue(const TypingRun& run, const char* begin, const char* end, std
   return true;
 }
 
-// Types every copy of the whole line `begin` to `end`; `lineEnd` says
-// whether a newline followed it in the input. False when the line cannot be
-// typed (not a JSON object under --json-key): nothing of it is written.
-bool typeWholeLine(const TypingRun& run, const char* begin, const char* end, bool lineEnd,
-                   std::uint64_t lineNumber, TypingSink& sink, JsonScratch& scratch) {
-  bool wholeLine = !run.jsonKeyGiven && run.field == 0;
-  std::uint64_t hash =
-      wholeLine ? lineHash(run.seed, begin, static_cast<std::size_t>(end - begin)) : 0;
+// Whether the run keys its lines by their whole bytes (neither a field nor
+// a JSON value typed).
+bool typesWholeLines(const TypingRun& run) { return !run.jsonKeyGiven && run.field == 0; }
+
+// Where the line at `begin` ends: at its newline, or at `end` when none
+// comes before it; and, when the run types whole lines, its hash (else 0).
+const char* findLine(const TypingRun& run, const char* begin, const char* end,
+                     std::uint64_t* hash) {
+  const char* lineEnd = end;
+  if (typesWholeLines(run)) {
+    *hash = lineHashToNewline(run.seed, begin, end, &lineEnd);
+    return lineEnd;
+  }
+  *hash = 0;
+  const void* newline = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
+  return newline != nullptr ? static_cast<const char*>(newline) : end;
+}
+
+// Types every copy of the whole line `begin` to `end`, of hash `hash` (see
+// findLine); `lineEnd` says whether a newline followed it in the input.
+// False when the line cannot be typed (not a JSON object under --json-key):
+// nothing of it is written.
+bool typeWholeLine(const TypingRun& run, const char* begin, const char* end, std::uint64_t hash,
+                   bool lineEnd, std::uint64_t lineNumber, TypingSink& sink, JsonScratch& scratch) {
   std::uint64_t lastCopy = run.firstCopy + static_cast<std::uint64_t>(run.copies) - 1;
   for (std::uint64_t copy = run.firstCopy; copy <= lastCopy; ++copy) {
     if (run.jsonKeyGiven) {
@@ -312,19 +328,20 @@ void typeBatch(Pipeline& pipeline, Batch& batch) {
     ++lineNumber;
   }
   while (p < end) {
-    const char* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
-    if (newline == nullptr && batch.tailOpen) {
+    std::uint64_t hash = 0;
+    const char* lineEnd = findLine(run, p, end, &hash);
+    bool newline = lineEnd < end;
+    if (!newline && batch.tailOpen) {
       state = startLine(batch.tailHash, run.firstCopy, lineNumber);
       typeLineText(run.rules, p, end, true, state, batch.sink);
       break;
     }
-    if (!typeWholeLine(run, p, newline != nullptr ? newline : end, newline != nullptr, lineNumber,
-                       batch.sink, batch.json)) {
+    if (!typeWholeLine(run, p, lineEnd, hash, newline, lineNumber, batch.sink, batch.json)) {
       batch.badLine = lineNumber;
       break;
     }
-    if (newline == nullptr) break;
-    p = newline + 1;
+    if (!newline) break;
+    p = lineEnd + 1;
     ++lineNumber;
   }
   if (batch.tailOpen) pipeline.endStates.publish(batch.sequence, state);
@@ -401,6 +418,23 @@ std::size_t cutBetweenWords(const char* bytes, std::size_t size) {
   return start;
 }
 
+// The newlines among `size` bytes, counted in runs of at most 255 bytes so
+// that each run's count fits in a byte (which the compiler counts 16 or 32
+// bytes at a time).
+std::uint64_t countNewlines(const char* bytes, std::size_t size) {
+  std::uint64_t total = 0;
+  while (size > 0) {
+    std::size_t run = std::min<std::size_t>(size, 255);
+    unsigned char count = 0;
+    for (std::size_t i = 0; i < run; ++i)
+      count = static_cast<unsigned char>(count + (bytes[i] == '\n'));
+    total += count;
+    bytes += run;
+    size -= run;
+  }
+  return total;
+}
+
 // Settles which bytes of the filled batch it types; false when a long line
 // is refused.
 bool settleBatch(Reader& reader, const TypingRun& run, Batch& batch) {
@@ -424,7 +458,7 @@ bool settleBatch(Reader& reader, const TypingRun& run, Batch& batch) {
     }
   }
   batch.firstLine = reader.nextLine;
-  reader.nextLine += static_cast<std::uint64_t>(std::count(bytes, bytes + batch.typedSize, '\n'));
+  reader.nextLine += countNewlines(bytes, batch.typedSize);
   reader.carry.assign(bytes + batch.typedSize, bytes + batch.size);
   reader.inLongLine = batch.tailOpen;
   return true;
