@@ -99,10 +99,17 @@ std::vector<double> countsIn(const WordCounts& prior, const Lexicon& lexicon) {
   return counts;
 }
 
+// A node while its tree is built: what LexiconNode gives of it.
+struct BuiltNode {
+  int firstChild = 0;  // at the last level: the word
+  unsigned endingClass = 0;
+  unsigned letterCode = 0;
+};
+
 // A tree's arrays while it is built, as LexiconTree names them.
 struct TreeParts {
   int length = 0;
-  std::vector<LexiconNode> nodes;
+  std::vector<BuiltNode> nodes;
   std::vector<unsigned> positionLetters;
   std::vector<EndingClass> classes;
   std::vector<EndingEdge> edges;
@@ -141,7 +148,7 @@ std::vector<std::size_t> levelStarts(const Lexicon& lexicon, const int* ids, std
 void layNodes(const Lexicon& lexicon, const int* ids, std::size_t count,
               const std::vector<std::size_t>& levels, TreeParts* tree) {
   int length = tree->length;
-  tree->nodes.assign(levels[length + 1], LexiconNode{});
+  tree->nodes.assign(levels[length + 1], BuiltNode{});
   std::vector<std::size_t> next(levels.begin(), levels.end() - 1);
   std::vector<std::size_t> current(length + 1, 0);
   for (std::size_t i = 0; i < count; ++i) {
@@ -151,10 +158,10 @@ void layNodes(const Lexicon& lexicon, const int* ids, std::size_t count,
     for (int depth = std::max(shared, 0) + 1; depth <= length; ++depth) {
       std::size_t node = next[depth]++;
       current[depth] = node;
-      LexiconNode& made = tree->nodes[node];
+      BuiltNode& made = tree->nodes[node];
       made.letterCode = static_cast<unsigned>(word[depth - 1] - 'a') & 31u;
       if (depth - 1 > shared) tree->nodes[current[depth - 1]].firstChild = static_cast<int>(node);
-      if (depth == length) made.word = ids[i];
+      if (depth == length) made.firstChild = ids[i];
     }
   }
 }
@@ -210,6 +217,16 @@ void growClassIndex(const TreeParts& tree, ClassIndex* index) {
   index->slots.swap(slots);
 }
 
+// A class of endings at `position` with `edgeCount` edges from `firstEdge`,
+// its letter sets not placed yet.
+EndingClass endingClassAt(int position, std::size_t firstEdge, std::size_t edgeCount) {
+  EndingClass ending{};
+  ending.firstEdge = static_cast<unsigned>(firstEdge);
+  ending.edgeCount = static_cast<unsigned>(edgeCount);
+  ending.position = static_cast<unsigned>(position);
+  return ending;
+}
+
 // The class of a node at `depth` whose children are [first, end), added to
 // the tree when it is new.
 unsigned classOfChildren(TreeParts* tree, std::size_t first, std::size_t end, int depth,
@@ -221,12 +238,13 @@ unsigned classOfChildren(TreeParts* tree, std::size_t first, std::size_t end, in
       return static_cast<unsigned>(index->slots[s]);
   }
   if (tree->classes.size() >= maxEndingClasses) {
-    throw std::length_error("a letter tree of more ending classes than a node can name");
+    throw std::length_error("a letter tree of more ending classes than an edge can name");
+  }
+  if (tree->edges.size() + (end - first) > maxEndingEdges) {
+    throw std::length_error("a letter tree of more edges than a class can name");
   }
   int id = static_cast<int>(tree->classes.size());
-  tree->classes.push_back({static_cast<int>(tree->edges.size()), 0, 0u,
-                           static_cast<std::uint8_t>(depth),
-                           static_cast<std::uint8_t>(end - first)});
+  tree->classes.push_back(endingClassAt(depth, tree->edges.size(), end - first));
   for (std::size_t c = first; c < end; ++c) {
     tree->edges.push_back({tree->nodes[c].letterCode, tree->nodes[c].endingClass});
   }
@@ -247,7 +265,7 @@ std::size_t childrenEnd(const TreeParts& tree, const std::vector<std::size_t>& l
 // class 0, the empty ending.
 void classifyEndings(const std::vector<std::size_t>& levels, TreeParts* tree) {
   int length = tree->length;
-  tree->classes.push_back({0, 0, 0u, static_cast<std::uint8_t>(length), 0});
+  tree->classes.push_back(endingClassAt(length, 0, 0));
   ClassIndex index;
   for (int depth = length - 1; depth >= 0; --depth) {
     for (std::size_t node = levels[depth]; node < levels[depth + 1]; ++node) {
@@ -282,13 +300,13 @@ std::size_t placePositionLetters(TreeParts* tree) {
     int links = 0;
     for (int c = before[id]; c >= 0; c = before[c]) ++links;
     std::size_t place = at + links;
-    tree->classes[id].lettersAt = static_cast<int>(place);
-    for (int c = before[id]; c >= 0; c = before[c])
-      tree->classes[c].lettersAt = static_cast<int>(--place);
     at += links + (tree->length - tree->classes[id].position);
-    if (at > static_cast<std::size_t>(INT_MAX)) {
-      throw std::length_error("a letter tree of more than 2^31 letter sets");
+    if (at > maxPositionLetters) {
+      throw std::length_error("a letter tree of more letter sets than a class can name");
     }
+    tree->classes[id].lettersAt = static_cast<unsigned>(place);
+    for (int c = before[id]; c >= 0; c = before[c])
+      tree->classes[c].lettersAt = static_cast<unsigned>(--place);
   }
   return at;
 }
@@ -308,7 +326,6 @@ void gatherPositionLetters(TreeParts* tree) {
       if (after == letters + 1) continue;
       for (int p = 1; p < count; ++p) letters[p] |= after[p - 1];
     }
-    for (int p = 0; p < count; ++p) ending.laterLetters |= letters[p];
   }
 }
 
@@ -320,7 +337,7 @@ void setNodePriors(const Lexicon& lexicon, const std::vector<std::size_t>& level
   int length = tree->length;
   if (!lexicon.wordPrior.empty()) {
     for (std::size_t leaf = levels[length]; leaf < levels[length + 1]; ++leaf) {
-      distinct.push_back(lexicon.wordPrior[tree->nodes[leaf].word]);
+      distinct.push_back(lexicon.wordPrior[tree->nodes[leaf].firstChild]);
     }
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
@@ -336,7 +353,7 @@ void setNodePriors(const Lexicon& lexicon, const std::vector<std::size_t>& level
   // Indices into ascending priors: the highest prior has the highest index.
   tree->nodePrior.assign(tree->nodes.size(), 0u);
   for (std::size_t leaf = levels[length]; leaf < levels[length + 1]; ++leaf) {
-    std::uint32_t global = lexicon.wordPrior[tree->nodes[leaf].word];
+    std::uint32_t global = lexicon.wordPrior[tree->nodes[leaf].firstChild];
     tree->nodePrior[leaf] = static_cast<std::uint32_t>(
         std::lower_bound(distinct.begin(), distinct.end(), global) - distinct.begin());
   }
@@ -361,7 +378,10 @@ void buildTree(const Lexicon& lexicon, const int* ids, std::size_t count, int le
   gatherPositionLetters(&parts);
   setNodePriors(lexicon, levels, &parts);
   tree->length = length;
-  tree->nodes = std::move(parts.nodes);
+  std::vector<std::int32_t> nodes(parts.nodes.size());
+  for (std::size_t n = 0; n < nodes.size(); ++n) nodes[n] = parts.nodes[n].firstChild;
+  parts.nodes = std::vector<BuiltNode>();
+  tree->nodes = std::move(nodes);
   tree->positionLetters = std::move(parts.positionLetters);
   tree->classes = std::move(parts.classes);
   tree->edges = std::move(parts.edges);

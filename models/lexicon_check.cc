@@ -85,9 +85,8 @@ std::string classFault(const LexiconTree& tree, std::size_t c) {
   }
   long long lastEdge = static_cast<long long>(ending.firstEdge) + ending.edgeCount;
   long long lastLetters = static_cast<long long>(ending.lettersAt) + (length - ending.position);
-  if (ending.firstEdge < 0 || lastEdge > static_cast<long long>(tree.edges.size()) ||
-      ending.lettersAt < 0 || lastLetters > static_cast<long long>(tree.positionLetters.size()) ||
-      (ending.laterLetters & ~kAllLetters) != 0) {
+  if (lastEdge > static_cast<long long>(tree.edges.size()) ||
+      lastLetters > static_cast<long long>(tree.positionLetters.size())) {
     return "class " + std::to_string(c) + " outside its arrays";
   }
   for (int e = ending.firstEdge; e < lastEdge; ++e) {
@@ -112,53 +111,80 @@ std::string classesFault(const LexiconTree& tree) {
   return "";
 }
 
-// A fault of the children of `node`, a node of `tree` at depth `depth`
-// whose class is checked, given where they should start.
-std::string childrenFault(const LexiconTree& tree, std::size_t node, std::size_t firstChild) {
-  const LexiconNode& parent = tree.nodes[node];
-  const EndingClass& ending = tree.classes[parent.endingClass];
-  if (parent.firstChild < 0 || static_cast<std::size_t>(parent.firstChild) != firstChild ||
-      firstChild + ending.edgeCount > tree.nodes.size()) {
-    return "node " + std::to_string(node) + " with children out of place";
+// Where each level of `tree` starts among its nodes, the root's level
+// first, then the first child of each level's first node, and last the
+// number of nodes; empty when one is out of place.
+std::vector<std::size_t> levelStarts(const LexiconTree& tree) {
+  std::size_t size = tree.nodes.size();
+  std::vector<std::size_t> starts = {0, 1};
+  for (int depth = 1; depth <= tree.length; ++depth) {
+    std::size_t at = starts.back();
+    std::int32_t first = tree.nodes[starts[static_cast<std::size_t>(depth) - 1]];
+    bool fits = first >= 0 && static_cast<std::size_t>(first) == at;
+    if (!fits || at >= size) return {};
+    starts.push_back(depth == tree.length ? size : static_cast<std::size_t>(tree.nodes[at]));
+    if (starts.back() <= at || starts.back() > size) return {};
   }
-  for (int e = 0; e < ending.edgeCount; ++e) {
-    const EndingEdge& edge =
-        tree.edges[static_cast<std::size_t>(ending.firstEdge) + static_cast<std::size_t>(e)];
-    const LexiconNode& child = tree.nodes[firstChild + static_cast<std::size_t>(e)];
-    if (child.letterCode != edge.letter || child.endingClass != edge.target) {
-      return "node " + std::to_string(node) + " with children unlike its class";
+  return starts;
+}
+
+// A tree's nodes walked depth first, the children of each in order, so
+// that each level's nodes come in the order they are laid out.
+struct NodeWalk {
+  const LexiconTree& tree;
+  const std::vector<std::uint8_t>& lengths;  // of the words
+  std::vector<std::size_t> starts;           // levelStarts
+  std::vector<std::size_t> next;             // at each depth, the node the walk meets next
+};
+
+// A fault of `node` at `depth`, met by the walk where its level expects it.
+std::string nodeFault(NodeWalk& walk, const LexiconNode& node, int depth) {
+  std::size_t d = static_cast<std::size_t>(depth);
+  if (depth == walk.tree.length) {
+    if (node.word < 0 || static_cast<std::size_t>(node.word) >= walk.lengths.size() ||
+        walk.lengths[static_cast<std::size_t>(node.word)] != depth) {
+      return "leaf " + std::to_string(node.index) + " without a word of its length";
     }
+    return "";
   }
+  std::size_t children = static_cast<std::size_t>(walk.tree.childCount(node));
+  if (node.firstChild < 0 || static_cast<std::size_t>(node.firstChild) != walk.next[d + 1] ||
+      walk.next[d + 1] + children > walk.starts[d + 2]) {
+    return "node " + std::to_string(node.index) + " with children out of place";
+  }
+  walk.next[d + 1] += children;
   return "";
 }
 
-// A fault of the nodes of `tree`, whose classes are checked.
+// A fault of the nodes of `tree`, whose classes are checked: every node
+// met once by the walk, in the order of its level.
 std::string nodesFault(const std::vector<std::uint8_t>& lengths, const LexiconTree& tree) {
   if (tree.nodes.empty()) return "no nodes";
-  std::size_t levelStart = 0, levelEnd = 1;
-  for (int depth = 0; depth <= tree.length; ++depth) {
-    std::size_t next = levelEnd;
-    for (std::size_t node = levelStart; node < levelEnd; ++node) {
-      const LexiconNode& at = tree.nodes[node];
-      if (at.endingClass >= tree.classes.size() || tree.classes[at.endingClass].position != depth) {
-        return "node " + std::to_string(node) + " of a class of another depth";
-      }
-      if (depth == tree.length) {
-        if (at.word < 0 || static_cast<std::size_t>(at.word) >= lengths.size() ||
-            lengths[static_cast<std::size_t>(at.word)] != depth) {
-          return "leaf " + std::to_string(node) + " without a word of its length";
-        }
-        continue;
-      }
-      std::string fault = childrenFault(tree, node, next);
-      if (!fault.empty()) return fault;
-      next += tree.classes[at.endingClass].edgeCount;
+  if (tree.classes[tree.classes.size() - 1].position != 0) return "a root of a deeper class";
+  NodeWalk walk{tree, lengths, levelStarts(tree), {}};
+  if (walk.starts.empty()) return "node 0 with children out of place";
+  walk.next.assign(walk.starts.begin(), walk.starts.end() - 1);
+  std::vector<LexiconNode> path(static_cast<std::size_t>(tree.length) + 1);
+  std::vector<int> taken(path.size(), 0);  // the children entered at each depth
+  path[0] = tree.root();
+  std::string fault = nodeFault(walk, path[0], 0);
+  for (int depth = 0; depth >= 0 && fault.empty();) {
+    std::size_t d = static_cast<std::size_t>(depth);
+    if (depth == tree.length || taken[d] == tree.childCount(path[d])) {
+      --depth;
+      continue;
     }
-    levelStart = levelEnd;
-    levelEnd = next;
+    path[d + 1] = tree.child(path[d], taken[d]++);
+    taken[d + 1] = 0;
+    fault = nodeFault(walk, path[d + 1], ++depth);
   }
-  if (levelStart != tree.nodes.size()) return "nodes below the last level";
-  return "";
+  // Each level below the root met whole: where it ends, the next starts.
+  for (std::size_t d = 1; d < path.size() && fault.empty(); ++d) {
+    if (walk.next[d] != walk.starts[d + 1]) {
+      fault = "node " + std::to_string(walk.next[d]) + " without a parent";
+    }
+  }
+  return fault;
 }
 
 std::string treeFault(const std::vector<std::uint8_t>& lengths, const LexiconTree& tree) {

@@ -13,11 +13,9 @@ namespace typosim {
 namespace {
 
 // The native layouts of the arrays are the file's.
-static_assert(sizeof(LexiconNode) == 8, "a node is 8 bytes");
-static_assert(sizeof(EndingClass) == 16, "a class is 16 bytes");
+static_assert(sizeof(EndingClass) == 8, "a class is 8 bytes");
 static_assert(sizeof(EndingEdge) == 4, "an edge is 4 bytes");
-static_assert(std::is_trivially_copyable<LexiconNode>::value &&
-                  std::is_trivially_copyable<EndingClass>::value &&
+static_assert(std::is_trivially_copyable<EndingClass>::value &&
                   std::is_trivially_copyable<EndingEdge>::value,
               "the arrays are copied as bytes");
 
