@@ -200,12 +200,13 @@ std::string treeFault(const std::vector<std::uint8_t>& lengths, const LexiconTre
 
 }  // namespace
 
-std::string lexiconFault(const Lexicon& lexicon) {
+std::string lexiconFault(const Lexicon& lexicon, const std::function<void()>& wordsChecked) {
   std::vector<std::uint8_t> lengths;  // of the words
   std::string fault = wordsFault(lexicon, &lengths);
   if (fault.empty())
     fault = priorsFault(lexicon.logPriors, lexicon.wordPrior, lexicon.wordAt.size());
   if (!fault.empty()) return fault;
+  if (wordsChecked) wordsChecked();
   int lastLength = 0;
   for (std::size_t t = 0; t < lexicon.trees.size(); ++t) {
     const LexiconTree& tree = lexicon.trees[t];

@@ -4,6 +4,7 @@
 #ifndef TYPOSIM_MODELS_LEXICON_CHECK_H_
 #define TYPOSIM_MODELS_LEXICON_CHECK_H_
 
+#include <functional>
 #include <string>
 
 #include "models/lexicon.h"
@@ -19,7 +20,10 @@ namespace typosim {
 // letter and target class; the classes' edges, letter sets and priors are
 // inside their arrays; every leaf is at the last level and names a word of
 // the tree's length. Reads every element once: linear in the lexicon's size.
-std::string lexiconFault(const Lexicon& lexicon);
+// `wordsChecked`, when given, is called once the words and their priors
+// are checked, before the trees, which read no word's letters.
+std::string lexiconFault(const Lexicon& lexicon,
+                         const std::function<void()>& wordsChecked = nullptr);
 
 }  // namespace typosim
 
