@@ -2,13 +2,15 @@
 // and one letter tree per word length holding, at every node, the class of
 // the endings of the words below, which knows the letters that stand at
 // each later position in them. Kept in little memory: per word its letters,
-// an offset and, when priors differ, a prior's index; 4 bytes a node (4
+// an offset every kWordStartStride words and, when priors differ, a
+// prior's index; 4 bytes a node (4
 // more when priors differ); 8 bytes a class and 4 an edge.
 #ifndef TYPOSIM_MODELS_LEXICON_H_
 #define TYPOSIM_MODELS_LEXICON_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -125,11 +127,17 @@ struct LexiconTree {
   }
 };
 
+// A lexicon keeps where one word in this many starts; a word is found by
+// skipping the words after the last start kept before it.
+constexpr std::size_t kWordStartStride = 16;
+
 // Its arrays are its own when built, or read in place from a lexicon index
 // kept alive by `storage`.
 struct Lexicon {
-  LexiconArray<char> text;             // the words' letters, each word followed by '\0'
-  LexiconArray<std::uint32_t> wordAt;  // where each word starts in text: distinct, sorted
+  LexiconArray<char> text;  // the distinct words, ascending, each followed by '\0'
+  // Where the words 0, S, 2S, ... start in text (S = kWordStartStride),
+  // then the number of words; empty when there is none.
+  LexiconArray<std::uint32_t> wordAt;
   // The distinct priors of the words, ascending, as natural logs times
   // the prior's weight; wordPrior[w] is word w's, or empty when all are
   // the same.
@@ -139,9 +147,14 @@ struct Lexicon {
   // What the arrays that are not their own point into; null when all are.
   std::shared_ptr<const void> storage;
 
-  int wordCount() const { return static_cast<int>(wordAt.size()); }
+  int wordCount() const { return wordAt.empty() ? 0 : static_cast<int>(wordAt[wordAt.size() - 1]); }
   // Word w, NUL-terminated. REQUIRES: 0 <= w < wordCount().
-  const char* word(int w) const { return text.data() + wordAt[static_cast<std::size_t>(w)]; }
+  const char* word(int w) const {
+    std::size_t u = static_cast<std::size_t>(w);
+    const char* at = text.data() + wordAt[u / kWordStartStride];
+    for (std::size_t skip = u % kWordStartStride; skip > 0; --skip) at += std::strlen(at) + 1;
+    return at;
+  }
   // Word w's log prior as its scores weigh it (W ln prior(w), see
   // LexiconPrior). REQUIRES: 0 <= w < wordCount().
   double logPrior(int w) const {

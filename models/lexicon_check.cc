@@ -40,14 +40,21 @@ bool after(const char* previous, int before, const char* word, int length) {
 // The fault of the words; sets (*lengths)[w] to word w's length.
 std::string wordsFault(const Lexicon& lexicon, std::vector<std::uint8_t>* lengths) {
   std::size_t size = lexicon.text.size();
-  if (lexicon.wordAt.empty()) return "no words";
-  if (lexicon.wordAt.size() > static_cast<std::size_t>(INT_MAX)) return "too many words";
+  if (lexicon.wordAt.empty() || lexicon.wordCount() <= 0) return "no words";
+  std::size_t count = static_cast<std::size_t>(lexicon.wordCount());
+  if (count > static_cast<std::size_t>(INT_MAX)) return "too many words";
+  if (lexicon.wordAt.size() != (count + kWordStartStride - 1) / kWordStartStride + 1) {
+    return "a number of words unlike their starts";
+  }
   if (size == 0 || lexicon.text[size - 1] != '\0') return "a text not ended by NUL";
-  lengths->assign(lexicon.wordAt.size(), 0);
+  lengths->assign(count, 0);
   const char* previous = nullptr;
-  for (std::size_t w = 0; w < lexicon.wordAt.size(); ++w) {
-    std::size_t at = lexicon.wordAt[w];
-    if (at >= size) return "word " + std::to_string(w) + " outside the text";
+  std::size_t at = 0;  // where word w starts: right after the word before
+  for (std::size_t w = 0; w < count; ++w) {
+    bool kept = w % kWordStartStride == 0;
+    if (at >= size || (kept && lexicon.wordAt[w / kWordStartStride] != at)) {
+      return "word " + std::to_string(w) + " not where its start says";
+    }
     const char* word = lexicon.text.data() + at;
     int length = lettersUpToNul(word);
     if (length <= 0) return "word " + std::to_string(w) + " not 1 to 99 letters a-z";
@@ -56,7 +63,9 @@ std::string wordsFault(const Lexicon& lexicon, std::vector<std::uint8_t>* length
     }
     (*lengths)[w] = static_cast<std::uint8_t>(length);
     previous = word;
+    at += static_cast<std::size_t>(length) + 1;
   }
+  if (at != size) return "a text longer than its words";
   return "";
 }
 
@@ -203,8 +212,7 @@ std::string treeFault(const std::vector<std::uint8_t>& lengths, const LexiconTre
 std::string lexiconFault(const Lexicon& lexicon, const std::function<void()>& wordsChecked) {
   std::vector<std::uint8_t> lengths;  // of the words
   std::string fault = wordsFault(lexicon, &lengths);
-  if (fault.empty())
-    fault = priorsFault(lexicon.logPriors, lexicon.wordPrior, lexicon.wordAt.size());
+  if (fault.empty()) fault = priorsFault(lexicon.logPriors, lexicon.wordPrior, lengths.size());
   if (!fault.empty()) return fault;
   if (wordsChecked) wordsChecked();
   int lastLength = 0;

@@ -59,15 +59,18 @@ TEST(LexiconCheckTest, EachBreakIsFoundAndNamed) {
   const Case cases[] = {
       {"a text not ended by NUL",
        [](Lexicon& l) { edit<char>(&l.text, l.text.size() - 1, [](char& c) { c = 'x'; }); }},
-      {"word 0 outside the text",
-       [](Lexicon& l) {
-         std::size_t end = l.text.size();
-         edit<std::uint32_t>(&l.wordAt, 0, [end](std::uint32_t& at) { at = end; });
-       }},
+      {"word 0 not where its start says",
+       [](Lexicon& l) { edit<std::uint32_t>(&l.wordAt, 0, [](std::uint32_t& at) { at = 2; }); }},
+      {"a number of words unlike their starts",
+       [](Lexicon& l) { edit<std::uint32_t>(&l.wordAt, 1, [](std::uint32_t& n) { n = 17; }); }},
+      {"a text longer than its words",
+       [](Lexicon& l) { edit<std::uint32_t>(&l.wordAt, 1, [](std::uint32_t& n) { --n; }); }},
       {"word 0 not 1 to 99 letters a-z",
-       [](Lexicon& l) { edit<char>(&l.text, l.wordAt[0], [](char& c) { c = 'A'; }); }},
-      {"word 2 not after the word before",
-       [](Lexicon& l) { edit<std::uint32_t>(&l.wordAt, 2, [](std::uint32_t& at) { at = 0; }); }},
+       [](Lexicon& l) { edit<char>(&l.text, 0, [](char& c) { c = 'A'; }); }},
+      {"word 6 not where its start says",  // "a" and "cat" run together: a word short
+       [](Lexicon& l) { edit<char>(&l.text, 1, [](char& c) { c = 'b'; }); }},
+      {"word 2 not after the word before",  // "cot" made "aot"
+       [](Lexicon& l) { edit<char>(&l.text, 6, [](char& c) { c = 'a'; }); }},
       {"a prior not finite",
        [](Lexicon& l) { edit<double>(&l.logPriors, 0, [](double& p) { p = std::nan(""); }); }},
       {"a prior index out of range",

@@ -83,19 +83,6 @@ class IndexWriter {
   std::size_t arrays_ = 0;
 };
 
-// The lexicon's words each once, in order, and where each starts.
-void addWords(const Lexicon& lexicon, IndexWriter* writer) {
-  std::vector<char> text;
-  std::vector<std::uint32_t> wordAt;
-  for (int w = 0; w < lexicon.wordCount(); ++w) {
-    const char* word = lexicon.word(w);
-    wordAt.push_back(static_cast<std::uint32_t>(text.size()));
-    text.insert(text.end(), word, word + std::strlen(word) + 1);
-  }
-  writer->add(text.data(), text.size());
-  writer->add(wordAt.data(), wordAt.size());
-}
-
 // Reads a header's fields and directory from bytes of a checked size.
 class IndexReader {
  public:
@@ -253,7 +240,8 @@ bool startsAsLexiconIndex(const unsigned char* bytes, std::size_t size) {
 
 std::vector<std::uint64_t> lexiconIndexBytes(const Lexicon& lexicon) {
   IndexWriter writer(kLexiconArrays + kTreeArrays * lexicon.trees.size());
-  addWords(lexicon, &writer);
+  writer.add(lexicon.text);
+  writer.add(lexicon.wordAt);
   writer.add(lexicon.logPriors);
   writer.add(lexicon.wordPrior);
   std::vector<std::uint32_t> lengths;

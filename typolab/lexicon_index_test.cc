@@ -181,7 +181,7 @@ TEST(LexiconIndexTest, NamesWhatItCannotRead) {
       {0, {'T'}, "not a lexicon index"},
       {8,
        {1, 0, 0, 0},
-       "a lexicon index of format version 1, not the version 2 this typolab reads"},
+       "a lexicon index of format version 1, not the version 3 this typolab reads"},
       {12, {1, 2, 3, 4}, "a lexicon index of another byte order than this machine's"},
       {32, {0, 0, 0, 0}, "a damaged lexicon index (a wrong number of trees or arrays)"},
       {32, {100, 0, 0, 0}, "a damaged lexicon index (a wrong number of trees or arrays)"},

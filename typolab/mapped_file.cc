@@ -70,6 +70,11 @@ std::shared_ptr<const MappedFile> MappedFile::open(const std::string& path, std:
     } else {
       file->data_ = static_cast<unsigned char*>(mapped);
       file->mapped_ = true;
+#ifdef MADV_NOHUGEPAGE
+      // Pages mapped one by one, not 2 MiB at a time, so that a release
+      // drops what it says and a read brings back no more than its page.
+      ::madvise(mapped, file->size_, MADV_NOHUGEPAGE);
+#endif
     }
 #else
     file->data_ = static_cast<unsigned char*>(::operator new(file->size_, std::nothrow));

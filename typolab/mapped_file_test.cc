@@ -27,8 +27,8 @@ TEST(MappedFileTest, ReleasedBytesReadBackTheSame) {
     std::size_t offset, size;
   };
   // Within one page, across pages, whole pages, to the end, all of it.
-  for (Part part : {Part{5, 100}, Part{4000, 5000}, Part{4096, 8192}, Part{9000, content.size() - 9000},
-                    Part{0, content.size()}}) {
+  for (Part part : {Part{5, 100}, Part{4000, 5000}, Part{4096, 8192},
+                    Part{9000, content.size() - 9000}, Part{0, content.size()}}) {
     file->release(part.offset, part.size);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data()), file->size()), content)
         << part.offset << " " << part.size;
