@@ -137,63 +137,63 @@ std::vector<std::size_t> levelStarts(const LexiconTree& tree) {
   return starts;
 }
 
-// A tree's nodes walked depth first, the children of each in order, so
-// that each level's nodes come in the order they are laid out.
-struct NodeWalk {
-  const LexiconTree& tree;
-  const std::vector<std::uint8_t>& lengths;  // of the words
-  std::vector<std::size_t> starts;           // levelStarts
-  std::vector<std::size_t> next;             // at each depth, the node the walk meets next
-};
-
-// A fault of `node` at `depth`, met by the walk where its level expects it.
-std::string nodeFault(NodeWalk& walk, const LexiconNode& node, int depth) {
-  std::size_t d = static_cast<std::size_t>(depth);
-  if (depth == walk.tree.length) {
-    if (node.word < 0 || static_cast<std::size_t>(node.word) >= walk.lengths.size() ||
-        walk.lengths[static_cast<std::size_t>(node.word)] != depth) {
-      return "leaf " + std::to_string(node.index) + " without a word of its length";
-    }
-    return "";
-  }
-  std::size_t children = static_cast<std::size_t>(walk.tree.childCount(node));
-  if (node.firstChild < 0 || static_cast<std::size_t>(node.firstChild) != walk.next[d + 1] ||
-      walk.next[d + 1] + children > walk.starts[d + 2]) {
-    return "node " + std::to_string(node.index) + " with children out of place";
-  }
-  walk.next[d + 1] += children;
-  return "";
-}
-
-// A fault of the nodes of `tree`, whose classes are checked: every node
-// met once by the walk, in the order of its level.
+// A fault of the nodes of `tree`, whose classes are checked, walked depth
+// first, the children of each in the order of its class's edges, so that
+// each level's nodes come in the order they are laid out: each node's
+// children start where those of the node before it at its depth end, and
+// every level is met whole.
 std::string nodesFault(const std::vector<std::uint8_t>& lengths, const LexiconTree& tree) {
   if (tree.nodes.empty()) return "no nodes";
-  if (tree.classes[tree.classes.size() - 1].position != 0) return "a root of a deeper class";
-  NodeWalk walk{tree, lengths, levelStarts(tree), {}};
-  if (walk.starts.empty()) return "node 0 with children out of place";
-  walk.next.assign(walk.starts.begin(), walk.starts.end() - 1);
-  std::vector<LexiconNode> path(static_cast<std::size_t>(tree.length) + 1);
-  std::vector<int> taken(path.size(), 0);  // the children entered at each depth
-  path[0] = tree.root();
-  std::string fault = nodeFault(walk, path[0], 0);
-  for (int depth = 0; depth >= 0 && fault.empty();) {
-    std::size_t d = static_cast<std::size_t>(depth);
-    if (depth == tree.length || taken[d] == tree.childCount(path[d])) {
+  const EndingClass& root = tree.classes[tree.classes.size() - 1];
+  if (root.position != 0) return "a root of a deeper class";
+  std::vector<std::size_t> starts = levelStarts(tree);
+  if (starts.empty() || 1 + std::size_t{root.edgeCount} > starts[2]) {
+    return "node 0 with children out of place";
+  }
+  std::size_t length = static_cast<std::size_t>(tree.length);
+  // next[d]: where the children of the next node met at depth d - 1 start.
+  std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+  next[1] += root.edgeCount;
+  // At each depth, the edges of the node entered there still to follow and
+  // the node the next one leads to.
+  struct Frame {
+    std::size_t edge, edgeEnd, child;
+  };
+  std::vector<Frame> path(length);
+  path[0] = {root.firstEdge, root.firstEdge + std::size_t{root.edgeCount}, 1};
+  for (std::size_t depth = 0, entered = 1; entered > 0;) {
+    Frame& at = path[depth];
+    if (at.edge == at.edgeEnd) {
+      --entered;
       --depth;
       continue;
     }
-    path[d + 1] = tree.child(path[d], taken[d]++);
-    taken[d + 1] = 0;
-    fault = nodeFault(walk, path[d + 1], ++depth);
+    const EndingEdge& edge = tree.edges[at.edge++];
+    std::size_t node = at.child++;
+    std::int32_t value = tree.nodes[node];
+    if (depth + 1 == length) {
+      if (value < 0 || static_cast<std::size_t>(value) >= lengths.size() ||
+          lengths[static_cast<std::size_t>(value)] != length) {
+        return "leaf " + std::to_string(node) + " without a word of its length";
+      }
+      continue;
+    }
+    const EndingClass& ending = tree.classes[edge.target];
+    std::size_t& first = next[depth + 2];
+    if (value < 0 || static_cast<std::size_t>(value) != first ||
+        first + ending.edgeCount > starts[depth + 3]) {
+      return "node " + std::to_string(node) + " with children out of place";
+    }
+    first += ending.edgeCount;
+    path[++depth] = {ending.firstEdge, ending.firstEdge + std::size_t{ending.edgeCount},
+                     static_cast<std::size_t>(value)};
+    ++entered;
   }
   // Each level below the root met whole: where it ends, the next starts.
-  for (std::size_t d = 1; d < path.size() && fault.empty(); ++d) {
-    if (walk.next[d] != walk.starts[d + 1]) {
-      fault = "node " + std::to_string(walk.next[d]) + " without a parent";
-    }
+  for (std::size_t d = 1; d <= length; ++d) {
+    if (next[d] != starts[d + 1]) return "node " + std::to_string(next[d]) + " without a parent";
   }
-  return fault;
+  return "";
 }
 
 std::string treeFault(const std::vector<std::uint8_t>& lengths, const LexiconTree& tree) {
@@ -209,12 +209,11 @@ std::string treeFault(const std::vector<std::uint8_t>& lengths, const LexiconTre
 
 }  // namespace
 
-std::string lexiconFault(const Lexicon& lexicon, const std::function<void()>& wordsChecked) {
+std::string lexiconFault(const Lexicon& lexicon) {
   std::vector<std::uint8_t> lengths;  // of the words
   std::string fault = wordsFault(lexicon, &lengths);
   if (fault.empty()) fault = priorsFault(lexicon.logPriors, lexicon.wordPrior, lengths.size());
   if (!fault.empty()) return fault;
-  if (wordsChecked) wordsChecked();
   int lastLength = 0;
   for (std::size_t t = 0; t < lexicon.trees.size(); ++t) {
     const LexiconTree& tree = lexicon.trees[t];

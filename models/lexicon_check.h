@@ -4,7 +4,6 @@
 #ifndef TYPOSIM_MODELS_LEXICON_CHECK_H_
 #define TYPOSIM_MODELS_LEXICON_CHECK_H_
 
-#include <functional>
 #include <string>
 
 #include "models/lexicon.h"
@@ -21,10 +20,7 @@ namespace typosim {
 // the last, at position 0; the classes' edges, letter sets and priors are
 // inside their arrays; every leaf is at the last level and names a word of
 // the tree's length. Reads every element once: linear in the lexicon's size.
-// `wordsChecked`, when given, is called once the words and their priors
-// are checked, before the trees, which read no word's letters.
-std::string lexiconFault(const Lexicon& lexicon,
-                         const std::function<void()>& wordsChecked = nullptr);
+std::string lexiconFault(const Lexicon& lexicon);
 
 }  // namespace typosim
 

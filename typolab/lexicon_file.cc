@@ -165,8 +165,7 @@ int mapLexiconIndexFile(const std::string& path, Lexicon* lexicon) {
   std::string fault;
   try {
     std::shared_ptr<const MappedFile> file = MappedFile::open(path, &fault);
-    auto release = [&file](std::size_t offset, std::size_t size) { file->release(offset, size); };
-    if (file != nullptr && viewLexiconIndex(file->data(), file->size(), lexicon, &fault, release)) {
+    if (file != nullptr && viewLexiconIndex(file->data(), file->size(), lexicon, &fault)) {
       lexicon->storage = file;
       return kStatusSuccess;
     }

@@ -3,7 +3,6 @@
 // aligned to 8.
 #include "typolab/lexicon_index.h"
 
-#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -32,9 +31,6 @@ constexpr std::size_t kChecksumFrom = 32;  // the checksum covers every byte fro
 constexpr std::size_t kTreeCountAt = 32;
 constexpr std::size_t kArrayCountAt = 36;
 constexpr std::size_t kDirectoryAt = 40;  // then per array its offset and count, 8 bytes each
-
-// The checksum reads this many bytes (a multiple of 32) at a time.
-constexpr std::size_t kChecksumWindow = std::size_t{1} << 18;
 
 // The lexicon's arrays, then each tree's.
 constexpr std::size_t kLexiconArrays = 5;  // text, wordAt, logPriors, wordPrior, tree lengths
@@ -120,55 +116,9 @@ class IndexReader {
   std::size_t size_;
 };
 
-// The checksum's four lanes, the k-th 8-byte number to lane k mod 4, so
-// that the multiplications of one lane wait for no other's.
-class ChecksumLanes {
- public:
-  // Mixes in the `size` bytes at `bytes`, a multiple of 32 unless they are
-  // the last.
-  void add(const unsigned char* bytes, std::size_t size) {
-    std::size_t words = size / 8, k = 0;
-    for (; k + 4 <= words; k += 4) {
-      for (std::size_t lane = 0; lane < 4; ++lane) {
-        lanes_[lane] = mix(lanes_[lane], wordAt(bytes, k + lane));
-      }
-    }
-    for (; k < words; ++k) lanes_[k % 4] = mix(lanes_[k % 4], wordAt(bytes, k));
-  }
-  std::uint64_t sum() const { return mix(mix(mix(lanes_[0], lanes_[1]), lanes_[2]), lanes_[3]); }
-
- private:
-  static std::uint64_t mix(std::uint64_t hash, std::uint64_t word) {
-    hash = (hash ^ word) * 0xff51afd7ed558ccdull;
-    return hash ^ (hash >> 32);
-  }
-  static std::uint64_t wordAt(const unsigned char* bytes, std::size_t k) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + 8 * k, 8);
-    return word;
-  }
-
-  std::uint64_t lanes_[4] = {0x9e3779b97f4a7c15ull, 0x9e3779b97f4a7c16ull, 0x9e3779b97f4a7c17ull,
-                             0x9e3779b97f4a7c18ull};
-};
-
-// The checksum of the index's bytes from kChecksumFrom, read a window at a
-// time, each window released once read.
-std::uint64_t windowedChecksum(const unsigned char* bytes, std::size_t size,
-                               const ReleaseIndexBytes& release) {
-  ChecksumLanes lanes;
-  for (std::size_t at = kChecksumFrom; at < size; at += kChecksumWindow) {
-    std::size_t window = std::min(kChecksumWindow, size - at);
-    lanes.add(bytes + at, window);
-    if (release) release(at, window);
-  }
-  return lanes.sum();
-}
-
 // The fault of the header of `size` bytes at `bytes`: magic, version,
 // byte order, size, directory and checksum; "" when it holds.
-std::string headerFault(const unsigned char* bytes, std::size_t size,
-                        const ReleaseIndexBytes& release) {
+std::string headerFault(const unsigned char* bytes, std::size_t size) {
   if (!startsAsLexiconIndex(bytes, size)) return "not a lexicon index";
   if (size < kDirectoryAt) return "a truncated lexicon index (shorter than its header)";
   IndexReader reader(bytes, size);
@@ -192,7 +142,8 @@ std::string headerFault(const unsigned char* bytes, std::size_t size,
       kDirectoryAt + 16 * (kLexiconArrays + kTreeArrays * trees) > size) {
     return "a damaged lexicon index (a wrong number of trees or arrays)";
   }
-  if (reader.get64(kChecksumAt) != windowedChecksum(bytes, size, release)) {
+  if (reader.get64(kChecksumAt) !=
+      lexiconIndexChecksum(bytes + kChecksumFrom, size - kChecksumFrom)) {
     return "a damaged lexicon index (its checksum does not match)";
   }
   return "";
@@ -228,9 +179,26 @@ bool takeArrays(const IndexReader& reader, Lexicon* lexicon) {
 }  // namespace
 
 std::uint64_t lexiconIndexChecksum(const unsigned char* bytes, std::size_t size) {
-  ChecksumLanes lanes;
-  lanes.add(bytes, size);
-  return lanes.sum();
+  // Four lanes, the k-th 8-byte number to lane k mod 4, so that the
+  // multiplications of one lane wait for no other's.
+  constexpr std::uint64_t kMultiplier = 0xff51afd7ed558ccdull;
+  auto mix = [](std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * kMultiplier;
+    return hash ^ (hash >> 32);
+  };
+  std::uint64_t lanes[4] = {0x9e3779b97f4a7c15ull, 0x9e3779b97f4a7c16ull, 0x9e3779b97f4a7c17ull,
+                            0x9e3779b97f4a7c18ull};
+  auto wordAt = [bytes](std::size_t k) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + 8 * k, 8);
+    return word;
+  };
+  std::size_t words = size / 8, k = 0;
+  for (; k + 4 <= words; k += 4) {
+    for (std::size_t lane = 0; lane < 4; ++lane) lanes[lane] = mix(lanes[lane], wordAt(k + lane));
+  }
+  for (; k < words; ++k) lanes[k % 4] = mix(lanes[k % 4], wordAt(k));
+  return mix(mix(mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
 }
 
 bool startsAsLexiconIndex(const unsigned char* bytes, std::size_t size) {
@@ -262,21 +230,14 @@ std::vector<std::uint64_t> lexiconIndexBytes(const Lexicon& lexicon) {
 }
 
 bool viewLexiconIndex(const unsigned char* bytes, std::size_t size, Lexicon* lexicon,
-                      std::string* fault, const ReleaseIndexBytes& release) {
+                      std::string* fault) {
   *lexicon = Lexicon();
-  *fault = headerFault(bytes, size, release);
+  *fault = headerFault(bytes, size);
   if (fault->empty() && !takeArrays(IndexReader(bytes, size), lexicon)) {
     *fault = "a damaged lexicon index (an array outside the file)";
   }
   if (fault->empty()) {
-    auto releaseWords = [bytes, lexicon, &release] {
-      if (!release) return;
-      const unsigned char* text = reinterpret_cast<const unsigned char*>(lexicon->text.data());
-      const unsigned char* wordAt = reinterpret_cast<const unsigned char*>(lexicon->wordAt.data());
-      release(static_cast<std::size_t>(text - bytes), lexicon->text.size());
-      release(static_cast<std::size_t>(wordAt - bytes), 4 * lexicon->wordAt.size());
-    };
-    std::string structure = lexiconFault(*lexicon, releaseWords);
+    std::string structure = lexiconFault(*lexicon);
     if (!structure.empty()) *fault = "a damaged lexicon index (" + structure + ")";
   }
   if (fault->empty()) return true;

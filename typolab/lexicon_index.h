@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,15 +30,8 @@ bool startsAsLexiconIndex(const unsigned char* bytes, std::size_t size);
 // REQUIRES: lexicon built by buildLexicon, with words.
 std::vector<std::uint64_t> lexiconIndexBytes(const Lexicon& lexicon);
 
-// Told that the `size` bytes at `offset` in an index, read at start-up
-// and not needed again until a search reads them, may leave memory.
-using ReleaseIndexBytes = std::function<void(std::size_t offset, std::size_t size)>;
-
 // Points the arrays of *lexicon into the index at `bytes`, `size` bytes
 // aligned to 8, which must outlive it (the caller sets lexicon->storage).
-// `release`, when given, is told of the bytes the checksum has read, a
-// window at a time, and of the words' arrays once they are checked, so
-// that the start-up holds at once only the trees and one window.
 // False, with *fault saying what is wrong ("not a lexicon index", "a
 // truncated lexicon index (...)", "a damaged lexicon index (...)", a
 // version or byte order it cannot read), when the bytes are not an index
@@ -47,7 +39,7 @@ using ReleaseIndexBytes = std::function<void(std::size_t offset, std::size_t siz
 // then left empty. Reads no byte outside the `size`. Throws std::bad_alloc
 // when memory runs out.
 bool viewLexiconIndex(const unsigned char* bytes, std::size_t size, Lexicon* lexicon,
-                      std::string* fault, const ReleaseIndexBytes& release = nullptr);
+                      std::string* fault);
 
 }  // namespace typosim
 

@@ -84,45 +84,6 @@ TEST(LexiconIndexTest, ReadsBackTheArraysItWasWrittenFrom) {
   }
 }
 
-// The checksum tells of each window it has read, in order and covering
-// every byte after the header's first 32, and the check of the words tells
-// of the text and the word starts; the lexicon read is whole all the same.
-TEST(LexiconIndexTest, ReleasesWhatStartUpHasReadOnce) {
-  std::vector<std::pair<std::string, double>> entries;
-  for (int w = 0; w < 60000; ++w) {  // an index of several windows
-    std::string word;
-    for (int v = w + 1; v > 0; v /= 26) word += static_cast<char>('a' + v % 26);
-    entries.push_back({word, 1.0});
-  }
-  Lexicon built;
-  buildLexicon(entries, &built);
-  std::vector<unsigned char> bytes = indexBytes(built);
-  std::shared_ptr<const MappedFile> copy = MappedFile::copyOf(bytes.data(), bytes.size());
-  std::vector<std::pair<std::size_t, std::size_t>> released;
-  Lexicon read;
-  std::string fault;
-  ASSERT_TRUE(viewLexiconIndex(copy->data(), copy->size(), &read, &fault,
-                               [&released](std::size_t offset, std::size_t size) {
-                                 released.push_back({offset, size});
-                               }))
-      << fault;
-  ASSERT_GT(released.size(), 4u);
-  std::size_t covered = 32;
-  for (std::size_t i = 0; i + 2 < released.size(); ++i) {
-    EXPECT_EQ(released[i].first, covered);
-    covered += released[i].second;
-  }
-  EXPECT_EQ(covered, bytes.size());
-  auto offsetOf = [&copy](const void* data) {
-    return static_cast<std::size_t>(static_cast<const unsigned char*>(data) - copy->data());
-  };
-  EXPECT_EQ(released[released.size() - 2],
-            std::make_pair(offsetOf(read.text.data()), read.text.size()));
-  EXPECT_EQ(released.back(), std::make_pair(offsetOf(read.wordAt.data()), 4 * read.wordAt.size()));
-  ASSERT_EQ(read.wordCount(), built.wordCount());
-  for (int w = 0; w < built.wordCount(); ++w) ASSERT_STREQ(read.word(w), built.word(w));
-}
-
 // The bits of an ending class and an edge where formats.md says they are.
 TEST(LexiconIndexTest, LaysClassesAndEdgesAsDocumented) {
   EndingClass ending{};

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -70,11 +69,6 @@ std::shared_ptr<const MappedFile> MappedFile::open(const std::string& path, std:
     } else {
       file->data_ = static_cast<unsigned char*>(mapped);
       file->mapped_ = true;
-#ifdef MADV_NOHUGEPAGE
-      // Pages mapped one by one, not 2 MiB at a time, so that a release
-      // drops what it says and a read brings back no more than its page.
-      ::madvise(mapped, file->size_, MADV_NOHUGEPAGE);
-#endif
     }
 #else
     file->data_ = static_cast<unsigned char*>(::operator new(file->size_, std::nothrow));
@@ -97,23 +91,6 @@ std::shared_ptr<const MappedFile> MappedFile::copyOf(const void* bytes, std::siz
   file->size_ = size;
   std::memcpy(file->data_, bytes, size);
   return file;
-}
-
-void MappedFile::release(std::size_t offset, std::size_t size) const {
-#if TYPOSIM_HAS_MMAP && defined(MADV_DONTNEED)
-  long page = ::sysconf(_SC_PAGESIZE);
-  if (!mapped_ || page <= 0) return;
-  std::uintptr_t pageSize = static_cast<std::uintptr_t>(page);
-  std::uintptr_t from = reinterpret_cast<std::uintptr_t>(data_ + offset);
-  std::uintptr_t to = from + size;
-  from = (from + pageSize - 1) / pageSize * pageSize;
-  to = to / pageSize * pageSize;
-  // Advice only: where it fails the pages stay, as they would without it.
-  if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-#else
-  (void)offset;
-  (void)size;
-#endif
 }
 
 MappedFile::~MappedFile() {

@@ -26,12 +26,6 @@ class MappedFile {
   const unsigned char* data() const { return data_; }
   std::size_t size() const { return size_; }
 
-  // Lets the system drop the pages wholly inside the `size` bytes at
-  // `offset` from memory until they are read again, when mapped (the
-  // mapping is private and never written, so they are read back from the
-  // file); nothing otherwise. REQUIRES: offset + size <= size().
-  void release(std::size_t offset, std::size_t size) const;
-
  private:
   MappedFile() = default;
 
