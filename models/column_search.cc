@@ -12,12 +12,11 @@ namespace typosim {
 
 namespace {
 
-void searchNode(ColumnSearch& search, int node, int depth, TopWords& top);
+void searchNode(ColumnSearch& search, const LexiconNode& node, int depth, TopWords& top);
 
 // Offers the word at a leaf, its score estimated from the columns of all
 // its states (or, where that sum is not a normal number, taken as it is).
-void scoreLeaf(ColumnSearch& search, int node, TopWords& top) {
-  const LexiconNode& leaf = search.tree->nodes[node];
+void scoreLeaf(ColumnSearch& search, const LexiconNode& leaf, TopWords& top) {
   int n = search.chain.n;
   int length = search.typing->length;
   double scaled = 0.0;
@@ -141,9 +140,8 @@ double branchBound(ColumnSearch& search, int depth, const double* column, const 
   return bound * search.tree->maxPrior(child) < bar ? -1.0 : bound;
 }
 
-void searchChildren(ColumnSearch& search, int node, int depth, TopWords& top) {
+void searchChildren(ColumnSearch& search, const LexiconNode& parent, int depth, TopWords& top) {
   int length = search.typing->length;
-  const LexiconNode& parent = search.tree->nodes[node];
   enterPrefix(search, depth);
   const double* base = &search.base[depth * length];
   double* columns = &search.children[depth * 26 * length];
@@ -151,7 +149,7 @@ void searchChildren(ColumnSearch& search, int node, int depth, TopWords& top) {
   int entering = 0;
   double bar = scaledBar(top, search.typing->logScale);
   for (int c = 0; c < search.tree->childCount(parent); ++c) {
-    const LexiconNode& child = search.tree->nodes[parent.firstChild + c];
+    const LexiconNode& child = search.tree->child(parent, c);
     double* column = &columns[c * length];
     childColumn(search, depth, child.letter() - 'a', base, column);
     double bound = branchBound(search, depth, column, child, bar);
@@ -168,11 +166,11 @@ void searchChildren(ColumnSearch& search, int node, int depth, TopWords& top) {
     if (!mayEnter(top, entry.first)) break;
     std::copy(&columns[entry.second * length], &columns[entry.second * length] + length,
               &search.columns[depth * length]);
-    searchNode(search, parent.firstChild + entry.second, depth + 1, top);
+    searchNode(search, search.tree->child(parent, entry.second), depth + 1, top);
   }
 }
 
-void searchNode(ColumnSearch& search, int node, int depth, TopWords& top) {
+void searchNode(ColumnSearch& search, const LexiconNode& node, int depth, TopWords& top) {
   if (depth == search.chain.n) {
     scoreLeaf(search, node, top);
   } else {
@@ -211,7 +209,7 @@ void searchTreeByColumns(const Lexicon& lexicon, const LexiconTree& tree, Channe
   search.statesPassed = 0.0;
   search.endingsBounded = false;
   search.order.resize(n * 26);
-  searchNode(search, 0, 0, top);
+  searchNode(search, search.tree->root(), 0, top);
   if (search.byRatio && search.plan == SecondBound::kUnknown) search.plan = SecondBound::kPositions;
 }
 

@@ -98,7 +98,7 @@ bool Corrector::boundsHeld() const {
   }
   double largestLogPrior = -std::numeric_limits<double>::infinity();
   for (const LexiconTree& tree : lexicon_.trees) {
-    largestLogPrior = std::max(largestLogPrior, tree.maxLogPrior(tree.nodes[0]));
+    largestLogPrior = std::max(largestLogPrior, tree.maxLogPrior(tree.root()));
   }
   double scaled = top_.kept.front().logScore - largestLogPrior - typing_.logScale;
   return scaled > -960.0 * std::log(2.0);

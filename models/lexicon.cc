@@ -68,7 +68,7 @@ double weightedLogPrior(double count, double total, double logOfTotal, double we
 void setPriors(const std::vector<double>& counts, double weight, Lexicon* lexicon) {
   if (counts.empty()) {
     lexicon->logPriors =
-        std::vector<double>{std::log(1.0 / static_cast<double>(lexicon->wordAt.size()))};
+        std::vector<double>{std::log(1.0 / static_cast<double>(lexicon->wordCount()))};
     return;
   }
   double total = 0.0;
@@ -94,15 +94,22 @@ void setPriors(const std::vector<double>& counts, double weight, Lexicon* lexico
 
 // The counts of the lexicon's words in a prior kept apart.
 std::vector<double> countsIn(const WordCounts& prior, const Lexicon& lexicon) {
-  std::vector<double> counts(lexicon.wordAt.size());
+  std::vector<double> counts(static_cast<std::size_t>(lexicon.wordCount()));
   for (int w = 0; w < lexicon.wordCount(); ++w) counts[w] = prior.countOf(lexicon.word(w));
   return counts;
 }
 
+// A node while its tree is built: what LexiconNode gives of it.
+struct BuiltNode {
+  int firstChild = 0;  // at the last level: the word
+  unsigned endingClass = 0;
+  unsigned letterCode = 0;
+};
+
 // A tree's arrays while it is built, as LexiconTree names them.
 struct TreeParts {
   int length = 0;
-  std::vector<LexiconNode> nodes;
+  std::vector<BuiltNode> nodes;
   std::vector<unsigned> positionLetters;
   std::vector<EndingClass> classes;
   std::vector<EndingEdge> edges;
@@ -121,12 +128,12 @@ int commonPrefix(const char* a, const char* b) {
 // depth 0, then at each depth one node for each distinct prefix of that
 // length; a word starts a node at every depth past the prefix it shares
 // with the word before. levels[length + 1] is the number of nodes.
-std::vector<std::size_t> levelStarts(const Lexicon& lexicon, const int* ids, std::size_t count,
+std::vector<std::size_t> levelStarts(const char* const* words, const int* ids, std::size_t count,
                                      int length) {
   std::vector<std::size_t> levels(length + 2, 0);
   levels[1] = 1;
   for (std::size_t i = 0; i < count; ++i) {
-    int shared = i == 0 ? 0 : commonPrefix(lexicon.word(ids[i - 1]), lexicon.word(ids[i]));
+    int shared = i == 0 ? 0 : commonPrefix(words[ids[i - 1]], words[ids[i]]);
     for (int depth = shared + 1; depth <= length; ++depth) ++levels[depth + 1];
   }
   for (int depth = 1; depth <= length; ++depth) levels[depth + 1] += levels[depth];
@@ -138,23 +145,23 @@ std::vector<std::size_t> levelStarts(const Lexicon& lexicon, const int* ids, std
 
 // Lays out the nodes level by level, each level's nodes in the order of
 // their words, so a node's children follow those of the node before it.
-void layNodes(const Lexicon& lexicon, const int* ids, std::size_t count,
+void layNodes(const char* const* words, const int* ids, std::size_t count,
               const std::vector<std::size_t>& levels, TreeParts* tree) {
   int length = tree->length;
-  tree->nodes.assign(levels[length + 1], LexiconNode{});
+  tree->nodes.assign(levels[length + 1], BuiltNode{});
   std::vector<std::size_t> next(levels.begin(), levels.end() - 1);
   std::vector<std::size_t> current(length + 1, 0);
   for (std::size_t i = 0; i < count; ++i) {
-    const char* word = lexicon.word(ids[i]);
+    const char* word = words[ids[i]];
     // -1 for the first word, whose every node is new, the root's first child too.
-    int shared = i == 0 ? -1 : commonPrefix(lexicon.word(ids[i - 1]), word);
+    int shared = i == 0 ? -1 : commonPrefix(words[ids[i - 1]], word);
     for (int depth = std::max(shared, 0) + 1; depth <= length; ++depth) {
       std::size_t node = next[depth]++;
       current[depth] = node;
-      LexiconNode& made = tree->nodes[node];
+      BuiltNode& made = tree->nodes[node];
       made.letterCode = static_cast<unsigned>(word[depth - 1] - 'a') & 31u;
       if (depth - 1 > shared) tree->nodes[current[depth - 1]].firstChild = static_cast<int>(node);
-      if (depth == length) made.word = ids[i];
+      if (depth == length) made.firstChild = ids[i];
     }
   }
 }
@@ -210,6 +217,16 @@ void growClassIndex(const TreeParts& tree, ClassIndex* index) {
   index->slots.swap(slots);
 }
 
+// A class of endings at `position` with `edgeCount` edges from `firstEdge`,
+// its letter sets not placed yet.
+EndingClass endingClassAt(int position, std::size_t firstEdge, std::size_t edgeCount) {
+  EndingClass ending{};
+  ending.firstEdge = static_cast<unsigned>(firstEdge);
+  ending.edgeCount = static_cast<unsigned>(edgeCount);
+  ending.position = static_cast<unsigned>(position);
+  return ending;
+}
+
 // The class of a node at `depth` whose children are [first, end), added to
 // the tree when it is new.
 unsigned classOfChildren(TreeParts* tree, std::size_t first, std::size_t end, int depth,
@@ -221,12 +238,13 @@ unsigned classOfChildren(TreeParts* tree, std::size_t first, std::size_t end, in
       return static_cast<unsigned>(index->slots[s]);
   }
   if (tree->classes.size() >= maxEndingClasses) {
-    throw std::length_error("a letter tree of more ending classes than a node can name");
+    throw std::length_error("a letter tree of more ending classes than an edge can name");
+  }
+  if (tree->edges.size() + (end - first) > maxEndingEdges) {
+    throw std::length_error("a letter tree of more edges than a class can name");
   }
   int id = static_cast<int>(tree->classes.size());
-  tree->classes.push_back({static_cast<int>(tree->edges.size()), 0, 0u,
-                           static_cast<std::uint8_t>(depth),
-                           static_cast<std::uint8_t>(end - first)});
+  tree->classes.push_back(endingClassAt(depth, tree->edges.size(), end - first));
   for (std::size_t c = first; c < end; ++c) {
     tree->edges.push_back({tree->nodes[c].letterCode, tree->nodes[c].endingClass});
   }
@@ -247,7 +265,7 @@ std::size_t childrenEnd(const TreeParts& tree, const std::vector<std::size_t>& l
 // class 0, the empty ending.
 void classifyEndings(const std::vector<std::size_t>& levels, TreeParts* tree) {
   int length = tree->length;
-  tree->classes.push_back({0, 0, 0u, static_cast<std::uint8_t>(length), 0});
+  tree->classes.push_back(endingClassAt(length, 0, 0));
   ClassIndex index;
   for (int depth = length - 1; depth >= 0; --depth) {
     for (std::size_t node = levels[depth]; node < levels[depth + 1]; ++node) {
@@ -282,13 +300,13 @@ std::size_t placePositionLetters(TreeParts* tree) {
     int links = 0;
     for (int c = before[id]; c >= 0; c = before[c]) ++links;
     std::size_t place = at + links;
-    tree->classes[id].lettersAt = static_cast<int>(place);
-    for (int c = before[id]; c >= 0; c = before[c])
-      tree->classes[c].lettersAt = static_cast<int>(--place);
     at += links + (tree->length - tree->classes[id].position);
-    if (at > static_cast<std::size_t>(INT_MAX)) {
-      throw std::length_error("a letter tree of more than 2^31 letter sets");
+    if (at > maxPositionLetters) {
+      throw std::length_error("a letter tree of more letter sets than a class can name");
     }
+    tree->classes[id].lettersAt = static_cast<unsigned>(place);
+    for (int c = before[id]; c >= 0; c = before[c])
+      tree->classes[c].lettersAt = static_cast<unsigned>(--place);
   }
   return at;
 }
@@ -308,7 +326,6 @@ void gatherPositionLetters(TreeParts* tree) {
       if (after == letters + 1) continue;
       for (int p = 1; p < count; ++p) letters[p] |= after[p - 1];
     }
-    for (int p = 0; p < count; ++p) ending.laterLetters |= letters[p];
   }
 }
 
@@ -320,7 +337,7 @@ void setNodePriors(const Lexicon& lexicon, const std::vector<std::size_t>& level
   int length = tree->length;
   if (!lexicon.wordPrior.empty()) {
     for (std::size_t leaf = levels[length]; leaf < levels[length + 1]; ++leaf) {
-      distinct.push_back(lexicon.wordPrior[tree->nodes[leaf].word]);
+      distinct.push_back(lexicon.wordPrior[tree->nodes[leaf].firstChild]);
     }
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
@@ -336,7 +353,7 @@ void setNodePriors(const Lexicon& lexicon, const std::vector<std::size_t>& level
   // Indices into ascending priors: the highest prior has the highest index.
   tree->nodePrior.assign(tree->nodes.size(), 0u);
   for (std::size_t leaf = levels[length]; leaf < levels[length + 1]; ++leaf) {
-    std::uint32_t global = lexicon.wordPrior[tree->nodes[leaf].word];
+    std::uint32_t global = lexicon.wordPrior[tree->nodes[leaf].firstChild];
     tree->nodePrior[leaf] = static_cast<std::uint32_t>(
         std::lower_bound(distinct.begin(), distinct.end(), global) - distinct.begin());
   }
@@ -350,18 +367,22 @@ void setNodePriors(const Lexicon& lexicon, const std::vector<std::size_t>& level
   }
 }
 
-// Builds the tree of the `count` words `ids`, sorted, all `length` letters.
-void buildTree(const Lexicon& lexicon, const int* ids, std::size_t count, int length,
-               LexiconTree* tree) {
+// Builds the tree of the `count` words `ids`, sorted, all `length` letters;
+// word w's letters are at words[w].
+void buildTree(const Lexicon& lexicon, const char* const* words, const int* ids, std::size_t count,
+               int length, LexiconTree* tree) {
   TreeParts parts;
   parts.length = length;
-  std::vector<std::size_t> levels = levelStarts(lexicon, ids, count, length);
-  layNodes(lexicon, ids, count, levels, &parts);
+  std::vector<std::size_t> levels = levelStarts(words, ids, count, length);
+  layNodes(words, ids, count, levels, &parts);
   classifyEndings(levels, &parts);
   gatherPositionLetters(&parts);
   setNodePriors(lexicon, levels, &parts);
   tree->length = length;
-  tree->nodes = std::move(parts.nodes);
+  std::vector<std::int32_t> nodes(parts.nodes.size());
+  for (std::size_t n = 0; n < nodes.size(); ++n) nodes[n] = parts.nodes[n].firstChild;
+  parts.nodes = std::vector<BuiltNode>();
+  tree->nodes = std::move(nodes);
   tree->positionLetters = std::move(parts.positionLetters);
   tree->classes = std::move(parts.classes);
   tree->edges = std::move(parts.edges);
@@ -370,20 +391,44 @@ void buildTree(const Lexicon& lexicon, const int* ids, std::size_t count, int le
   tree->nodePrior = std::move(parts.nodePrior);
 }
 
-// Builds one tree for each length of the lexicon's words.
-void buildTrees(Lexicon* lexicon) {
+// Builds one tree for each length of the lexicon's words, word w's letters
+// at words[w].
+void buildTrees(const std::vector<const char*>& words, Lexicon* lexicon) {
   std::vector<std::size_t> starts(maxWordLength + 2, 0);
-  for (int w = 0; w < lexicon->wordCount(); ++w) ++starts[std::strlen(lexicon->word(w)) + 1];
+  for (const char* word : words) ++starts[std::strlen(word) + 1];
   for (int length = 1; length <= maxWordLength; ++length) starts[length + 1] += starts[length];
-  std::vector<int> ids(lexicon->wordAt.size());
+  std::vector<int> ids(words.size());
   std::vector<std::size_t> next(starts);
-  for (int w = 0; w < lexicon->wordCount(); ++w) ids[next[std::strlen(lexicon->word(w))]++] = w;
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    ids[next[std::strlen(words[w])]++] = static_cast<int>(w);
+  }
   for (int length = 1; length <= maxWordLength; ++length) {
     std::size_t count = starts[length + 1] - starts[length];
     if (count == 0) continue;
     lexicon->trees.emplace_back();
-    buildTree(*lexicon, &ids[starts[length]], count, length, &lexicon->trees.back());
+    buildTree(*lexicon, words.data(), &ids[starts[length]], count, length, &lexicon->trees.back());
   }
+}
+
+// Sets the text of *lexicon to the words at `wordAt` in `letters`, in
+// turn, and its word starts to theirs; returns where each word is in it.
+std::vector<const char*> keepWords(const char* letters, const std::vector<std::uint32_t>& wordAt,
+                                   Lexicon* lexicon) {
+  std::vector<char> text;
+  std::vector<std::uint32_t> starts;
+  std::vector<std::uint32_t> at(wordAt.size());
+  for (std::size_t w = 0; w < wordAt.size(); ++w) {
+    const char* word = letters + wordAt[w];
+    at[w] = static_cast<std::uint32_t>(text.size());
+    if (w % kWordStartStride == 0) starts.push_back(at[w]);
+    text.insert(text.end(), word, word + std::strlen(word) + 1);
+  }
+  starts.push_back(static_cast<std::uint32_t>(wordAt.size()));
+  lexicon->text = std::move(text);
+  lexicon->wordAt = std::move(starts);
+  std::vector<const char*> kept(wordAt.size());
+  for (std::size_t w = 0; w < kept.size(); ++w) kept[w] = lexicon->text.data() + at[w];
+  return kept;
 }
 
 }  // namespace
@@ -417,16 +462,16 @@ double WordCounts::countOf(const char* word) const {
 void buildLexicon(LexiconWords words, Lexicon* lexicon, const LexiconPrior& prior) {
   *lexicon = Lexicon();
   try {
-    lexicon->text = std::move(words.text_);
     std::vector<std::uint32_t> wordAt;
     std::vector<double> counts =
-        mergeWords(lexicon->text.data(), std::move(words.at_), std::move(words.counts_), &wordAt);
-    lexicon->wordAt = std::move(wordAt);
-    if (lexicon->wordAt.empty()) return;
+        mergeWords(words.text_.data(), std::move(words.at_), std::move(words.counts_), &wordAt);
+    if (wordAt.empty()) return;
+    std::vector<const char*> letters = keepWords(words.text_.data(), wordAt, lexicon);
+    words = LexiconWords(false);
     if (prior.counts != nullptr) counts = countsIn(*prior.counts, *lexicon);
     setPriors(counts, prior.weight, lexicon);
     counts = std::vector<double>();
-    buildTrees(lexicon);
+    buildTrees(letters, lexicon);
   } catch (...) {
     *lexicon = Lexicon();
     throw;

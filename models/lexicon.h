@@ -2,13 +2,15 @@
 // and one letter tree per word length holding, at every node, the class of
 // the endings of the words below, which knows the letters that stand at
 // each later position in them. Kept in little memory: per word its letters,
-// an offset and, when priors differ, a prior's index; 8 bytes a node (4
-// more when priors differ); 16 bytes a class and 4 an edge.
+// an offset every kWordStartStride words and, when priors differ, a
+// prior's index; 4 bytes a node (4
+// more when priors differ); 8 bytes a class and 4 an edge.
 #ifndef TYPOSIM_MODELS_LEXICON_H_
 #define TYPOSIM_MODELS_LEXICON_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,8 +25,12 @@ namespace typosim {
 
 // One node of a letter tree (one tree per word length: the spelling tables
 // depend on the length, so words of one length share every table along a
-// common prefix). All the tree's leaves are at its last level.
+// common prefix), as LexiconTree::root and LexiconTree::child give it: a
+// tree keeps only each node's first child or word, 4 bytes, since a node's
+// letter and class are those of its parent's class's edge that leads to
+// it. All the tree's leaves are at its last level.
 struct LexiconNode {
+  int index;  // in LexiconTree::nodes
   union {
     // Above the last level: the index of the first child. The children are
     // contiguous, one for each edge of the node's ending class, in the
@@ -35,26 +41,29 @@ struct LexiconNode {
   };
   // The class of the endings of the words below (their letters from the
   // node's depth on): nodes with the same set of endings share a class.
-  unsigned endingClass : 27;
-  unsigned letterCode : 5;  // the letter that leads here, 0 for 'a' (0 at the root)
+  unsigned endingClass;
+  unsigned letterCode;  // the letter that leads here, 0 for 'a' (0 at the root)
   char letter() const { return static_cast<char>('a' + letterCode); }
 };
 
-// The most classes a tree can have (endingClass's bits).
+// The most classes a tree can have (an edge's target's bits), and the
+// most edges and letter sets (an ending class's firstEdge's and
+// lettersAt's bits).
 constexpr std::size_t maxEndingClasses = std::size_t{1} << 27;
+constexpr std::size_t maxEndingEdges = std::size_t{1} << 27;
+constexpr std::size_t maxPositionLetters = std::size_t{1} << 25;
 
 // A set of endings, all from one position to the word's end: each ending
 // is an edge's letter followed by an ending of the edge's target class.
+// 8 bytes.
 struct EndingClass {
-  int firstEdge;  // into LexiconTree::edges
+  unsigned firstEdge : 27;  // into LexiconTree::edges
+  unsigned edgeCount : 5;   // 0 for the empty ending alone
   // positionLetters[lettersAt + p - position], for each position p from
   // `position` to the word's end: the letters standing at p in the
   // endings, bit c for the letter 'a' + c.
-  int lettersAt;
-  unsigned laterLetters;     // the union of those letters
-  std::uint8_t position;     // where the endings start; the tree's length for the empty one
-  std::uint8_t edgeCount;    // 0 for the empty ending alone
-  std::uint16_t unused = 0;  // 16 bytes with no padding, all of them set
+  unsigned lettersAt : 25;
+  unsigned position : 7;  // where the endings start; the tree's length for the empty one
 };
 
 struct EndingEdge {
@@ -64,7 +73,9 @@ struct EndingEdge {
 
 struct LexiconTree {
   int length = 0;
-  LexiconArray<LexiconNode> nodes;  // nodes[0] is the root, then level by level
+  // Per node, the root first, then level by level: the index of its first
+  // child, at the last level its word. The root's class is the last class.
+  LexiconArray<std::int32_t> nodes;
   LexiconArray<unsigned> positionLetters;
   // Each distinct set of endings once, every class after the classes its
   // edges lead to, so a pass in this order meets the targets first.
@@ -78,12 +89,27 @@ struct LexiconTree {
   LexiconArray<double> priors;
   LexiconArray<std::uint32_t> nodePrior;
 
+  // The root, and the child `c` of `parent` (0 <= c < childCount(parent)),
+  // nodes of this tree above its last level.
+  LexiconNode root() const {
+    std::int32_t first = nodes[0];
+    return {0, {first}, static_cast<unsigned>(classes.size() - 1), 0u};
+  }
+  LexiconNode child(const LexiconNode& parent, int c) const {
+    const EndingEdge& edge = edges[classes[parent.endingClass].firstEdge + c];
+    int index = parent.firstChild + c;
+    return {index, {nodes[static_cast<std::size_t>(index)]}, edge.target, edge.letter};
+  }
   // The number of children of `node`, a node of this tree.
   int childCount(const LexiconNode& node) const { return classes[node.endingClass].edgeCount; }
   // Bit c set when the letter 'a' + c stands after the prefix of `node` in
   // some word below: the letters its later states can type from.
   unsigned laterLetters(const LexiconNode& node) const {
-    return classes[node.endingClass].laterLetters;
+    const EndingClass& ending = classes[node.endingClass];
+    const unsigned* letters = positionLetters.data() + ending.lettersAt;
+    unsigned later = 0;
+    for (int p = ending.position; p < length; ++p) later |= letters[p - ending.position];
+    return later;
   }
   // The letters standing at each position from the depth of `node` to the
   // word's end in the words below, in the bits of laterLetters.
@@ -97,15 +123,21 @@ struct LexiconTree {
 
  private:
   std::size_t priorIndex(const LexiconNode& node) const {
-    return nodePrior.empty() ? 0 : nodePrior[static_cast<std::size_t>(&node - nodes.data())];
+    return nodePrior.empty() ? 0 : nodePrior[static_cast<std::size_t>(node.index)];
   }
 };
+
+// A lexicon keeps where one word in this many starts; a word is found by
+// skipping the words after the last start kept before it.
+constexpr std::size_t kWordStartStride = 16;
 
 // Its arrays are its own when built, or read in place from a lexicon index
 // kept alive by `storage`.
 struct Lexicon {
-  LexiconArray<char> text;             // the words' letters, each word followed by '\0'
-  LexiconArray<std::uint32_t> wordAt;  // where each word starts in text: distinct, sorted
+  LexiconArray<char> text;  // the distinct words, ascending, each followed by '\0'
+  // Where the words 0, S, 2S, ... start in text (S = kWordStartStride),
+  // then the number of words; empty when there is none.
+  LexiconArray<std::uint32_t> wordAt;
   // The distinct priors of the words, ascending, as natural logs times
   // the prior's weight; wordPrior[w] is word w's, or empty when all are
   // the same.
@@ -115,9 +147,14 @@ struct Lexicon {
   // What the arrays that are not their own point into; null when all are.
   std::shared_ptr<const void> storage;
 
-  int wordCount() const { return static_cast<int>(wordAt.size()); }
+  int wordCount() const { return wordAt.empty() ? 0 : static_cast<int>(wordAt[wordAt.size() - 1]); }
   // Word w, NUL-terminated. REQUIRES: 0 <= w < wordCount().
-  const char* word(int w) const { return text.data() + wordAt[static_cast<std::size_t>(w)]; }
+  const char* word(int w) const {
+    std::size_t u = static_cast<std::size_t>(w);
+    const char* at = text.data() + wordAt[u / kWordStartStride];
+    for (std::size_t skip = u % kWordStartStride; skip > 0; --skip) at += std::strlen(at) + 1;
+    return at;
+  }
   // Word w's log prior as its scores weigh it (W ln prior(w), see
   // LexiconPrior). REQUIRES: 0 <= w < wordCount().
   double logPrior(int w) const {
@@ -196,7 +233,8 @@ class WordCounts {
 
 // Builds the lexicon of `words`, duplicates merged, with the priors of
 // `prior`. Throws std::bad_alloc when memory runs out, std::length_error
-// when a tree would pass maxEndingClasses, or 2^31 nodes or letter sets;
+// when a tree would pass maxEndingClasses, maxEndingEdges,
+// maxPositionLetters or 2^31 nodes;
 // the lexicon is then left empty. REQUIRES: 0 <= prior.weight <=
 // kMaxPriorWeight.
 void buildLexicon(LexiconWords words, Lexicon* lexicon, const LexiconPrior& prior = {});

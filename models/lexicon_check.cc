@@ -40,14 +40,21 @@ bool after(const char* previous, int before, const char* word, int length) {
 // The fault of the words; sets (*lengths)[w] to word w's length.
 std::string wordsFault(const Lexicon& lexicon, std::vector<std::uint8_t>* lengths) {
   std::size_t size = lexicon.text.size();
-  if (lexicon.wordAt.empty()) return "no words";
-  if (lexicon.wordAt.size() > static_cast<std::size_t>(INT_MAX)) return "too many words";
+  if (lexicon.wordAt.empty() || lexicon.wordCount() <= 0) return "no words";
+  std::size_t count = static_cast<std::size_t>(lexicon.wordCount());
+  if (count > static_cast<std::size_t>(INT_MAX)) return "too many words";
+  if (lexicon.wordAt.size() != (count + kWordStartStride - 1) / kWordStartStride + 1) {
+    return "a number of words unlike their starts";
+  }
   if (size == 0 || lexicon.text[size - 1] != '\0') return "a text not ended by NUL";
-  lengths->assign(lexicon.wordAt.size(), 0);
+  lengths->assign(count, 0);
   const char* previous = nullptr;
-  for (std::size_t w = 0; w < lexicon.wordAt.size(); ++w) {
-    std::size_t at = lexicon.wordAt[w];
-    if (at >= size) return "word " + std::to_string(w) + " outside the text";
+  std::size_t at = 0;  // where word w starts: right after the word before
+  for (std::size_t w = 0; w < count; ++w) {
+    bool kept = w % kWordStartStride == 0;
+    if (at >= size || (kept && lexicon.wordAt[w / kWordStartStride] != at)) {
+      return "word " + std::to_string(w) + " not where its start says";
+    }
     const char* word = lexicon.text.data() + at;
     int length = lettersUpToNul(word);
     if (length <= 0) return "word " + std::to_string(w) + " not 1 to 99 letters a-z";
@@ -56,7 +63,9 @@ std::string wordsFault(const Lexicon& lexicon, std::vector<std::uint8_t>* length
     }
     (*lengths)[w] = static_cast<std::uint8_t>(length);
     previous = word;
+    at += static_cast<std::size_t>(length) + 1;
   }
+  if (at != size) return "a text longer than its words";
   return "";
 }
 
@@ -85,9 +94,8 @@ std::string classFault(const LexiconTree& tree, std::size_t c) {
   }
   long long lastEdge = static_cast<long long>(ending.firstEdge) + ending.edgeCount;
   long long lastLetters = static_cast<long long>(ending.lettersAt) + (length - ending.position);
-  if (ending.firstEdge < 0 || lastEdge > static_cast<long long>(tree.edges.size()) ||
-      ending.lettersAt < 0 || lastLetters > static_cast<long long>(tree.positionLetters.size()) ||
-      (ending.laterLetters & ~kAllLetters) != 0) {
+  if (lastEdge > static_cast<long long>(tree.edges.size()) ||
+      lastLetters > static_cast<long long>(tree.positionLetters.size())) {
     return "class " + std::to_string(c) + " outside its arrays";
   }
   for (int e = ending.firstEdge; e < lastEdge; ++e) {
@@ -112,52 +120,79 @@ std::string classesFault(const LexiconTree& tree) {
   return "";
 }
 
-// A fault of the children of `node`, a node of `tree` at depth `depth`
-// whose class is checked, given where they should start.
-std::string childrenFault(const LexiconTree& tree, std::size_t node, std::size_t firstChild) {
-  const LexiconNode& parent = tree.nodes[node];
-  const EndingClass& ending = tree.classes[parent.endingClass];
-  if (parent.firstChild < 0 || static_cast<std::size_t>(parent.firstChild) != firstChild ||
-      firstChild + ending.edgeCount > tree.nodes.size()) {
-    return "node " + std::to_string(node) + " with children out of place";
+// Where each level of `tree` starts among its nodes, the root's level
+// first, then the first child of each level's first node, and last the
+// number of nodes; empty when one is out of place.
+std::vector<std::size_t> levelStarts(const LexiconTree& tree) {
+  std::size_t size = tree.nodes.size();
+  std::vector<std::size_t> starts = {0, 1};
+  for (int depth = 1; depth <= tree.length; ++depth) {
+    std::size_t at = starts.back();
+    std::int32_t first = tree.nodes[starts[static_cast<std::size_t>(depth) - 1]];
+    bool fits = first >= 0 && static_cast<std::size_t>(first) == at;
+    if (!fits || at >= size) return {};
+    starts.push_back(depth == tree.length ? size : static_cast<std::size_t>(tree.nodes[at]));
+    if (starts.back() <= at || starts.back() > size) return {};
   }
-  for (int e = 0; e < ending.edgeCount; ++e) {
-    const EndingEdge& edge =
-        tree.edges[static_cast<std::size_t>(ending.firstEdge) + static_cast<std::size_t>(e)];
-    const LexiconNode& child = tree.nodes[firstChild + static_cast<std::size_t>(e)];
-    if (child.letterCode != edge.letter || child.endingClass != edge.target) {
-      return "node " + std::to_string(node) + " with children unlike its class";
-    }
-  }
-  return "";
+  return starts;
 }
 
-// A fault of the nodes of `tree`, whose classes are checked.
+// A fault of the nodes of `tree`, whose classes are checked, walked depth
+// first, the children of each in the order of its class's edges, so that
+// each level's nodes come in the order they are laid out: each node's
+// children start where those of the node before it at its depth end, and
+// every level is met whole.
 std::string nodesFault(const std::vector<std::uint8_t>& lengths, const LexiconTree& tree) {
   if (tree.nodes.empty()) return "no nodes";
-  std::size_t levelStart = 0, levelEnd = 1;
-  for (int depth = 0; depth <= tree.length; ++depth) {
-    std::size_t next = levelEnd;
-    for (std::size_t node = levelStart; node < levelEnd; ++node) {
-      const LexiconNode& at = tree.nodes[node];
-      if (at.endingClass >= tree.classes.size() || tree.classes[at.endingClass].position != depth) {
-        return "node " + std::to_string(node) + " of a class of another depth";
-      }
-      if (depth == tree.length) {
-        if (at.word < 0 || static_cast<std::size_t>(at.word) >= lengths.size() ||
-            lengths[static_cast<std::size_t>(at.word)] != depth) {
-          return "leaf " + std::to_string(node) + " without a word of its length";
-        }
-        continue;
-      }
-      std::string fault = childrenFault(tree, node, next);
-      if (!fault.empty()) return fault;
-      next += tree.classes[at.endingClass].edgeCount;
-    }
-    levelStart = levelEnd;
-    levelEnd = next;
+  const EndingClass& root = tree.classes[tree.classes.size() - 1];
+  if (root.position != 0) return "a root of a deeper class";
+  std::vector<std::size_t> starts = levelStarts(tree);
+  if (starts.empty() || 1 + std::size_t{root.edgeCount} > starts[2]) {
+    return "node 0 with children out of place";
   }
-  if (levelStart != tree.nodes.size()) return "nodes below the last level";
+  std::size_t length = static_cast<std::size_t>(tree.length);
+  // next[d]: where the children of the next node met at depth d - 1 start.
+  std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+  next[1] += root.edgeCount;
+  // At each depth, the edges of the node entered there still to follow and
+  // the node the next one leads to.
+  struct Frame {
+    std::size_t edge, edgeEnd, child;
+  };
+  std::vector<Frame> path(length);
+  path[0] = {root.firstEdge, root.firstEdge + std::size_t{root.edgeCount}, 1};
+  for (std::size_t depth = 0, entered = 1; entered > 0;) {
+    Frame& at = path[depth];
+    if (at.edge == at.edgeEnd) {
+      --entered;
+      --depth;
+      continue;
+    }
+    const EndingEdge& edge = tree.edges[at.edge++];
+    std::size_t node = at.child++;
+    std::int32_t value = tree.nodes[node];
+    if (depth + 1 == length) {
+      if (value < 0 || static_cast<std::size_t>(value) >= lengths.size() ||
+          lengths[static_cast<std::size_t>(value)] != length) {
+        return "leaf " + std::to_string(node) + " without a word of its length";
+      }
+      continue;
+    }
+    const EndingClass& ending = tree.classes[edge.target];
+    std::size_t& first = next[depth + 2];
+    if (value < 0 || static_cast<std::size_t>(value) != first ||
+        first + ending.edgeCount > starts[depth + 3]) {
+      return "node " + std::to_string(node) + " with children out of place";
+    }
+    first += ending.edgeCount;
+    path[++depth] = {ending.firstEdge, ending.firstEdge + std::size_t{ending.edgeCount},
+                     static_cast<std::size_t>(value)};
+    ++entered;
+  }
+  // Each level below the root met whole: where it ends, the next starts.
+  for (std::size_t d = 1; d <= length; ++d) {
+    if (next[d] != starts[d + 1]) return "node " + std::to_string(next[d]) + " without a parent";
+  }
   return "";
 }
 
@@ -177,8 +212,7 @@ std::string treeFault(const std::vector<std::uint8_t>& lengths, const LexiconTre
 std::string lexiconFault(const Lexicon& lexicon) {
   std::vector<std::uint8_t> lengths;  // of the words
   std::string fault = wordsFault(lexicon, &lengths);
-  if (fault.empty())
-    fault = priorsFault(lexicon.logPriors, lexicon.wordPrior, lexicon.wordAt.size());
+  if (fault.empty()) fault = priorsFault(lexicon.logPriors, lexicon.wordPrior, lengths.size());
   if (!fault.empty()) return fault;
   int lastLength = 0;
   for (std::size_t t = 0; t < lexicon.trees.size(); ++t) {

@@ -59,45 +59,60 @@ TEST(LexiconCheckTest, EachBreakIsFoundAndNamed) {
   const Case cases[] = {
       {"a text not ended by NUL",
        [](Lexicon& l) { edit<char>(&l.text, l.text.size() - 1, [](char& c) { c = 'x'; }); }},
-      {"word 0 outside the text",
-       [](Lexicon& l) {
-         std::size_t end = l.text.size();
-         edit<std::uint32_t>(&l.wordAt, 0, [end](std::uint32_t& at) { at = end; });
-       }},
+      {"word 0 not where its start says",
+       [](Lexicon& l) { edit<std::uint32_t>(&l.wordAt, 0, [](std::uint32_t& at) { at = 2; }); }},
+      {"a number of words unlike their starts",
+       [](Lexicon& l) { edit<std::uint32_t>(&l.wordAt, 1, [](std::uint32_t& n) { n = 17; }); }},
+      {"a text longer than its words",
+       [](Lexicon& l) { edit<std::uint32_t>(&l.wordAt, 1, [](std::uint32_t& n) { --n; }); }},
       {"word 0 not 1 to 99 letters a-z",
-       [](Lexicon& l) { edit<char>(&l.text, l.wordAt[0], [](char& c) { c = 'A'; }); }},
-      {"word 2 not after the word before",
-       [](Lexicon& l) { edit<std::uint32_t>(&l.wordAt, 2, [](std::uint32_t& at) { at = 0; }); }},
+       [](Lexicon& l) { edit<char>(&l.text, 0, [](char& c) { c = 'A'; }); }},
+      {"word 6 not where its start says",  // "a" and "cat" run together: a word short
+       [](Lexicon& l) { edit<char>(&l.text, 1, [](char& c) { c = 'b'; }); }},
+      {"word 2 not after the word before",  // "cot" made "aot"
+       [](Lexicon& l) { edit<char>(&l.text, 6, [](char& c) { c = 'a'; }); }},
       {"a prior not finite",
        [](Lexicon& l) { edit<double>(&l.logPriors, 0, [](double& p) { p = std::nan(""); }); }},
       {"a prior index out of range",
        [](Lexicon& l) { edit<std::uint32_t>(&l.wordPrior, 3, [](std::uint32_t& i) { i = 99; }); }},
       {"tree 1 of a wrong length", [](Lexicon& l) { std::swap(l.trees[0], l.trees[1]); }},
       {"tree 2: node 0 with children out of place",
+       [](Lexicon& l) { edit<std::int32_t>(&l.trees[2].nodes, 0, [](std::int32_t& n) { ++n; }); }},
+      {"tree 2: node 0 with children out of place",  // level 2 starting after its end
        [](Lexicon& l) {
-         edit<LexiconNode>(&l.trees[2].nodes, 0, [](LexiconNode& n) { ++n.firstChild; });
+         edit<std::int32_t>(&l.trees[2].nodes, 1, [](std::int32_t& n) { n = 10; });
        }},
-      {"tree 2: node 1 with children unlike its class",
+      {"tree 2: node 2 with children out of place",  // "d"'s children among "c"'s
+       [](Lexicon& l) { edit<std::int32_t>(&l.trees[2].nodes, 2, [](std::int32_t& n) { --n; }); }},
+      {"tree 2: node 4 with children out of place",  // "co"'s children run into "do"'s
+       [](Lexicon& l) { edit<std::int32_t>(&l.trees[2].nodes, 4, [](std::int32_t& n) { ++n; }); }},
+      {"tree 2: node 10 without a parent",  // one leaf too many
        [](Lexicon& l) {
-         edit<LexiconNode>(&l.trees[2].nodes, 3, [](LexiconNode& n) { n.letterCode = 25; });
+         std::vector<std::int32_t> nodes(l.trees[2].nodes.begin(), l.trees[2].nodes.end());
+         nodes.push_back(6);
+         l.trees[2].nodes = std::move(nodes);
+         std::vector<std::uint32_t> priors(l.trees[2].nodePrior.begin(),
+                                           l.trees[2].nodePrior.end());
+         priors.push_back(0);
+         l.trees[2].nodePrior = std::move(priors);
        }},
       {"tree 2: leaf 7 without a word of its length",
        [](Lexicon& l) {
-         edit<LexiconNode>(&l.trees[2].nodes, 7, [](LexiconNode& n) { n.word = 3; });  // "do"
+         edit<std::int32_t>(&l.trees[2].nodes, 7, [](std::int32_t& n) { n = 3; });  // "do"
        }},
       {"tree 2: leaf 7 without a word of its length",
        [](Lexicon& l) {
-         edit<LexiconNode>(&l.trees[2].nodes, 7, [](LexiconNode& n) { n.word = 7; });
+         edit<std::int32_t>(&l.trees[2].nodes, 7, [](std::int32_t& n) { n = 7; });
        }},
-      {"tree 2: node 0 of a class of another depth",
+      {"tree 2: leaf 7 without a word of its length",
        [](Lexicon& l) {
-         edit<LexiconNode>(&l.trees[2].nodes, 0, [](LexiconNode& n) { n.endingClass = 0; });
+         edit<std::int32_t>(&l.trees[2].nodes, 7, [](std::int32_t& n) { n = -1; });
        }},
       {"tree 2: class 1 outside its arrays",
        [](Lexicon& l) {
          std::size_t end = l.trees[2].positionLetters.size();
          edit<EndingClass>(&l.trees[2].classes, 1,
-                           [end](EndingClass& c) { c.lettersAt = static_cast<int>(end); });
+                           [end](EndingClass& c) { c.lettersAt = static_cast<unsigned>(end); });
        }},
       {"tree 2: class 1 with a wrong edge",
        [](Lexicon& l) {

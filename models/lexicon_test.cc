@@ -92,13 +92,13 @@ TEST(LexiconTest, NodesKnowTheLettersAtEachLaterPosition) {
   buildLexicon({{"cat", 1}, {"cot", 1}, {"dog", 1}, {"cut", 1}}, &lexicon);
   ASSERT_EQ(lexicon.trees.size(), 1u);
   const LexiconTree& tree = lexicon.trees[0];
-  const LexiconNode& root = tree.nodes[0];
+  const LexiconNode root = tree.root();
   const unsigned* atRoot = tree.positionLettersBelow(root);
   EXPECT_EQ(atRoot[0], lettersOf("cd"));
   EXPECT_EQ(atRoot[1], lettersOf("aou"));
   EXPECT_EQ(atRoot[2], lettersOf("tg"));
   EXPECT_EQ(tree.laterLetters(root), lettersOf("cdaoutg"));
-  const LexiconNode& c = tree.nodes[root.firstChild];
+  const LexiconNode c = tree.child(root, 0);
   ASSERT_EQ(c.letter(), 'c');
   const unsigned* belowC = tree.positionLettersBelow(c);
   EXPECT_EQ(belowC[0], lettersOf("aou"));
@@ -106,17 +106,19 @@ TEST(LexiconTest, NodesKnowTheLettersAtEachLaterPosition) {
   EXPECT_EQ(tree.laterLetters(c), lettersOf("aout"));
 }
 
-// The node reached from the root by `path`, or -1.
-int nodeAt(const LexiconTree& tree, const std::string& path) {
-  int node = 0;
+// The node reached from the root by `path`. REQUIRES: a prefix in the tree.
+LexiconNode nodeAt(const LexiconTree& tree, const std::string& path) {
+  LexiconNode node = tree.root();
   for (char letter : path) {
-    const LexiconNode& parent = tree.nodes[node];
     int next = -1;
-    for (int c = 0; c < tree.childCount(parent); ++c) {
-      if (tree.nodes[parent.firstChild + c].letter() == letter) next = parent.firstChild + c;
+    for (int c = 0; c < tree.childCount(node); ++c) {
+      if (tree.child(node, c).letter() == letter) next = c;
     }
-    if (next < 0) return -1;
-    node = next;
+    if (next < 0) {
+      ADD_FAILURE() << "no node at " << path;
+      return tree.root();
+    }
+    node = tree.child(node, next);
   }
   return node;
 }
@@ -140,9 +142,7 @@ TEST(LexiconTest, NodesWithTheSameEndingsShareOneClass) {
   Lexicon lexicon;
   buildLexicon({{"cat", 1}, {"bat", 1}, {"cot", 1}, {"dog", 1}, {"bog", 1}}, &lexicon);
   const LexiconTree& tree = lexicon.trees[0];
-  auto classAt = [&tree](const std::string& path) {
-    return tree.nodes[nodeAt(tree, path)].endingClass;
-  };
+  auto classAt = [&tree](const std::string& path) { return nodeAt(tree, path).endingClass; };
   EXPECT_EQ(classAt("ca"), classAt("ba"));
   EXPECT_EQ(classAt("ca"), classAt("co"));
   EXPECT_EQ(classAt("do"), classAt("bo"));
@@ -174,10 +174,9 @@ LexiconWords randomWords(bool counted, std::map<std::string, double>* kept) {
 
 // Checks the node `node` at `prefix` against the words below it, found by
 // brute force; recurses into its children.
-void checkNode(const Lexicon& lexicon, const LexiconTree& tree, int node, const std::string& prefix,
-               const std::map<std::string, double>& logPriors) {
+void checkNode(const Lexicon& lexicon, const LexiconTree& tree, const LexiconNode& at,
+               const std::string& prefix, const std::map<std::string, double>& logPriors) {
   SCOPED_TRACE("below '" + prefix + "'");
-  const LexiconNode& at = tree.nodes[node];
   std::vector<std::string> below;
   std::set<std::string> endings;
   double best = -INFINITY;
@@ -206,14 +205,14 @@ void checkNode(const Lexicon& lexicon, const LexiconTree& tree, int node, const 
     return;
   }
   std::string letters;
-  for (int c = 0; c < tree.childCount(at); ++c) letters += tree.nodes[at.firstChild + c].letter();
+  for (int c = 0; c < tree.childCount(at); ++c) letters += tree.child(at, c).letter();
   std::string expected;
   for (const std::string& word : below) {
     if (expected.find(word[prefix.size()]) == std::string::npos) expected += word[prefix.size()];
   }
   EXPECT_EQ(letters, expected) << "the children, in order";
   for (int c = 0; c < tree.childCount(at); ++c) {
-    checkNode(lexicon, tree, at.firstChild + c, prefix + letters[c], logPriors);
+    checkNode(lexicon, tree, tree.child(at, c), prefix + letters[c], logPriors);
   }
 }
 
@@ -237,7 +236,8 @@ TEST(LexiconTest, EveryNodeAgreesWithTheWordsBelowIt) {
       EXPECT_EQ(lexicon.logPrior(w++), word.second) << word.first;
     }
     ASSERT_EQ(lexicon.trees.size(), 6u);
-    for (const LexiconTree& tree : lexicon.trees) checkNode(lexicon, tree, 0, "", logPriors);
+    for (const LexiconTree& tree : lexicon.trees)
+      checkNode(lexicon, tree, tree.root(), "", logPriors);
   }
 }
 

@@ -18,37 +18,41 @@ struct EditWalk {
 
 int typedLength(const EditWalk& walk) { return static_cast<int>(walk.typed.size()); }
 
-// The child of `node` (above the last level) with `letter`, or -1.
-int childWithLetter(const LexiconTree& tree, int node, char letter) {
-  const LexiconNode& parent = tree.nodes[node];
-  for (int c = 0; c < tree.childCount(parent); ++c) {
-    if (tree.nodes[parent.firstChild + c].letter() == letter) return parent.firstChild + c;
+// Sets *node to its child (`node` above the last level) with `letter`;
+// false, leaving it, when it has none.
+bool toChildWithLetter(const LexiconTree& tree, char letter, LexiconNode* node) {
+  for (int c = 0; c < tree.childCount(*node); ++c) {
+    LexiconNode child = tree.child(*node, c);
+    if (child.letter() == letter) {
+      *node = child;
+      return true;
+    }
   }
-  return -1;
+  return false;
 }
 
 // Follows typed[i..] exactly from `node` at `depth`; keeps the word it ends at.
-void matchExactly(const EditWalk& walk, int node, int depth, int i) {
+void matchExactly(const EditWalk& walk, LexiconNode node, int depth, int i) {
   int n = walk.tree.length, length = typedLength(walk);
   if (n - depth != length - i) return;
-  for (; depth < n && node >= 0; ++depth, ++i)
-    node = childWithLetter(walk.tree, node, walk.typed[i]);
-  if (node >= 0) walk.words->push_back(walk.tree.nodes[node].word);
+  for (; depth < n; ++depth, ++i) {
+    if (!toChildWithLetter(walk.tree, walk.typed[i], &node)) return;
+  }
+  walk.words->push_back(node.word);
 }
 
 // Follows typed[i..] from `node` at `depth` with one edit still to spend.
-void matchWithOneEdit(const EditWalk& walk, int node, int depth, int i) {
+void matchWithOneEdit(const EditWalk& walk, const LexiconNode& node, int depth, int i) {
   int n = walk.tree.length, length = typedLength(walk);
   if (std::abs((n - depth) - (length - i)) > 1) return;
   if (i < length) matchExactly(walk, node, depth, i + 1);  // typed[i] added
   if (depth == n) {
-    if (i == length) walk.words->push_back(walk.tree.nodes[node].word);
+    if (i == length) walk.words->push_back(node.word);
     return;
   }
-  const LexiconNode& parent = walk.tree.nodes[node];
-  for (int c = 0; c < walk.tree.childCount(parent); ++c) {
-    int child = parent.firstChild + c;
-    char letter = walk.tree.nodes[child].letter();
+  for (int c = 0; c < walk.tree.childCount(node); ++c) {
+    LexiconNode child = walk.tree.child(node, c);
+    char letter = child.letter();
     if (i < length && letter == walk.typed[i]) {
       matchWithOneEdit(walk, child, depth + 1, i + 1);
     } else if (i < length) {
@@ -56,8 +60,10 @@ void matchWithOneEdit(const EditWalk& walk, int node, int depth, int i) {
     }
     matchExactly(walk, child, depth + 1, i);  // `letter` left out
     if (i + 1 < length && letter == walk.typed[i + 1] && walk.typed[i] != letter && depth + 1 < n) {
-      int swapped = childWithLetter(walk.tree, child, walk.typed[i]);
-      if (swapped >= 0) matchExactly(walk, swapped, depth + 2, i + 2);
+      LexiconNode swapped = child;
+      if (toChildWithLetter(walk.tree, walk.typed[i], &swapped)) {
+        matchExactly(walk, swapped, depth + 2, i + 2);
+      }
     }
   }
 }
@@ -69,7 +75,7 @@ void findWordsWithinOneEdit(const Lexicon& lexicon, const std::string& typed,
   words->clear();
   for (const LexiconTree& tree : lexicon.trees) {
     if (std::abs(tree.length - static_cast<int>(typed.size())) > 1 || tree.nodes.empty()) continue;
-    matchWithOneEdit({tree, typed, words}, 0, 0, 0);
+    matchWithOneEdit({tree, typed, words}, tree.root(), 0, 0);
   }
   std::sort(words->begin(), words->end());
   words->erase(std::unique(words->begin(), words->end()), words->end());

@@ -281,13 +281,12 @@ double bestCharactersChance(const SwapSearch& search, unsigned letters) {
 // character, the best of its letters and of the inserted keys: with the
 // letters of the prefix and those below the child, and the child's best
 // prior, that bounds every word below the child.
-void searchByLetters(SwapSearch& search, int node, int depth, unsigned prefixLetters,
-                     TopWords& top) {
-  const LexiconNode& parent = search.tree->nodes[node];
+void searchByLetters(SwapSearch& search, const LexiconNode& parent, int depth,
+                     unsigned prefixLetters, TopWords& top) {
   std::pair<double, int>* order = &search.order[depth * 26];
   int entering = 0;
   for (int c = 0; c < search.tree->childCount(parent); ++c) {
-    const LexiconNode& child = search.tree->nodes[parent.firstChild + c];
+    const LexiconNode& child = search.tree->child(parent, c);
     unsigned letters =
         prefixLetters | search.tree->laterLetters(child) | (1u << (child.letter() - 'a'));
     double bound = search.lengthChance * bestCharactersChance(search, letters);
@@ -310,10 +309,9 @@ void searchByLetters(SwapSearch& search, int node, int depth, unsigned prefixLet
             });
   for (int e = 0; e < entering; ++e) {
     if (!mayEnter(top, order[e].first)) break;
-    const LexiconNode& child = search.tree->nodes[parent.firstChild + order[e].second];
+    const LexiconNode& child = search.tree->child(parent, order[e].second);
     search.prefix[depth] = child.letter();
-    searchByLetters(search, parent.firstChild + order[e].second, depth + 1,
-                    prefixLetters | (1u << (child.letter() - 'a')), top);
+    searchByLetters(search, child, depth + 1, prefixLetters | (1u << (child.letter() - 'a')), top);
   }
 }
 
@@ -424,7 +422,7 @@ void searchTreeBySwapBounds(const Lexicon& lexicon, const LexiconTree& tree, Cha
   boundTails(search);
   search.movesMadeFor.clear();
   search.order.resize(tree.length * 26);
-  searchByLetters(search, 0, 0, 0u, top);
+  searchByLetters(search, search.tree->root(), 0, 0u, top);
 }
 
 }  // namespace typosim

@@ -116,7 +116,7 @@ TEST_F(TypolabIndexTest, CorrectRefusesAnIndexItCannotTrust) {
            std::to_string(bytes.size()) + " bytes)"},
       {bytes.substr(0, 8), {}, "a truncated lexicon index (shorter than its header)"},
       {flipped, {}, "a damaged lexicon index (its checksum does not match)"},
-      {version, {}, "a lexicon index of format version 7, not the version 1 this typolab reads"},
+      {version, {}, "a lexicon index of format version 7, not the version 3 this typolab reads"},
       {bytes,
        {"--counts"},
        "a lexicon index has its priors built in: '--counts', '--prior' and '--prior-weight' are "

@@ -13,11 +13,9 @@ namespace typosim {
 namespace {
 
 // The native layouts of the arrays are the file's.
-static_assert(sizeof(LexiconNode) == 8, "a node is 8 bytes");
-static_assert(sizeof(EndingClass) == 16, "a class is 16 bytes");
+static_assert(sizeof(EndingClass) == 8, "a class is 8 bytes");
 static_assert(sizeof(EndingEdge) == 4, "an edge is 4 bytes");
-static_assert(std::is_trivially_copyable<LexiconNode>::value &&
-                  std::is_trivially_copyable<EndingClass>::value &&
+static_assert(std::is_trivially_copyable<EndingClass>::value &&
                   std::is_trivially_copyable<EndingEdge>::value,
               "the arrays are copied as bytes");
 
@@ -80,19 +78,6 @@ class IndexWriter {
   std::vector<unsigned char> bytes_;
   std::size_t arrays_ = 0;
 };
-
-// The lexicon's words each once, in order, and where each starts.
-void addWords(const Lexicon& lexicon, IndexWriter* writer) {
-  std::vector<char> text;
-  std::vector<std::uint32_t> wordAt;
-  for (int w = 0; w < lexicon.wordCount(); ++w) {
-    const char* word = lexicon.word(w);
-    wordAt.push_back(static_cast<std::uint32_t>(text.size()));
-    text.insert(text.end(), word, word + std::strlen(word) + 1);
-  }
-  writer->add(text.data(), text.size());
-  writer->add(wordAt.data(), wordAt.size());
-}
 
 // Reads a header's fields and directory from bytes of a checked size.
 class IndexReader {
@@ -223,7 +208,8 @@ bool startsAsLexiconIndex(const unsigned char* bytes, std::size_t size) {
 
 std::vector<std::uint64_t> lexiconIndexBytes(const Lexicon& lexicon) {
   IndexWriter writer(kLexiconArrays + kTreeArrays * lexicon.trees.size());
-  addWords(lexicon, &writer);
+  writer.add(lexicon.text);
+  writer.add(lexicon.wordAt);
   writer.add(lexicon.logPriors);
   writer.add(lexicon.wordPrior);
   std::vector<std::uint32_t> lengths;

@@ -15,7 +15,7 @@ namespace typosim {
 
 // The first bytes of every lexicon index; no word list starts with them.
 constexpr char kLexiconIndexMagic[8] = {'\x89', 'T', 'L', 'X', '\r', '\n', '\x1a', '\n'};
-constexpr std::uint32_t kLexiconIndexVersion = 1;
+constexpr std::uint32_t kLexiconIndexVersion = 3;
 
 // The index's checksum of `size` bytes (a multiple of 8), as formats.md
 // gives it.

@@ -84,16 +84,17 @@ TEST(LexiconIndexTest, ReadsBackTheArraysItWasWrittenFrom) {
   }
 }
 
-// The bits of a node and an edge where formats.md says they are.
-TEST(LexiconIndexTest, LaysNodesAndEdgesAsDocumented) {
-  LexiconNode node{};
-  node.firstChild = 7;
-  node.endingClass = 5;
-  node.letterCode = 3;
-  std::uint32_t nodeWords[2];
-  std::memcpy(nodeWords, &node, 8);
-  EXPECT_EQ(nodeWords[0], 7u);
-  EXPECT_EQ(nodeWords[1], 5u | (3u << 27));
+// The bits of an ending class and an edge where formats.md says they are.
+TEST(LexiconIndexTest, LaysClassesAndEdgesAsDocumented) {
+  EndingClass ending{};
+  ending.firstEdge = 7;
+  ending.edgeCount = 26;
+  ending.lettersAt = 5;
+  ending.position = 99;
+  std::uint32_t classWords[2];
+  std::memcpy(classWords, &ending, 8);
+  EXPECT_EQ(classWords[0], 7u | (26u << 27));
+  EXPECT_EQ(classWords[1], 5u | (99u << 25));
   EndingEdge edge{};
   edge.letter = 25;
   edge.target = 9;
@@ -140,8 +141,8 @@ TEST(LexiconIndexTest, NamesWhatItCannotRead) {
   const Case cases[] = {
       {0, {'T'}, "not a lexicon index"},
       {8,
-       {2, 0, 0, 0},
-       "a lexicon index of format version 2, not the version 1 this typolab reads"},
+       {1, 0, 0, 0},
+       "a lexicon index of format version 1, not the version 3 this typolab reads"},
       {12, {1, 2, 3, 4}, "a lexicon index of another byte order than this machine's"},
       {32, {0, 0, 0, 0}, "a damaged lexicon index (a wrong number of trees or arrays)"},
       {32, {100, 0, 0, 0}, "a damaged lexicon index (a wrong number of trees or arrays)"},
@@ -184,8 +185,8 @@ TEST(LexiconIndexTest, RefusesABrokenIndexWhoseChecksumMatches) {
     EXPECT_EQ(viewFault(changed, &lexicon), c.fault) << c.at;
   }
   Lexicon broken = builtLexicon(true);
-  std::vector<LexiconNode> nodes(broken.trees[1].nodes.begin(), broken.trees[1].nodes.end());
-  nodes[0].firstChild = 0;  // the root its own child
+  std::vector<std::int32_t> nodes(broken.trees[1].nodes.begin(), broken.trees[1].nodes.end());
+  nodes[0] = 0;  // the root its own child
   broken.trees[1].nodes = std::move(nodes);
   EXPECT_EQ(viewFault(indexBytes(broken), &lexicon),
             "a damaged lexicon index (tree 1: node 0 with children out of place)");
