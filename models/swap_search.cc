@@ -8,7 +8,6 @@
 #include "models/alphabet.h"
 #include "models/chain_lengths.h"
 #include "models/trellis.h"
-#include "models/typing_probability.h"
 
 namespace typosim {
 
@@ -72,41 +71,37 @@ double mostOfLetters(const std::vector<double>& most, unsigned letters, int code
   return setRows(most, letters).most(code);
 }
 
-// The most weight of the moves out of one letter state of `word`: its
+// The most weight of the moves out of one letter state of `word` (its
 // plain moves, the final one included, its swaps and the stay of an
-// inserted key, at least 1. Every move of a path multiplies its chance by
-// one such weight, and the moves out of a state weigh together at most
-// this, so the chance of the ways on from any state, every emission taken
-// as 1, is at most this to the power of the moves still to make. Raised by
+// inserted key), at least 1, and of its swaps alone, or of the swaps out of
+// the start. Every move of a path multiplies its chance by one such
+// weight, and the moves out of a state weigh together at most the first,
+// so the chance of the ways on from any state, every emission taken as 1,
+// is at most it to the power of the moves still to make. Each is raised by
 // a share of 1e-12 against the rounding of its sums.
-double mostMovesOut(const TrellisTables& word) {
-  int n = word.n;
-  double most = 1.0;
-  for (int s = 0; s < n; ++s) {
-    double out = 0.0;
-    for (int to = s; to <= n; ++to) out += word.into[to * n + s];
-    if (word.swaps) {
-      for (int j = s; j + 1 < n; ++j) out += word.intoSwap[j * n + s];
-    }
-    if (word.inserts) out += word.stay[s];
-    most = std::max(most, out);
-  }
-  return most * (1.0 + 1e-12);
-}
+struct MoveWeights {
+  double movesOut = 1.0;
+  double swapsOut = 0.0;
+};
 
-// The most weight of the swaps out of one letter state of `word`, or out
-// of the start, raised as mostMovesOut's.
-double mostSwapsOut(const TrellisTables& word) {
-  if (!word.swaps) return 0.0;
+MoveWeights mostMoveWeights(const TrellisTables& word) {
   int n = word.n;
-  double most = 0.0;
-  for (double weight : word.initialSwap) most += weight;
+  MoveWeights most;
+  for (double weight : word.initialSwap) most.swapsOut += weight;
   for (int s = 0; s < n; ++s) {
-    double out = 0.0;
-    for (int j = s; j + 1 < n; ++j) out += word.intoSwap[j * n + s];
-    most = std::max(most, out);
+    double plain = 0.0;
+    for (int to = s; to <= n; ++to) plain += word.into[to * n + s];
+    double swaps = 0.0;
+    if (word.swaps) {
+      for (int j = s; j + 1 < n; ++j) swaps += word.intoSwap[j * n + s];
+    }
+    double stay = word.inserts ? word.stay[s] : 0.0;
+    most.movesOut = std::max(most.movesOut, plain + swaps + stay);
+    most.swapsOut = std::max(most.swapsOut, swaps);
   }
-  return most * (1.0 + 1e-12);
+  most.movesOut *= 1.0 + 1e-12;
+  most.swapsOut *= 1.0 + 1e-12;
+  return most;
 }
 
 // SwapSearch's tailFactor for the moves of its bounding tables: for each
@@ -114,8 +109,9 @@ double mostSwapsOut(const TrellisTables& word) {
 // weight of each move still to make (one a character, and the final one).
 void boundTails(SwapSearch& search) {
   int length = search.typing->length;
-  double logMovesOut = std::log(mostMovesOut(search.bounding));
-  search.swapsOut = mostSwapsOut(search.bounding);
+  MoveWeights most = mostMoveWeights(search.bounding);
+  double logMovesOut = std::log(most.movesOut);
+  search.swapsOut = most.swapsOut;
   search.tailFactor.resize(length);
   for (int i = 0; i < length; ++i) {
     double logTail = search.logTail[i + 1] + static_cast<double>(length - i) * logMovesOut;
@@ -129,7 +125,8 @@ void boundTails(SwapSearch& search) {
 // and lands after it (at most the largest chance for character i times
 // the most weight of a swap, times column i - 1's sum). Each character
 // still to type multiplies a path by at most the largest chance of any key
-// for it, and each move by at most mostMovesOut: SwapSearch::tailFactor.
+// for it, and each move by at most mostMoveWeights' movesOut:
+// SwapSearch::tailFactor.
 // So the pass's result is at most
 //   (column i's sum + the paths in a swap) x tailFactor[i],
 // and when that, with the branch's best prior, falls below the bar of
@@ -338,19 +335,12 @@ void boundInsertedKeys(ChannelTables& tables, SwapSearch* search) {
                      &search->mostInsertedBefore);
 }
 
-// The inserted keys' scale of SwapSearch for `typed`.
-void prepareInsertedKeys(ChannelTables& tables, const std::string& typed, SwapSearch* search) {
+// The inserted keys' tables of SwapSearch, when keys are inserted.
+void prepareInsertedKeys(ChannelTables& tables, SwapSearch* search) {
   search->inserts = tables.record().insert.P_insert != 0.0;
   if (!search->inserts) return;
   for (int pair = 0; pair < 26 * 26; ++pair) {
     search->inserted[pair] = tables.insertion(pair / 26, pair % 26).data();
-  }
-  search->keyScale.assign(typed.size(), 0.0);
-  for (size_t i = 0; i < typed.size(); ++i) {
-    int code = typedCode(typed[i]);
-    for (int letter = 0; letter < 26; ++letter) {
-      search->keyScale[i] = std::max(search->keyScale[i], search->keys[letter][code]);
-    }
   }
 }
 
@@ -374,22 +364,26 @@ void readTypedCodes(const std::string& typed, SwapSearch* search) {
   search->compactedFor = codes;
 }
 
-// SwapSearch's mostChance and logTail for `typed`: the largest chance that
-// a letter's key, or with inserted keys an inserted key, types each
-// character, and the sums of their logs from each character on.
+// SwapSearch's keyScale, mostChance and logTail for `typed`: the largest
+// chance that a letter's key types each character, the larger of that and
+// the largest chance of an inserted key (when keys are inserted), and the
+// sums of the logs of the latter from each character on.
 void boundCharacters(const std::string& typed, SwapSearch* search) {
   int length = static_cast<int>(typed.size());
+  search->keyScale.assign(length, 0.0);
   search->mostChance.assign(length, 0.0);
   search->logTail.assign(length + 1, 0.0);
   for (int i = length - 1; i >= 0; --i) {
     int code = typedCode(typed[i]);
-    double most = 0.0;
+    double key = 0.0;
+    double inserted = 0.0;
     for (int letter = 0; letter < 26; ++letter) {
-      most = std::max(most, search->keys[letter][code]);
-      if (search->inserts) most = std::max(most, search->insertedAfter[letter][code]);
+      key = std::max(key, search->keys[letter][code]);
+      if (search->inserts) inserted = std::max(inserted, search->insertedAfter[letter][code]);
     }
-    search->mostChance[i] = most;
-    search->logTail[i] = search->logTail[i + 1] + std::log(most);
+    search->keyScale[i] = key;
+    search->mostChance[i] = std::max(key, inserted);
+    search->logTail[i] = search->logTail[i + 1] + std::log(search->mostChance[i]);
   }
 }
 
@@ -414,7 +408,7 @@ void searchTreeBySwapBounds(const Lexicon& lexicon, const LexiconTree& tree, Cha
   search.tables = &tables;
   search.typed = &typed;
   for (int c = 0; c < 26; ++c) search.keys[c] = keyboardTableOf(tables, static_cast<char>('a' + c));
-  prepareInsertedKeys(tables, typed, &search);
+  prepareInsertedKeys(tables, &search);
   readTypedCodes(typed, &search);
   boundCharacters(typed, &search);
   search.prefix.assign(tree.length, 'a');

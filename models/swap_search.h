@@ -45,17 +45,16 @@ struct SwapSearch {
   // With inserted keys: inserted[a * 26 + b][code], the insertion table of
   // letter a before letter b; insertedAfter[a][code], the most of the
   // tables of a before any letter, and insertedBefore[b][code], of any
-  // letter before b; keyScale[i], the largest chance that a letter's key
-  // types character i (ScaledTyping's scale).
+  // letter before b.
   bool inserts = false;
   const double* inserted[26 * 26] = {};
   double insertedAfter[26][27] = {};
   double insertedBefore[26][27] = {};
-  std::vector<double> keyScale;
-  // For each typed character i, the largest chance that any letter's key,
-  // or any inserted key, types it; logTail[i], the sum of their logs from
-  // i on (0 at the typed length).
-  std::vector<double> mostChance, logTail;
+  // For each typed character i: keyScale[i], the largest chance that a
+  // letter's key types it (ScaledTyping's scale); mostChance[i], the larger
+  // of that and the largest chance of an inserted key; logTail[i], the sum
+  // of the logs of mostChance from i on (0 at the typed length).
+  std::vector<double> keyScale, mostChance, logTail;
   // For each column i, a bound on how much the characters after it and
   // the moves still to make can multiply a path of `bounding`, and the
   // most weight of its swaps out of a state (BoundedColumns).
